@@ -1,0 +1,119 @@
+#include "platform/framework/String.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/framework/FrameworkExceptions.h"
+
+namespace framework {
+
+String::String() : encoding_(Encodings::UTF8()) {}
+String::String(const char* utf8) : bytes_(utf8 ? utf8 : ""), encoding_(Encodings::UTF8()) {}
+String::String(std::string_view utf8) : bytes_(utf8), encoding_(Encodings::UTF8()) {}
+String::String(const std::string& utf8) : bytes_(utf8), encoding_(Encodings::UTF8()) {}
+
+String String::FromBytes(std::string bytes, Ref<TextEncoding> encoding) {
+    String result;
+    result.bytes_ = std::move(bytes);
+    result.encoding_ = std::move(encoding);
+    return result;
+}
+
+String String::ConvertEncoding(const Ref<TextEncoding>& to) const {
+    if (!encoding_) throw UnsupportedFormatException("The string has no text encoding to convert from");
+    if (!to) throw NilObjectException("No text encoding to convert to");
+    return FromBytes(TextEncoding::Convert(bytes_, *encoding_, *to), to);
+}
+
+String String::DefineEncoding(Ref<TextEncoding> encoding) const { return FromBytes(bytes_, std::move(encoding)); }
+
+std::string String::ToUTF8() const {
+    if (!encoding_) return bytes_;  // raw bytes: nothing to convert from, the bytes stand for themselves
+    return TextEncoding::Convert(bytes_, *encoding_, *Encodings::UTF8());
+}
+
+namespace {
+
+bool isAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+std::string folded(const std::string& utf8) {
+    if (isAscii(utf8)) {
+        std::string lower = utf8;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+        return lower;
+    }
+    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return utf8;
+    std::unique_ptr<gchar, decltype(&g_free)> fold(
+        g_utf8_casefold(utf8.data(), static_cast<gssize>(utf8.size())), g_free);
+    return fold.get();
+}
+
+std::string comparable(const String& s) {
+    try {
+        return s.ToUTF8();
+    } catch (const UnsupportedFormatException&) {
+        return s.Bytes();  // bytes that are not text in their encoding compare as bytes
+    }
+}
+
+}  // namespace
+
+std::string String::CaseFolded() const { return folded(comparable(*this)); }
+
+int String::Compare(const String& a, const String& b, int mode) {
+    if (mode == 0) return sign(a.bytes_.compare(b.bytes_));
+    return sign(a.CaseFolded().compare(b.CaseFolded()));
+}
+
+std::size_t String::InStr(std::size_t start, const String& source, const String& find) {
+    std::string haystack = source.CaseFolded();
+    std::string needle = find.CaseFolded();
+    std::size_t at = haystack.find(needle, start > 0 ? start - 1 : 0);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+std::size_t String::InStrB(std::size_t start, const String& source, const String& find) {
+    std::size_t at = source.bytes_.find(find.bytes_, start > 0 ? start - 1 : 0);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+String String::LeftB(std::size_t count) const { return FromBytes(bytes_.substr(0, count), encoding_); }
+
+String String::RightB(std::size_t count) const {
+    count = std::min(count, bytes_.size());
+    return FromBytes(bytes_.substr(bytes_.size() - count), encoding_);
+}
+
+String String::ReplaceAll(const String& find, const String& replacement) const {
+    if (find.bytes_.empty()) return *this;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = bytes_.find(find.bytes_, from)) != std::string::npos; from = at + find.bytes_.size())
+        out.append(bytes_, from, at - from).append(replacement.bytes_);
+    out.append(bytes_, from);
+    return FromBytes(std::move(out), encoding_);
+}
+
+String operator+(const String& a, const String& b) {
+    String result = a;
+    result += b;
+    return result;
+}
+
+String& String::operator+=(const String& other) {
+    // Text joins in this string's encoding; a string without one takes the other's bytes as they are.
+    bool sameEncoding = !encoding_ || !other.encoding_ || encoding_->Equals(*other.encoding_);
+    bytes_ += sameEncoding ? other.bytes_ : other.ConvertEncoding(encoding_).bytes_;
+    return *this;
+}
+
+String EndOfLine() { return "\n"; }
+
+}  // namespace framework

@@ -1,0 +1,62 @@
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/framework/TextEncoding.h"
+
+namespace framework {
+
+// The framework's string: bytes as given plus the encoding they are in. A string may have no encoding
+// (raw bytes); conversions refuse such a string. Equality and ordering ignore letter case, as the
+// framework's always have; Compare with mode 0 compares bytes.
+class String {
+public:
+    String();                              // empty, UTF-8
+    String(const char* utf8);              // NOLINT: text literals stand where strings are expected
+    String(std::string_view utf8);         // NOLINT
+    String(const std::string& utf8);       // NOLINT
+
+    static String FromBytes(std::string bytes, Ref<TextEncoding> encoding);
+
+    const std::string& Bytes() const { return bytes_; }
+    const Ref<TextEncoding>& Encoding() const { return encoding_; }
+    std::size_t LenB() const { return bytes_.size(); }
+    bool IsEmpty() const { return bytes_.empty(); }
+
+    // The same text in another encoding; raises UnsupportedFormatException for a string without one.
+    String ConvertEncoding(const Ref<TextEncoding>& to) const;
+    // The same bytes marked as text in the encoding, without conversion.
+    String DefineEncoding(Ref<TextEncoding> encoding) const;
+    // The text as UTF-8 bytes.
+    std::string ToUTF8() const;
+    // The text in the form that case-insensitive equality compares (UTF-8, case folded).
+    std::string CaseFolded() const;
+
+    // 0: byte-wise; 1: ignoring letter case. Answers -1, 0 or 1.
+    static int Compare(const String& a, const String& b, int mode = 1);
+    // Byte position (1-based) of the first case-insensitive match at or after start, 0 when none.
+    static std::size_t InStr(std::size_t start, const String& source, const String& find);
+    // The same search, byte for byte.
+    static std::size_t InStrB(std::size_t start, const String& source, const String& find);
+    String LeftB(std::size_t count) const;
+    String RightB(std::size_t count) const;
+    String ReplaceAll(const String& find, const String& replacement) const;  // byte-wise
+
+    friend bool operator==(const String& a, const String& b) { return Compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const String& a, const String& b) {
+        return Compare(a, b) <=> 0;
+    }
+    friend String operator+(const String& a, const String& b);
+    String& operator+=(const String& other);
+
+private:
+    std::string bytes_;
+    Ref<TextEncoding> encoding_;
+};
+
+// The framework's default end-of-line text.
+String EndOfLine();
+
+}  // namespace framework

@@ -1,0 +1,18 @@
+#include "platform/gnustep/Additions.h"
+
+namespace gnustep {
+
+void InstallAdditions() {
+    static const bool installed = [] {
+        AddProcessInfoMethods();
+        return true;
+    }();
+    (void)installed;
+}
+
+namespace {
+// GNUstep's classes are registered by its own libraries' initialisers, which run before ours.
+[[gnu::constructor]] void installAtLoad() { InstallAdditions(); }
+}  // namespace
+
+}  // namespace gnustep

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace gnustep {
+
+// Adds the methods that GNUstep lacks and Corvane's main roads send. Runs once when the library
+// loads; calling it again does nothing.
+void InstallAdditions();
+
+// The additions, one function per native class.
+void AddProcessInfoMethods();
+
+}  // namespace gnustep

@@ -1,0 +1,62 @@
+#pragma once
+#include <tuple>
+#include <type_traits>
+
+#include "platform/objc/Runtime.h"
+
+extern "C" objc::Id corvane_objc_try(void (*trampoline)(void* context), void* context);
+
+namespace objc {
+
+namespace detail {
+
+// Raises the caught native exception as ObjCException.
+[[noreturn]] void raise(Id exception);
+
+template <typename R, typename... Args>
+struct Message {
+    Id receiver;
+    Sel selector;
+    std::tuple<Args...> args;
+    std::conditional_t<std::is_void_v<R>, char, R> result{};
+
+    static void run(void* context) {
+        auto* self = static_cast<Message*>(context);
+        // The exact signature, so that floating-point and structure results come back by the ABI.
+        auto method = function_cast<R (*)(Id, Sel, Args...)>(objc_msg_lookup(self->receiver, self->selector));
+        std::apply(
+            [self, method](Args... args) {
+                if constexpr (std::is_void_v<R>)
+                    method(self->receiver, self->selector, args...);
+                else
+                    self->result = method(self->receiver, self->selector, args...);
+            },
+            self->args);
+    }
+};
+
+}  // namespace detail
+
+// Sends a message: the selector is registered by name at each call and the send runs inside the
+// Objective-C exception frame; a native exception comes out as ObjCException. A nil receiver answers
+// zero of the result type without sending, as the runtime's own answer for nil is not to be trusted
+// for floating-point and structure results. Argument types must be the method's own.
+template <typename R = void, typename... Args>
+R send(Id receiver, const char* selector, Args... args) {
+    if (receiver == nullptr) {
+        if constexpr (std::is_void_v<R>)
+            return;
+        else
+            return R{};
+    }
+    detail::Message<R, Args...> message{receiver, sel_registerName(selector), {args...}};
+    if (Id caught = corvane_objc_try(&detail::Message<R, Args...>::run, &message)) detail::raise(caught);
+    if constexpr (!std::is_void_v<R>) return message.result;
+}
+
+template <typename R = void, typename... Args>
+R send(ClassRef receiver, const char* selector, Args... args) {
+    return send<R>(as_id(receiver), selector, args...);
+}
+
+}  // namespace objc

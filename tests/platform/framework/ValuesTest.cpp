@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/framework/Date.h"
+#include "platform/framework/Dictionary.h"
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/Hex.h"
+#include "platform/framework/MemoryBlock.h"
+#include "platform/framework/Pair.h"
+#include "platform/framework/RegEx.h"
+#include "platform/framework/Variant.h"
+#include "platform/framework/WeakRef.h"
+
+using namespace framework;
+
+namespace {
+
+TEST(String, EqualityIgnoresCaseButKeepsTheBytes) {
+    String upper("Pro Tools"), lower("pro tools");
+    EXPECT_EQ(upper, lower);
+    EXPECT_EQ(upper.Bytes(), "Pro Tools");
+    EXPECT_NE(String::Compare(upper, lower, 0), 0);
+    EXPECT_EQ(String("Äpfel"), String("äPFEL"));
+    EXPECT_LT(String("apple"), String("Banana"));
+}
+
+TEST(String, ConvertsBetweenEncodingsAndRefusesAStringWithoutOne) {
+    String text("café");
+    String roman = text.ConvertEncoding(Encodings::MacRoman());
+    EXPECT_EQ(roman.Bytes(), std::string("caf\x8E", 4));
+    EXPECT_EQ(roman, text);  // one text in two encodings
+    EXPECT_EQ(roman.ToUTF8(), "café");
+
+    String raw = String::FromBytes("\x8E", nullptr);
+    EXPECT_EQ(raw.Encoding(), nullptr);
+    EXPECT_THROW(raw.ConvertEncoding(Encodings::UTF8()), UnsupportedFormatException);
+    EXPECT_THROW(String::FromBytes("\xff\xfe", Encodings::UTF8()).ConvertEncoding(Encodings::MacRoman()),
+                 UnsupportedFormatException);
+}
+
+TEST(String, SearchesAndCuts) {
+    String s("Pro Tools Preferences");
+    EXPECT_EQ(String::InStr(1, s, "tools"), 5u);
+    EXPECT_EQ(String::InStrB(1, s, "tools"), 0u);
+    EXPECT_EQ(s.LeftB(3).Bytes(), "Pro");
+    EXPECT_EQ(s.RightB(100).Bytes(), s.Bytes());
+    EXPECT_EQ(String("a\nb").ReplaceAll("\n", "\\n").Bytes(), "a\\nb");
+}
+
+TEST(Variant, CarriesTheFrameworkTypeCodes) {
+    struct Case {
+        Variant value;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {Variant(), 0},          {int32_t{7}, 2},           {int64_t{1} << 40, 3},  {1.5f, 4},
+        {2.5, 5},                {New<Date>(0.0), 7},       {"text", 8},            {New<Pair>(1, 2), 9},
+        {true, 11},              {Color::RGB(1, 2, 3), 16}, {Variant::FromPtr(nullptr), 26},
+        {Variant::FromArray({1, 2}, Variant::TypeInt32), 4096 + 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.Type(), c.type) << c.value.DebugText().ToUTF8();
+}
+
+TEST(Variant, ComparesWithinAKindAndRefusesMixedKinds) {
+    EXPECT_EQ(Variant::Compare(5, 5.0), 0);
+    EXPECT_EQ(Variant::Compare(int64_t{1} << 40, 3), 1);
+    EXPECT_EQ(Variant::Compare("abc", "ABD"), -1);
+    EXPECT_EQ(Variant::Compare(Variant(), 1), -1);
+    EXPECT_THROW(Variant::Compare("5", 5), TypeMismatchException);
+    EXPECT_FALSE(Variant("5").Equals(5));
+}
+
+TEST(Variant, ConvertsBetweenValues) {
+    EXPECT_EQ(Variant("42").Int32Value(), 42);
+    EXPECT_EQ(Variant(true).StringValue(), String("True"));
+    EXPECT_EQ(Variant(int64_t{-3}).StringValue().Bytes(), "-3");
+    EXPECT_THROW(Variant(New<Pair>(1, 2)).StringValue(), TypeMismatchException);
+    auto shared = Variant::FromArray({1});
+    Variant copy = shared;
+    copy.ArrayValue().push_back(2);
+    EXPECT_EQ(shared.ArrayValue().size(), 2u);  // arrays are references
+}
+
+TEST(Dictionary, KeepsEntryOrderAndMatchesStringKeysWithoutCase) {
+    Dictionary d;
+    d.SetValue("Name", 1);
+    d.SetValue(5, "five");
+    d.SetValue("NAME", 2);
+    d.SetValue(5.0, "five again");
+    ASSERT_EQ(d.Count(), 2u);
+    EXPECT_EQ(d.Key(0).StringValue().Bytes(), "Name");
+    EXPECT_EQ(d.Value("name").Int32Value(), 2);
+    EXPECT_EQ(d.Value(5).StringValue().Bytes(), "five again");
+    EXPECT_EQ(d.Lookup("missing", -1).Int32Value(), -1);
+    EXPECT_THROW(d.Value("missing"), KeyNotFoundException);
+    d.Remove("NaMe");
+    EXPECT_EQ(d.Count(), 1u);
+    EXPECT_EQ(d.Key(0).Int32Value(), 5);
+    EXPECT_THROW(d.Key(1), OutOfBoundsException);
+}
+
+TEST(RegEx, HonoursItsOptions) {
+    RegEx re;
+    re.SearchPattern = "a(b+)";
+    auto match = re.Search("xABBBy");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->SubExpressionCount(), 2);
+    EXPECT_EQ(match->SubExpressionString(1).Bytes(), "BBB");
+    re.Options.CaseSensitive = true;
+    EXPECT_FALSE(re.Search("xABBBy"));
+    re.Options.Greedy = false;
+    EXPECT_EQ(re.Search("abbb")->SubExpressionString(1).Bytes(), "b");
+    re.SearchPattern = "(";
+    EXPECT_THROW(re.Search("x"), UnsupportedFormatException);
+}
+
+TEST(Hex, RoundTripsAndRejectsBadText) {
+    EXPECT_EQ(EncodeHex("Ab").Bytes(), "4162");
+    EXPECT_EQ(DecodeHex("4162"), "Ab");
+    EXPECT_EQ(DecodeHex("ff"), "\xff");
+    EXPECT_THROW(DecodeHex("416"), UnsupportedFormatException);
+    EXPECT_THROW(DecodeHex("4G"), UnsupportedFormatException);
+}
+
+TEST(MemoryBlock, ReadsInItsByteOrderAndChecksBounds) {
+    MemoryBlock block(8);
+    block.SetUInt32Value(0, 0x01020304);
+    EXPECT_EQ(block.UInt8Value(0), 0x04);
+    block.LittleEndian = false;
+    EXPECT_EQ(block.UInt32Value(0), 0x04030201u);
+    EXPECT_THROW(block.UInt64Value(1), OutOfBoundsException);
+    EXPECT_THROW(block.StringValue(7, 2), OutOfBoundsException);
+}
+
+TEST(WeakRef, DoesNotKeepItsObject) {
+    WeakRef weak;
+    {
+        auto pair = New<Pair>(1, 2);
+        weak = WeakRef(pair);
+        EXPECT_EQ(weak.ValueAs<Pair>(), pair);
+    }
+    EXPECT_EQ(weak.Value(), nullptr);
+}
+
+}  // namespace
