@@ -2,7 +2,14 @@
 
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Send.h"
 
 namespace {
 
@@ -13,10 +20,45 @@ class PoolPerTest : public testing::EmptyTestEventListener {
     std::unique_ptr<objc::AutoreleasePool> pool_;
 };
 
+// GNUstep's classes make their shared objects once, in +initialize, and keep them where the leak
+// checker cannot follow. Initialising the common classes before the tests, with the checker off, keeps
+// those one-time objects out of the report; everything the tests allocate is still checked.
+void initialiseFoundationClasses() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    {
+        objc::AutoreleasePool pool;
+        for (const char* name : {"NSObject", "NSString", "NSMutableString", "NSNumber", "NSValue", "NSArray",
+                                 "NSMutableArray", "NSDictionary", "NSMutableDictionary", "NSData", "NSDate",
+                                 "NSException", "NSThread", "NSProcessInfo", "NSNull", "NSCharacterSet"})
+            objc::send<objc::ClassRef>(objc::lookUpClass(name), "class");
+        objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSProcessInfo"), "processInfo");
+        objc::send(info, "performSelectorOnMainThread:withObject:waitUntilDone:", objc::selector("class"),
+                   objc::Id{nullptr}, objc::BOOL{1});
+        objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", 1.0), "description");
+        try {
+            objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSArray"), "array"), "objectAtIndex:",
+                                 objc::NSUInteger{0});
+        } catch (const objc::ObjCException&) {
+        }
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    initialiseFoundationClasses();
     testing::UnitTest::GetInstance()->listeners().Append(new PoolPerTest);
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Look for leaks now, while GNUstep's own caches are still referenced: its exit handlers let go of
+    // them before the sanitizer's exit-time check would run.
+    if (__lsan_do_recoverable_leak_check() != 0 && status == 0) status = 1;
+#endif
+    return status;
 }
