@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,7 @@ XmlDocument::XmlDocument() {
 
 void XmlDocument::LoadXml(const String& text) {
     std::string utf8 = text.ToUTF8();
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) throw XmlException("The XML text is too long to parse");
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context) throw XmlException("The XML parser could not be started");
     // The text is UTF-8 now, whatever its declaration says; errors come back here, not on standard error.

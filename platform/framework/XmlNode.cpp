@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <string>
+
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/XmlNodeList.h"
 
@@ -14,12 +16,6 @@ String text(const xmlChar* utf8) { return String(utf8 ? reinterpret_cast<const c
 
 // XPath reports its errors here rather than on standard error; the query's caller raises them.
 void keepQuiet(void*, xmlError*) {}
-
-std::string trimmed(const char* message) {
-    std::string line = message ? message : "";
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-    return line;
-}
 
 }  // namespace
 
@@ -79,9 +75,12 @@ Ref<XmlNodeList> XmlNode::Xql(const String& query) const {
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
         xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context.get()),
         xmlXPathFreeObject);
-    if (!result)
-        throw XmlException("The XML query does not compile: " + trimmed(context->lastError.message),
+    if (!result) {
+        // The quiet handler leaves only the place of the fault, not libxml2's wording.
+        throw XmlException("The XML query fails at character " + std::to_string(context->lastError.int1 + 1) +
+                               ": " + expression,
                            context->lastError.code);
+    }
     std::vector<Ref<XmlNode>> nodes;
     if (result->type == XPATH_NODESET && result->nodesetval) {
         for (int i = 0; i < result->nodesetval->nodeNr; ++i) {

@@ -114,7 +114,14 @@ TEST(XmlDocument, TextThatIsNotXmlRaisesXmlException) {
 
 TEST(XmlDocument, QueriesAndIndexesOutsideTheNodesRaise) {
     auto document = load(kInfoPlist);
-    EXPECT_THROW(document->Xql("//dict["), XmlException);
+    for (const char* query : {"//dict[", "//p:dict", "nosuchfunction()"}) {
+        try {
+            document->Xql(query);
+            ADD_FAILURE() << "ran: " << query;
+        } catch (const XmlException& e) {
+            EXPECT_NE(e.Message.ToUTF8().find(query), std::string::npos) << e.Message.ToUTF8();
+        }
+    }
     EXPECT_EQ(document->Xql("count(//dict)")->Length(), 0);  // no nodes selected
     EXPECT_EQ(document->Xql("//array")->Length(), 0);
     auto dict = document->Xql("//dict")->Item(0);
