@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "platform/carbon/Files.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
 
 namespace framework {
 
@@ -236,6 +239,33 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destination) {
 void FolderItem::Launch(bool) const {
     // The desktop decides whether the opened application comes to the front.
     OpenWithDesktopApplication(path_);
+}
+
+int16_t FolderItem::MacVRefNum() const {
+    auto makeRef = System::BindFunction<decltype(FSPathMakeRefWithOptions)>("FSPathMakeRefWithOptions", "Carbon.framework");
+    auto catalogInfo = System::BindFunction<decltype(FSGetCatalogInfo)>("FSGetCatalogInfo", "Carbon.framework");
+    FSRef ref{};
+    std::string path = path_;
+    while (makeRef(reinterpret_cast<const UInt8*>(path.c_str()), kFSPathMakeRefDoNotFollowLeafSymlink, &ref, nullptr) != noErr) {
+        if (path == "/") return 0;
+        path = parentPath(path);
+    }
+    FSCatalogInfo info{};
+    return catalogInfo(&ref, kFSCatInfoVolume, &info, nullptr, nullptr, nullptr) == noErr ? info.volume : 0;
+}
+
+Ref<FolderItem> FolderItem::CreateFromMacFSRef(const Ref<MemoryBlock>& fsRef) {
+    if (!fsRef || fsRef->Size() < sizeof(FSRef)) return nullptr;
+    auto makePath = System::BindFunction<decltype(FSRefMakePath)>("FSRefMakePath", "Carbon.framework");
+    FSRef ref{};
+    std::memcpy(ref.hidden, fsRef->Data(), sizeof ref.hidden);
+    // A path has no length limit here: grow the buffer until it fits.
+    for (std::vector<UInt8> path(4096); path.size() <= (1u << 24); path.resize(path.size() * 16)) {
+        OSStatus result = makePath(&ref, path.data(), static_cast<UInt32>(path.size()));
+        if (result == noErr) return New<FolderItem>(String(reinterpret_cast<const char*>(path.data())));
+        if (result != paramErr) return nullptr;
+    }
+    return nullptr;
 }
 
 Ref<FolderItem> GetFolderItem(const String& path, int32_t pathMode) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/String.h"
 
@@ -64,6 +65,13 @@ public:
 
     // Opens the item with the desktop's default application; reports nothing back.
     void Launch(bool activate = true) const;
+
+    // The Carbon volume reference number of the volume that holds the item (or, for an item that does
+    // not exist, its nearest existing folder); 0 when there is none.
+    int16_t MacVRefNum() const;
+    // The item an 80-byte Carbon file reference names, aliases not resolved; nil when it names none or
+    // the block is too small to be one.
+    static Ref<FolderItem> CreateFromMacFSRef(const Ref<MemoryBlock>& fsRef);
 
     const std::string& Path() const { return path_; }
 

@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "platform/framework/FolderItem.h"
+#include "platform/carbon/Files.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
 
 using namespace framework;
 
@@ -176,6 +178,33 @@ TEST_F(FolderItemTest, MovesIntoFoldersAndToNewNamesButNeverOverAnItem) {
     gone->MoveFileTo(item("into"));
     EXPECT_EQ(gone->LastErrorCode(), FolderItem::FileNotFound);
     EXPECT_THROW(renamed->MoveFileTo(nullptr), NilObjectException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FolderItemTest, ComesBackFromACarbonFileReferenceAndKnowsItsVolume) {
+    write("file");
+    ASSERT_EQ(symlink("file", (root + "/link").c_str()), 0);
+    auto makeRef = System::BindFunction<decltype(FSPathMakeRefWithOptions)>("FSPathMakeRefWithOptions", "Carbon.framework");
+    for (const std::string& name : {std::string("file"), std::string("link")}) {
+        auto block = New<MemoryBlock>(80);
+        std::string path = root + "/" + name;
+        ASSERT_EQ(makeRef(reinterpret_cast<const UInt8*>(path.c_str()), kFSPathMakeRefDoNotFollowLeafSymlink,
+                          reinterpret_cast<FSRef*>(block->Data()), nullptr),
+                  noErr);
+        auto back = FolderItem::CreateFromMacFSRef(block);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Path(), path);  // a link comes back as the link itself
+    }
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(New<MemoryBlock>(80)), nullptr);  // zero bytes name nothing
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(New<MemoryBlock>(8)), nullptr);
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(nullptr), nullptr);
+
+    EXPECT_EQ(FolderItem("/").MacVRefNum(), -100);  // the start-up volume
+    EXPECT_EQ(item("missing/deeper")->MacVRefNum(), item()->MacVRefNum());
+    EXPECT_LT(item("file")->MacVRefNum(), 0);
 }
 
 }  // namespace
