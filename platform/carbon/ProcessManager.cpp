@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,7 +30,15 @@ std::string readFile(const std::string& path) {
 std::string procPath(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
 
 // A process that runs a program: kernel threads and processes that have quit have no command line.
-bool isRunning(pid_t pid) { return pid > 0 && !readFile(procPath(pid, "cmdline")).empty(); }
+bool isRunning(pid_t pid) {
+    if (pid <= 0) return false;
+    int fd = open(procPath(pid, "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char first = 0;
+    bool running = read(fd, &first, 1) == 1;
+    close(fd);
+    return running;
+}
 
 bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) {
     if (!psn) return false;
@@ -39,15 +48,14 @@ bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) {
     return isRunning(pid);
 }
 
-std::vector<pid_t> runningPids() {
+// Every process id, in ascending order; whether each runs a program is asked only as needed, since
+// reading a busy process's command line can take a while.
+std::vector<pid_t> processIds() {
     std::vector<pid_t> pids;
     std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
     while (dirent* entry = proc ? readdir(proc.get()) : nullptr) {
         std::string name = entry->d_name;
-        if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit)) {
-            pid_t pid = std::stoi(name);
-            if (isRunning(pid)) pids.push_back(pid);
-        }
+        if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit)) pids.push_back(std::stoi(name));
     }
     std::sort(pids.begin(), pids.end());
     return pids;
@@ -92,11 +100,13 @@ OSErr GetNextProcess(ProcessSerialNumber* psn) {
     pid_t after = 0;
     if (psn->highLongOfPSN == runningProcess) after = static_cast<pid_t>(psn->lowLongOfPSN);
     else if (psn->highLongOfPSN != kNoProcess || psn->lowLongOfPSN != kNoProcess) return paramErr;
-    std::vector<pid_t> pids = runningPids();
-    auto next = std::upper_bound(pids.begin(), pids.end(), after);
-    if (next == pids.end()) return procNotFound;
-    *psn = {runningProcess, static_cast<UInt32>(*next)};
-    return noErr;
+    std::vector<pid_t> pids = processIds();
+    for (auto next = std::upper_bound(pids.begin(), pids.end(), after); next != pids.end(); ++next) {
+        if (!isRunning(*next)) continue;
+        *psn = {runningProcess, static_cast<UInt32>(*next)};
+        return noErr;
+    }
+    return procNotFound;
 }
 
 OSErr GetCurrentProcess(ProcessSerialNumber* psn) {

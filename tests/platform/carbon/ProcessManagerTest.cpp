@@ -45,7 +45,7 @@ public:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::filesystem::copy_file("/bin/sleep", path);
         chmod(path.c_str(), 0755);
-        std::string seconds = "60";
+        std::string seconds = "600";
         char* arguments[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
         EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ), 0);
         for (int i = 0; i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe") != path; ++i)
