@@ -6,6 +6,7 @@ void InstallAdditions() {
     static const bool installed = [] {
         AddProcessInfoMethods();
         AddStringMethods();
+        AddWorkspaceMethods();
         return true;
     }();
     (void)installed;

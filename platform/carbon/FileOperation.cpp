@@ -1,0 +1,227 @@
+#include "platform/carbon/FileOperation.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/carbon/Errors.h"
+
+namespace carbon {
+
+namespace {
+
+constexpr OSStatus diffVolErr = -1303;
+
+OSStatus lastError() { return StatusForErrno(errno); }
+
+int64_t nowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    while (dirent* entry = dir ? readdir(dir.get()) : nullptr) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
+}
+
+void removeTree(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode))
+        for (const std::string& name : namesIn(path)) removeTree(path + "/" + name);
+    remove(path.c_str());
+}
+
+// Times are set last: filling a folder or writing a file changes them again.
+void keepTimes(const std::string& path, const struct stat& info) {
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+std::string parentOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileOperation::~FileOperation() {
+    cancelled_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+OSStatus FileOperation::Copy(const std::string& source, const std::string& destinationFolder,
+                             const std::string& newName, OptionBits options) {
+    return start(false, source, destinationFolder, newName, options);
+}
+
+OSStatus FileOperation::Move(const std::string& source, const std::string& destinationFolder,
+                             const std::string& newName, OptionBits options) {
+    return start(true, source, destinationFolder, newName, options);
+}
+
+OSStatus FileOperation::start(bool move, const std::string& source, const std::string& destinationFolder,
+                              const std::string& newName, OptionBits options) {
+    struct stat info {};
+    if (started_ || newName.empty() || newName == "." || newName == ".." || newName.find('/') != std::string::npos)
+        return paramErr;
+    if (lstat(source.c_str(), &info) != 0) return lastError();
+    if (stat(destinationFolder.c_str(), &info) != 0) return lastError();
+    if (!S_ISDIR(info.st_mode)) return dirNFErr;
+    std::string target = (destinationFolder == "/" ? "" : destinationFolder) + "/" + newName;
+    if (target == source) return dupFNErr;
+    if (!(options & Overwrite) && lstat(target.c_str(), &info) == 0) return dupFNErr;
+    started_ = true;
+    startTime_ = nowMilliseconds();
+    worker_ = std::thread(&FileOperation::run, this, move, source, target, options);
+    return noErr;
+}
+
+void FileOperation::publish(const std::string& current, int64_t bytes, int32_t objects) {
+    std::lock_guard lock(mutex_);
+    status_.currentItem = current;
+    status_.bytesCompleted += bytes;
+    status_.objectsCompleted += objects;
+    int64_t elapsed = nowMilliseconds() - startTime_;
+    status_.throughput = elapsed > 0 ? status_.bytesCompleted * 1000 / elapsed : 0;
+}
+
+void FileOperation::preflight(const std::string& path) {
+    struct stat info {};
+    if (cancelled_ || lstat(path.c_str(), &info) != 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        status_.totalObjects += 1;
+        if (S_ISREG(info.st_mode)) status_.totalBytes += info.st_size;
+    }
+    if (S_ISDIR(info.st_mode))
+        for (const std::string& name : namesIn(path)) preflight(path + "/" + name);
+}
+
+void FileOperation::run(bool move, std::string source, std::string target, OptionBits options) {
+    {
+        std::lock_guard lock(mutex_);
+        status_.stage = Preflighting;
+    }
+    if (!(options & SkipPreflight)) preflight(source);
+    {
+        std::lock_guard lock(mutex_);
+        status_.stage = Running;
+    }
+    OSStatus result = noErr;
+    bool moved = false;
+    if (move) {
+        // Same volume: one rename, never over an item unless asked.
+        unsigned flags = (options & Overwrite) ? 0 : RENAME_NOREPLACE;
+        moved = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), flags) == 0;
+        int renameErrno = moved ? 0 : errno;
+        struct stat existing {};
+        bool replacing = (options & Overwrite) && lstat(target.c_str(), &existing) == 0;
+        if (moved) publish(target, 0, 1);
+        else if (renameErrno == EXDEV) result = (options & DoNotMoveAcrossVolumes) ? diffVolErr : noErr;
+        else if (!replacing) result = StatusForErrno(renameErrno);  // a folder over a folder goes the copying way
+    }
+    if (!moved && result == noErr) {
+        // Beside the target first, so that an old item is replaced only by a complete copy.
+        std::string temporary = parentOf(target) + "/.corvane-copy-" + std::to_string(getpid()) + "-" +
+                                std::to_string(reinterpret_cast<uintptr_t>(this));
+        result = copyTree(source, temporary, options);
+        if (result == noErr && cancelled_) result = userCanceledErr;
+        if (result == noErr) {
+            std::string aside = temporary + ".old";
+            bool replacing = rename(target.c_str(), aside.c_str()) == 0;
+            if (rename(temporary.c_str(), target.c_str()) != 0) {
+                result = lastError();
+                if (replacing) rename(aside.c_str(), target.c_str());
+            } else if (replacing) {
+                removeTree(aside);
+            }
+        }
+        if (result != noErr) removeTree(temporary);
+        if (result == noErr && move) removeTree(source);  // the copy is complete: now the original goes
+    }
+    std::lock_guard lock(mutex_);
+    status_.error = result;
+    status_.stage = Complete;
+}
+
+OSStatus FileOperation::copyFile(const std::string& from, const std::string& to, const struct stat& info) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return lastError();
+    std::unique_ptr<int, void (*)(int*)> inHolder(&in, [](int* fd) { close(*fd); });
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return lastError();
+    std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        if (cancelled_) return userCanceledErr;
+        ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0) return lastError();
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0) return lastError();
+            done += put;
+        }
+        publish(from, got, 0);
+    }
+    if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    futimens(out, times);
+    return close(*outHolder.release()) == 0 ? noErr : lastError();
+}
+
+OSStatus FileOperation::copyTree(const std::string& from, const std::string& to, OptionBits options) {
+    struct stat info {};
+    if (cancelled_) return userCanceledErr;
+    if (lstat(from.c_str(), &info) != 0) return lastError();
+    OSStatus result = noErr;
+    if (S_ISLNK(info.st_mode)) {
+        std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
+        ssize_t length = readlink(from.c_str(), target.data(), target.size());
+        if (length < 0 || symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(), to.c_str()) != 0)
+            return lastError();
+        keepTimes(to, info);
+    } else if (S_ISDIR(info.st_mode)) {
+        if (mkdir(to.c_str(), 0700) != 0) return lastError();
+        for (const std::string& name : namesIn(from)) {
+            result = copyTree(from + "/" + name, to + "/" + name, options);
+            bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
+            if (result != noErr && !skip) return result;
+        }
+        if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
+        keepTimes(to, info);
+        result = noErr;
+    } else if (S_ISREG(info.st_mode)) {
+        result = copyFile(from, to, info);
+    } else {
+        return paramErr;  // devices, pipes and sockets are no files to copy
+    }
+    if (result == noErr) publish(from, 0, 1);
+    return result;
+}
+
+FileOperation::Status FileOperation::CurrentStatus() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+OSStatus FileOperation::Cancel() {
+    if (!started_) return paramErr;
+    cancelled_ = true;
+    return noErr;
+}
+
+}  // namespace carbon

@@ -1,0 +1,69 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/carbon/MacTypes.h"
+
+namespace carbon {
+
+// One asynchronous copy or move, done by a worker thread of its own while the caller polls its status.
+// A copy keeps contents, modes and times, copies folders with everything in them and symbolic links as
+// links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
+// it only once complete, so a failed or cancelled copy leaves the old item as it was.
+class FileOperation {
+public:
+    enum Options : OptionBits {
+        Overwrite = 1,
+        SkipSourcePermissionErrors = 2,
+        DoNotMoveAcrossVolumes = 4,
+        SkipPreflight = 8,
+    };
+    enum Stage : int32_t { Undefined = 0, Preflighting = 1, Running = 2, Complete = 3 };
+
+    struct Status {
+        Stage stage = Undefined;
+        OSStatus error = noErr;
+        std::string currentItem;
+        int64_t totalBytes = 0, bytesCompleted = 0, throughput = 0;  // throughput in bytes per second
+        int32_t totalObjects = 0, objectsCompleted = 0;
+    };
+
+    FileOperation() = default;
+    ~FileOperation();  // cancels a running operation and waits for its worker
+    FileOperation(const FileOperation&) = delete;
+    FileOperation& operator=(const FileOperation&) = delete;
+
+    // Start the operation: source to destinationFolder/newName. The result tells only whether it
+    // started (paramErr when one already ran, fnfErr/dirNFErr for a missing source or folder, dupFNErr
+    // for an existing target without Overwrite); what happens later comes through CurrentStatus.
+    OSStatus Copy(const std::string& source, const std::string& destinationFolder, const std::string& newName,
+                  OptionBits options);
+    OSStatus Move(const std::string& source, const std::string& destinationFolder, const std::string& newName,
+                  OptionBits options);
+    Status CurrentStatus() const;
+    // Stops a running operation; its status then completes with userCanceledErr.
+    OSStatus Cancel();
+
+private:
+    OSStatus start(bool move, const std::string& source, const std::string& destinationFolder,
+                   const std::string& newName, OptionBits options);
+    void run(bool move, std::string source, std::string target, OptionBits options);
+    OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
+    OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
+    void preflight(const std::string& path);
+    void publish(const std::string& current, int64_t bytes, int32_t objects);
+
+    mutable std::mutex mutex_;
+    Status status_;
+    std::atomic<bool> cancelled_{false};
+    bool started_ = false;
+    int64_t startTime_ = 0;
+    std::thread worker_;
+};
+
+}  // namespace carbon
