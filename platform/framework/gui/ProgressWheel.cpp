@@ -1,0 +1,24 @@
+#include "platform/framework/gui/ProgressWheel.h"
+
+#include "platform/framework/gui/Native.h"
+#include "platform/objc/Send.h"
+
+namespace framework::gui {
+
+namespace {
+constexpr objc::NSUInteger kSpinningStyle = 1;
+}
+
+ProgressWheel::ProgressWheel() : RectControl(native::makeView("NSProgressIndicator", Rect{})) {
+    objc::send(Handle(), "setStyle:", kSpinningStyle);
+    objc::send(Handle(), "setIndeterminate:", objc::BOOL{1});
+    objc::send(Handle(), "setDisplayedWhenStopped:", objc::BOOL{0});
+    SetVisible(true);
+}
+
+void ProgressWheel::SetVisible(bool visible) {
+    RectControl::SetVisible(visible);
+    objc::send(Handle(), visible ? "startAnimation:" : "stopAnimation:", objc::Id{nullptr});
+}
+
+}  // namespace framework::gui
