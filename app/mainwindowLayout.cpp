@@ -281,7 +281,6 @@ void mainwindow::_CreateControls3() { createControls(90, int(std::size(kControls
 
 void mainwindow::createControls(int first, int last) {
     using namespace framework::gui;
-    auto pages = first > 15 ? corvanepages() : nullptr;
     for (int index = first; index < last; ++index) {
         const Spec& spec = kControls[index];
         Ref<Control> made;
@@ -338,7 +337,7 @@ void mainwindow::createControls(int first, int last) {
         }
         made->Name = spec.name;
         if (auto* rect = dynamic_cast<RectControl*>(made.get())) place(*rect, spec);
-        AddControl(made, spec.page ? pages.get() : nullptr, spec.page - 1);
+        AddControl(made, spec.page ? corvanepages().get() : nullptr, spec.page - 1);
         configure(*made);
         if (auto* button = dynamic_cast<PushButton*>(made.get())) wire(this, *button, kPushButtonHandlers);
         if (auto* bevel = dynamic_cast<BevelButton*>(made.get())) wire(this, *bevel, kBevelButtonHandlers);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Classes.h"
@@ -27,6 +28,7 @@ const char* standardAction(const String& name) {
 }
 
 objc::Owned newItem() {
+    Application::Shared();   // menus need the application's set-up
     return native::make("NSMenuItem");
 }
 

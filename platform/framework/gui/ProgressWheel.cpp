@@ -16,6 +16,9 @@ ProgressWheel::ProgressWheel() : RectControl(native::makeView("NSProgressIndicat
     SetVisible(true);
 }
 
+// A turning wheel is held by its animation: it stops before it goes.
+ProgressWheel::~ProgressWheel() { objc::send(Handle(), "stopAnimation:", objc::Id{nullptr}); }
+
 void ProgressWheel::SetVisible(bool visible) {
     RectControl::SetVisible(visible);
     objc::send(Handle(), visible ? "startAnimation:" : "stopAnimation:", objc::Id{nullptr});

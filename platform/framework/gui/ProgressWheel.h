@@ -7,6 +7,7 @@ namespace framework::gui {
 class ProgressWheel : public RectControl {
 public:
     ProgressWheel();
+    ~ProgressWheel() override;
     void SetVisible(bool visible) override;
     String ClassName() const override { return "ProgressWheel"; }
 };
