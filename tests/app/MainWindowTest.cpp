@@ -128,8 +128,11 @@ void useBuiltBundle() {
 struct Started {
     App app;
     framework::Ref<mainwindow::mainwindow> window;
-    Started() {
-        useBuiltBundle();
+    explicit Started(const std::filesystem::path& executable = {}) {
+        if (executable.empty())
+            useBuiltBundle();
+        else
+            Application::SetExecutableFileForTesting(executable);
         app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
         window = mainwindow::mainwindow::implicitinstance();
         window->Show();
@@ -271,11 +274,8 @@ TEST(Pictures, AreReadOnceAndAMissingOneLeavesItsButtonWithItsCaptionAlone) {
     for (const auto& entry : std::filesystem::directory_iterator(resources))
         if (entry.path().extension() == ".png" && entry.path().filename() != "folder_copy_to_48.png")
             std::filesystem::copy_file(entry.path(), bundle / "Resources" / entry.path().filename());
-    Application::SetExecutableFileForTesting(bundle / "MacOS" / "Corvane");
-
-    App app;
-    auto window = mainwindow::mainwindow::implicitinstance();
-    window->Show();
+    Started started(bundle / "MacOS" / "Corvane");
+    auto& window = started.window;
     EXPECT_FALSE(window->backupselected()->Icon());
     EXPECT_EQ(window->backupselected()->Caption(), String("Backup"));
     ASSERT_TRUE(window->restoreselected()->Icon());
@@ -283,8 +283,6 @@ TEST(Pictures, AreReadOnceAndAMissingOneLeavesItsButtonWithItsCaptionAlone) {
     EXPECT_EQ(recycle_bin_64(), recycle_bin_64());
     EXPECT_EQ(recycle_bin_64()->Width(), 64);
     EXPECT_EQ(folder_copy_to_48(), nullptr);
-    window.reset();
-    MainMenuBar::MainMenuBar::releaseimplicitinstance();
 }
 
 TEST(MainMenuBar, HasFileQuitOnTheCommandKeyAndTheEightEditItems) {
