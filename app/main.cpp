@@ -1,12 +1,23 @@
-#include <cstdio>
-
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "app/mainwindow.h"
 #include "platform/objc/AutoreleasePool.h"
-#include "wrappers/core/SystemVersion.h"
 
-// The application's window and its services are not built yet; the program starts its run time and
-// reports the platform version it runs on.
+// The framework's start-up: the application with its menu bar, the default window, the event loop,
+// and the shared menu bar's release at exit.
 int main() {
     objc::AutoreleasePool pool;
-    std::printf("Corvane: running on macOS %d\n", SystemVersion::Number());
+    {
+        App app;
+        app.Constructor();
+        app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
+        {
+            auto window = mainwindow::mainwindow::implicitinstance();
+            window->Show();
+            app.Run();
+        }
+        app.SetMenuBar(nullptr);
+    }
+    MainMenuBar::MainMenuBar::releaseimplicitinstance();
     return 0;
 }

@@ -1,0 +1,156 @@
+#include "app/mainwindow.h"
+
+#include "platform/framework/gui/Callback.h"
+
+namespace mainwindow {
+
+using framework::Ref;
+using framework::String;
+
+mainwindow::mainwindow() {
+    copyfilelist.clear();
+    deletefilelist.clear();
+    wantconfirmation = true;
+    Layout();
+    CreateControls();
+}
+
+mainwindow::~mainwindow() {
+    copier.reset();
+    copyfilelist.clear();
+    deletefilelist.clear();
+    prefsdb.reset();
+    backuppath = String();
+}
+
+Ref<mainwindow> mainwindow::implicitinstance() {
+    if (auto open = std::dynamic_pointer_cast<mainwindow>(Find("mainwindow.mainwindow"))) return open;
+    return framework::New<mainwindow>();
+}
+
+template <typename F>
+void mainwindow::step(const char* name, F&& action) {
+    try {
+        action();
+    } catch (const std::exception& caught) {
+        ptlog(String("Failed to ") + name + ": " + caught.what());
+    } catch (...) {
+        ptlog(String("Failed to ") + name);
+    }
+}
+
+// Each step runs even when an earlier one failed, so that a failing check cannot leave the settings
+// unloaded and the window unable to save them at close.
+void mainwindow::Event_Open() {
+    step("check for a new version", [this] { checkversion(); });
+    step("show the first page's button", [this] {
+        std::static_pointer_cast<framework::gui::ToolButton>(MainToolbar1()->Item(0))->SetPushed(true);
+    });
+    step("set up the plugin list", [this] { setuppluginlist(); });
+    step("check whether Pro Tools runs", [this] { checkptrun(); });
+    step("open the settings database", [this] { initdatabase(); });
+}
+
+void mainwindow::Event_Close() {
+    step("empty the file lists", [this] {
+        copyfilelist.clear();
+        deletefilelist.clear();
+    });
+    step("save the settings", [this] { savesettings(); });
+}
+
+void mainwindow::setuppluginlist() {
+    auto list = pluginlist();
+    const char* headings[] = {"Filepath", "Type", "Active", "Plugin", "Version"};
+    for (int column = 0; column < 5; ++column) list->SetHeading(column, headings[column]);
+    list->SetColumnResizable(0, false);
+    list->SetColumnWidth(0, 0);
+    list->SetColumnMaxWidth(0, 0);
+    list->SetColumnWidths("0,12%,8%,50%,30%");
+}
+
+void mainwindow::ptlog(const String& line) {
+    auto log = oslabel();
+    log->AddRow({line});
+    log->SetListIndex(log->LastIndex());
+}
+
+void mainwindow::emptyfilelist() { deletefilelist.clear(); }
+
+// The Pro Tools status watch fills this in.
+void mainwindow::checkptrun() {}
+// The version check fills this in.
+void mainwindow::checkversion() {}
+// The settings database fills these in.
+void mainwindow::initdatabase() {}
+void mainwindow::savesettings() {}
+
+// The maintenance engine fills these in.
+void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref<framework::FolderItem>&) {}
+void mainwindow::ensurebackupstructure() {}
+void mainwindow::ensurerestorestructure() {}
+void mainwindow::movefilelisttotrash() {}
+void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
+                                  std::vector<Ref<framework::FolderItem>>&) {}
+std::vector<String> mainwindow::readplist(const Ref<framework::FolderItem>&) { return {}; }
+void mainwindow::scanplugins() {}
+
+void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
+    const char* pages[] = {"TrashPrefs", "BackupRestore", "Plugins"};
+    for (int page = 0; page < 3; ++page) {
+        if (item.Name == String(pages[page])) {
+            corvanepages()->SetValue(page);
+            return;
+        }
+    }
+}
+
+void mainwindow::backupfolderpath_Open(dtPath& sender) { sender.SetStyle(dtPath::StylePopUp); }
+
+void mainwindow::checkpttimer_Action(Timer&) { checkptrun(); }
+
+// The handlers that later work fills in; each is wired to its control from the start.
+void mainwindow::copyprogresstimer_Action(Timer&) {}
+void mainwindow::versionlabel_Action(PushButton&) {}
+void mainwindow::openbackupfolderbutton_Action(PushButton&) {}
+void mainwindow::openaaxfolderbutton_Action(PushButton&) {}
+void mainwindow::openunusedaaxfolderbutton_Action(PushButton&) {}
+void mainwindow::openunusedrtasfolderbutton_Action(PushButton&) {}
+void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
+void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
+void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
+void mainwindow::uncheckalltrash_Action(PushButton&) {}
+void mainwindow::checkalltrash_Action(PushButton&) {}
+void mainwindow::deletewavescachebutton_Action(PushButton&) {}
+void mainwindow::deletecoreaudiopt7button_Action(PushButton&) {}
+void mainwindow::deleteallapplemidibutton_Action(PushButton&) {}
+void mainwindow::deleteappleaudiomidibutton_Action(PushButton&) {}
+void mainwindow::deleteworkspacebutton_Action(PushButton&) {}
+void mainwindow::deletevolumesbutton_Action(PushButton&) {}
+void mainwindow::deletedatabasesbutton_Action(PushButton&) {}
+void mainwindow::deleteavidplistbutton_Action(PushButton&) {}
+void mainwindow::deletedigiplistbutton_Action(PushButton&) {}
+void mainwindow::deleteaaeprefsbutton_Action(PushButton&) {}
+void mainwindow::deletedaeprefsbutton_Action(PushButton&) {}
+void mainwindow::deletedigisetuposxbutton_Action(PushButton&) {}
+void mainwindow::deletecorvanebutton11_Action(PushButton&) {}
+void mainwindow::deletecorvanebutton7_Action(PushButton&) {}
+void mainwindow::deleteselected_Action(BevelButton&) {}
+void mainwindow::PushButton1_Action(PushButton&) {}
+void mainwindow::restoreselected_Action(BevelButton&) {}
+void mainwindow::backupselected_Action(BevelButton&) {}
+void mainwindow::uncheckallbackup_Action(PushButton&) {}
+void mainwindow::checkallbackup_Action(PushButton&) {}
+void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
+void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
+void mainwindow::scanpluginsbutton_Action(PushButton&) {}
+void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
+void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
+void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
+void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
+void mainwindow::backupfolderpath_Clicked(dtPath&, int, const String&) {}
+void mainwindow::resetbackuppathbutton_Action(PushButton&) {}
+void mainwindow::deleteeuconbutton_Action(PushButton&) {}
+void mainwindow::deleteavidprotoolscachebutton_Action(PushButton&) {}
+
+}  // namespace mainwindow

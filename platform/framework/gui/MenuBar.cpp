@@ -1,0 +1,7 @@
+#include "platform/framework/gui/MenuBar.h"
+
+namespace framework::gui {
+
+MenuBar::MenuBar() { SetText("Corvane"); }
+
+}  // namespace framework::gui

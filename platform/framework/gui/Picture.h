@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+
+#include "platform/framework/Object.h"
+#include "platform/framework/String.h"
+#include "platform/objc/Owned.h"
+
+namespace framework::gui {
+
+// A bitmap picture: a native image of a known size in pixels.
+class Picture : public Object {
+public:
+    explicit Picture(objc::Owned image);
+
+    // The picture in a PNG (or other bitmap) file; nil when the file is missing or not a picture.
+    static Ref<Picture> Open(const std::filesystem::path& file);
+
+    objc::Id Handle() const { return image_.get(); }
+    int Width() const;
+    int Height() const;
+
+    String ClassName() const override { return "Picture"; }
+
+private:
+    objc::Owned image_;
+};
+
+}  // namespace framework::gui

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/framework/gui/ToolItem.h"
+
+namespace framework::gui {
+
+// A toolbar button. Style 2 keeps a pushed state, which the toolbar cannot show on this toolkit: the
+// button shows it by putting its icon on a highlight.
+class ToolButton : public ToolItem {
+public:
+    ToolButton();
+
+    int Style = 0;
+    bool Pushed() const { return pushed_; }
+    void SetPushed(bool pushed);
+
+    String ClassName() const override { return "ToolButton"; }
+
+protected:
+    objc::Id displayedImage() const override;
+
+private:
+    void drawHighlight();
+
+    bool pushed_ = false;
+    objc::Owned highlighted_;
+};
+
+}  // namespace framework::gui

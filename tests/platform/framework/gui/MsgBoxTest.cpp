@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/framework/gui/Application.h"
+#include "platform/framework/gui/MsgBox.h"
+#include "platform/framework/gui/Native.h"
+#include "platform/framework/gui/Timer.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+
+using namespace framework::gui;
+using framework::String;
+
+namespace {
+
+objc::Id findButton(objc::Id view, const String& title) {
+    if (objc::send<objc::BOOL>(view, "isKindOfClass:", objc::lookUpClass("NSButton")) &&
+        objc::toString(objc::send<objc::Id>(view, "title")) == title)
+        return view;
+    objc::Id subviews = objc::send<objc::Id>(view, "subviews");
+    for (objc::NSUInteger i = 0, n = objc::send<objc::NSUInteger>(subviews, "count"); i < n; ++i)
+        if (objc::Id found = findButton(objc::send<objc::Id>(subviews, "objectAtIndex:", i), title)) return found;
+    return nullptr;
+}
+
+// The modal loop looks at its stop flag only after an event: post one that does nothing.
+void postDummyEvent() {
+    objc::Id event = objc::send<objc::Id>(
+        objc::lookUpClass("NSEvent"),
+        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+        objc::NSUInteger{15}, Point{}, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{nullptr}, short{0},
+        objc::NSInteger{0}, objc::NSInteger{0});
+    objc::send(Application::Shared(), "postEvent:atStart:", event, objc::BOOL{0});
+}
+
+}  // namespace
+
+TEST(MsgBox, TheHookAnswersInPlaceOfTheScreen) {
+    String seen;
+    int buttons = -1;
+    SetMsgBoxHookForTesting([&](const String& message, int set, const String&) {
+        seen = message;
+        buttons = set;
+        return 7;
+    });
+    EXPECT_EQ(MsgBox("Are you sure you want to trash this item?", 20), 7);
+    EXPECT_EQ(seen, String("Are you sure you want to trash this item?"));
+    EXPECT_EQ(buttons, 20);
+    SetMsgBoxHookForTesting(nullptr);
+}
+
+TEST(MsgBox, TheRealStopAlertShowsYesAndNoAndAnswersSixOrSeven) {
+    Application::Shared();
+    for (const char* press : {"No", "Yes"}) {
+        bool sawBoth = false;
+        Timer answer;
+        answer.Action = [&](Timer&) {
+            objc::Id alert = objc::send<objc::Id>(Application::Shared(), "modalWindow");
+            objc::Id content = objc::send<objc::Id>(alert, "contentView");
+            sawBoth = findButton(content, "Yes") && findButton(content, "No");
+            objc::send(findButton(content, press), "performClick:", objc::Id{nullptr});
+            postDummyEvent();
+        };
+        answer.SetPeriod(200);
+        answer.SetMode(1);
+        int answered = MsgBox("Are you sure you want to perform this bulk trash operation?", 20);
+        EXPECT_TRUE(sawBoth);
+        EXPECT_EQ(answered, String(press) == String("Yes") ? 6 : 7) << press;
+    }
+}
