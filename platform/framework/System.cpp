@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 
@@ -23,35 +24,42 @@ std::string libraryFolder() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The handle for a platform library name (RTLD_DEFAULT for the linked GNUstep libraries); false when it
-// names nothing we have.
-bool libraryHandle(const String& library, void*& handle) {
-    static const std::map<std::string, std::string> ours = {
-        {"carbon.framework", "libcorvane_carbon.so"},
-        {"corefoundation.framework", "libcorvane_corefoundation.so"},
-        {"coremedia.framework", "libcorvane_coremedia.so"},
+// The handles for a platform library name (RTLD_DEFAULT for the linked GNUstep libraries), in the order
+// they are searched; empty when it names nothing we have. Carbon is an umbrella: it reaches CoreFoundation.
+std::vector<void*> libraryHandles(const String& library) {
+    static const std::map<std::string, std::vector<std::string>> ours = {
+        {"carbon.framework", {"libcorvane_carbon.so", "libcorvane_corefoundation.so"}},
+        {"corefoundation.framework", {"libcorvane_corefoundation.so"}},
+        {"coremedia.framework", {"libcorvane_coremedia.so"}},
     };
     std::string name = library.CaseFolded();
     if (auto slash = name.find(".framework"); slash != std::string::npos) {
         name = name.substr(0, slash + 10);
         name = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     }
-    if (name == "cocoa.framework") {
-        handle = RTLD_DEFAULT;  // the GNUstep libraries are linked in
-        return true;
-    }
+    if (name == "cocoa.framework") return {RTLD_DEFAULT};  // the GNUstep libraries are linked in
+    std::vector<void*> handles;
     auto at = ours.find(name);
-    if (at == ours.end()) return false;
-    handle = dlopen(at->second.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) handle = dlopen((libraryFolder() + "/" + at->second).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    return handle != nullptr;
+    if (at == ours.end()) return handles;
+    for (const std::string& file : at->second) {
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) handle = dlopen((libraryFolder() + "/" + file).c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (handle) handles.push_back(handle);
+    }
+    return handles;
 }
 
 }  // namespace
 
 void* FunctionAddress(const String& function, const String& library) {
-    void* handle = nullptr;
-    void* address = libraryHandle(library, handle) ? dlsym(handle, function.ToUTF8().c_str()) : nullptr;
+    void* address = nullptr;
+    std::string name = function.ToUTF8();
+    for (void* handle : libraryHandles(library))
+        if ((address = dlsym(handle, name.c_str()))) break;
+    // A program that names a library's data symbol holds the one live copy of it (a copy relocation),
+    // and the library's own code uses that copy: answer it, not the library's idle original.
+    if (address)
+        if (void* canonical = dlsym(RTLD_DEFAULT, name.c_str())) address = canonical;
     if (!address) throw FunctionNotFoundException("Could not find " + function + " in " + library);
     return address;
 }

@@ -1,0 +1,73 @@
+#include "platform/corefoundation/CFArray.h"
+
+#include <vector>
+
+#include "platform/corefoundation/Objects.h"
+
+using namespace corefoundation;
+
+namespace {
+
+const void* retainValue(CFAllocatorRef, const void* value) { return CFRetain(value); }
+void releaseValue(CFAllocatorRef, const void* value) { CFRelease(value); }
+Boolean equalValues(const void* a, const void* b) { return CFEqual(a, b); }
+
+}  // namespace
+
+extern "C" {
+
+const CFArrayCallBacks kCFTypeArrayCallBacks = {0, retainValue, releaseValue, CFCopyDescription, equalValues};
+
+CFTypeID CFArrayGetTypeID(void) { return kTypeArray; }
+
+CFArrayRef CFArrayCreate(CFAllocatorRef, const void** values, CFIndex count, const CFArrayCallBacks*) {
+    if (count < 0 || (!values && count > 0)) return nullptr;
+    return fromId<CFArrayRef>(
+        create("NSArray", "initWithObjects:count:", objects(values), static_cast<objc::NSUInteger>(count)));
+}
+
+CFArrayRef CFArrayCreateCopy(CFAllocatorRef, CFArrayRef array) {
+    return fromId<CFArrayRef>(objc::send<objc::Id>(toId(array), "copy"));
+}
+
+CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCallBacks*) {
+    return fromId<CFMutableArrayRef>(
+        create("NSMutableArray", "initWithCapacity:", static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0)));
+}
+
+CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex, CFArrayRef array) {
+    if (!array) return CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    return fromId<CFMutableArrayRef>(objc::send<objc::Id>(toId(array), "mutableCopy"));
+}
+
+CFIndex CFArrayGetCount(CFArrayRef array) {
+    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(array), "count"));
+}
+
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
+    return objc::send<objc::Id>(toId(array), "objectAtIndex:", static_cast<objc::NSUInteger>(index));
+}
+
+void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values) {
+    if (!array || !values || range.length <= 0) return;
+    objc::send(toId(array), "getObjects:range:", objects(values), toNSRange(range));
+}
+
+void CFArrayAppendValue(CFMutableArrayRef array, const void* value) {
+    objc::send(toId(array), "addObject:", toId(value));
+}
+
+void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value) {
+    if (index == CFArrayGetCount(array))
+        CFArrayAppendValue(array, value);
+    else
+        objc::send(toId(array), "replaceObjectAtIndex:withObject:", static_cast<objc::NSUInteger>(index), toId(value));
+}
+
+void CFArrayRemoveValueAtIndex(CFMutableArrayRef array, CFIndex index) {
+    objc::send(toId(array), "removeObjectAtIndex:", static_cast<objc::NSUInteger>(index));
+}
+
+void CFArrayRemoveAllValues(CFMutableArrayRef array) { objc::send(toId(array), "removeAllObjects"); }
+
+}  // extern "C"

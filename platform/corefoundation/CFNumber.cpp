@@ -1,0 +1,156 @@
+#include "platform/corefoundation/CFNumber.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/corefoundation/Objects.h"
+#include "platform/objc/AutoreleasePool.h"
+
+using namespace corefoundation;
+
+namespace {
+
+// Shared values live for the whole run: taken when the library loads, never released.
+objc::Id booleanNumber(bool value) {
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithBool:", static_cast<objc::BOOL>(value));
+}
+
+objc::Id realNumber(double value) {
+    objc::AutoreleasePool pool;  // Foundation autoreleases inside its initialiser; no pool exists at load
+    return create("NSNumber", "initWithDouble:", value);
+}
+
+char storedType(CFNumberRef number) {
+    const char* type = objc::send<const char*>(toId(number), "objCType");
+    return type ? type[0] : 'd';
+}
+
+bool isFloat(char type) { return type == 'f' || type == 'd'; }
+
+template <typename T>
+Boolean storeInteger(CFNumberRef number, void* value) {
+    T stored;
+    bool exact;
+    if (isFloat(storedType(number))) {
+        double real = objc::send<double>(toId(number), "doubleValue");
+        exact = std::trunc(real) == real && real >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                real <= static_cast<double>(std::numeric_limits<T>::max());
+        stored = exact ? static_cast<T>(real)
+                 : std::isnan(real) ? T{0}
+                 : real < 0 ? (real < static_cast<double>(std::numeric_limits<T>::min()) ? std::numeric_limits<T>::min()
+                                                                                        : static_cast<T>(real))
+                            : (real > static_cast<double>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
+                                                                                        : static_cast<T>(real));
+    } else {
+        long long whole = objc::send<long long>(toId(number), "longLongValue");
+        exact = whole >= std::numeric_limits<T>::min() && whole <= std::numeric_limits<T>::max();
+        stored = static_cast<T>(whole);
+    }
+    std::memcpy(value, &stored, sizeof stored);
+    return exact;
+}
+
+template <typename T>
+Boolean storeReal(CFNumberRef number, void* value) {
+    bool real = isFloat(storedType(number));
+    double exactValue = real ? objc::send<double>(toId(number), "doubleValue")
+                             : static_cast<double>(objc::send<long long>(toId(number), "longLongValue"));
+    T stored = static_cast<T>(exactValue);
+    bool exact = std::isnan(exactValue) || static_cast<double>(stored) == exactValue;
+    if (!real) exact = exact && static_cast<long long>(stored) == objc::send<long long>(toId(number), "longLongValue");
+    std::memcpy(value, &stored, sizeof stored);
+    return exact;
+}
+
+}  // namespace
+
+extern "C" {
+
+const CFBooleanRef kCFBooleanTrue = fromId<CFBooleanRef>(booleanNumber(true));
+const CFBooleanRef kCFBooleanFalse = fromId<CFBooleanRef>(booleanNumber(false));
+const CFNumberRef kCFNumberNaN = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::quiet_NaN()));
+const CFNumberRef kCFNumberNegativeInfinity = fromId<CFNumberRef>(realNumber(-std::numeric_limits<double>::infinity()));
+const CFNumberRef kCFNumberPositiveInfinity = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::infinity()));
+
+CFTypeID CFBooleanGetTypeID(void) { return kTypeBoolean; }
+
+Boolean CFBooleanGetValue(CFBooleanRef boolean) { return yes(objc::send<objc::BOOL>(toId(boolean), "boolValue")); }
+
+CFTypeID CFNumberGetTypeID(void) { return kTypeNumber; }
+
+CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void* value) {
+    if (!value) return nullptr;
+    auto read = [value](auto sample) {
+        decltype(sample) v;
+        std::memcpy(&v, value, sizeof v);
+        return v;
+    };
+    objc::Id number = nullptr;
+    switch (type) {
+        case kCFNumberSInt8Type:
+        case kCFNumberCharType: number = create("NSNumber", "initWithChar:", read(char{})); break;
+        case kCFNumberSInt16Type:
+        case kCFNumberShortType: number = create("NSNumber", "initWithShort:", read(short{})); break;
+        case kCFNumberSInt32Type:
+        case kCFNumberIntType: number = create("NSNumber", "initWithInt:", read(int{})); break;
+        case kCFNumberSInt64Type:
+        case kCFNumberLongLongType: number = create("NSNumber", "initWithLongLong:", read(0LL)); break;
+        case kCFNumberLongType:
+        case kCFNumberCFIndexType:
+        case kCFNumberNSIntegerType: number = create("NSNumber", "initWithLong:", read(0L)); break;
+        case kCFNumberFloat32Type:
+        case kCFNumberFloatType: number = create("NSNumber", "initWithFloat:", read(0.0f)); break;
+        case kCFNumberFloat64Type:
+        case kCFNumberDoubleType:
+        case kCFNumberCGFloatType: number = create("NSNumber", "initWithDouble:", read(0.0)); break;
+        default: return nullptr;
+    }
+    return fromId<CFNumberRef>(number);
+}
+
+CFNumberType CFNumberGetType(CFNumberRef number) {
+    // Foundation keeps the smallest form that holds the value; unsigned forms get the next wider signed type.
+    switch (storedType(number)) {
+        case 'c': return kCFNumberSInt8Type;
+        case 'C':
+        case 's': return kCFNumberSInt16Type;
+        case 'S':
+        case 'i': return kCFNumberSInt32Type;
+        case 'f': return kCFNumberFloat32Type;
+        case 'd': return kCFNumberFloat64Type;
+        default: return kCFNumberSInt64Type;
+    }
+}
+
+Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value) {
+    if (!number || !value) return 0;
+    switch (type) {
+        case kCFNumberSInt8Type:
+        case kCFNumberCharType: return storeInteger<signed char>(number, value);
+        case kCFNumberSInt16Type:
+        case kCFNumberShortType: return storeInteger<short>(number, value);
+        case kCFNumberSInt32Type:
+        case kCFNumberIntType: return storeInteger<int>(number, value);
+        case kCFNumberSInt64Type:
+        case kCFNumberLongLongType:
+        case kCFNumberLongType:
+        case kCFNumberCFIndexType:
+        case kCFNumberNSIntegerType: return storeInteger<long long>(number, value);
+        case kCFNumberFloat32Type:
+        case kCFNumberFloatType: return storeReal<float>(number, value);
+        case kCFNumberFloat64Type:
+        case kCFNumberDoubleType:
+        case kCFNumberCGFloatType: return storeReal<double>(number, value);
+        default: return 0;
+    }
+}
+
+Boolean CFNumberIsFloatType(CFNumberRef number) { return number && isFloat(storedType(number)); }
+
+CFComparisonResult CFNumberCompare(CFNumberRef a, CFNumberRef b, void*) {
+    return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(toId(a), "compare:", toId(b)));
+}
+
+}  // extern "C"

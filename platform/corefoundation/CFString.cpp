@@ -1,0 +1,241 @@
+#include "platform/corefoundation/CFString.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/corefoundation/CFArray.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Owned.h"
+
+using namespace corefoundation;
+
+namespace {
+
+constexpr objc::NSUInteger kNoEncoding = 0;
+
+// The Foundation encoding that stands for a CF encoding; kNoEncoding for one Foundation lacks.
+objc::NSUInteger foundationEncoding(CFStringEncoding encoding) {
+    switch (encoding) {
+        case kCFStringEncodingMacRoman: return 30;
+        case kCFStringEncodingWindowsLatin1: return 12;
+        case kCFStringEncodingISOLatin1: return 5;
+        case kCFStringEncodingNextStepLatin: return 2;
+        case kCFStringEncodingASCII: return 1;
+        case kCFStringEncodingUnicode: return 10;
+        case kCFStringEncodingUTF8: return 4;
+        case kCFStringEncodingNonLossyASCII: return 7;
+        case kCFStringEncodingUTF16BE: return 0x90000100;
+        case kCFStringEncodingUTF16LE: return 0x94000100;
+        case kCFStringEncodingUTF32: return 0x8c000100;
+        case kCFStringEncodingUTF32BE: return 0x98000100;
+        case kCFStringEncodingUTF32LE: return 0x9c000100;
+        default: return kNoEncoding;
+    }
+}
+
+// CF compares literally unless told otherwise; Foundation the other way round.
+objc::NSUInteger foundationOptions(CFStringCompareFlags options) {
+    constexpr CFStringCompareFlags passedOn = kCFCompareCaseInsensitive | kCFCompareBackwards | kCFCompareAnchored |
+                                              kCFCompareNumerically | kCFCompareDiacriticInsensitive |
+                                              kCFCompareWidthInsensitive | kCFCompareForcedOrdering;
+    constexpr objc::NSUInteger kNSLiteralSearch = 2;
+    objc::NSUInteger result = options & passedOn;
+    if (!(options & kCFCompareNonliteral)) result |= kNSLiteralSearch;
+    return result;
+}
+
+objc::Id mutableString(CFMutableStringRef string) { return toId(string); }
+
+void replaceText(CFMutableStringRef string, objc::Id text) { objc::send(mutableString(string), "setString:", text); }
+
+}  // namespace
+
+extern "C" {
+
+CFTypeID CFStringGetTypeID(void) { return kTypeString; }
+
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const uint8_t* bytes, CFIndex length, CFStringEncoding encoding,
+                                    Boolean) {
+    objc::NSUInteger foundation = foundationEncoding(encoding);
+    if (foundation == kNoEncoding || length < 0 || (!bytes && length > 0)) return nullptr;
+    return fromId<CFStringRef>(create("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes),
+                                      static_cast<objc::NSUInteger>(length), foundation));
+}
+
+CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding) {
+    if (!text) return nullptr;
+    return CFStringCreateWithBytes(allocator, reinterpret_cast<const uint8_t*>(text),
+                                   static_cast<CFIndex>(std::strlen(text)), encoding, 0);
+}
+
+CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef string) {
+    return fromId<CFStringRef>(objc::send<objc::Id>(toId(string), "copy"));
+}
+
+CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
+    return fromId<CFMutableStringRef>(
+        create("NSMutableString", "initWithCapacity:", static_cast<objc::NSUInteger>(maxLength > 0 ? maxLength : 0)));
+}
+
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
+    if (!string) return CFStringCreateMutable(nullptr, 0);
+    return fromId<CFMutableStringRef>(objc::send<objc::Id>(toId(string), "mutableCopy"));
+}
+
+CFIndex CFStringGetLength(CFStringRef string) {
+    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length"));
+}
+
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
+    switch (encoding) {
+        case kCFStringEncodingUTF8: return length * 3;  // a surrogate pair gives 4 bytes for 2 units
+        case kCFStringEncodingUnicode:
+        case kCFStringEncodingUTF16BE:
+        case kCFStringEncodingUTF16LE: return length * 2;
+        case kCFStringEncodingUTF32:
+        case kCFStringEncodingUTF32BE:
+        case kCFStringEncodingUTF32LE: return length * 4;
+        case kCFStringEncodingNonLossyASCII: return length * 6;
+        default: return foundationEncoding(encoding) == kNoEncoding ? CFIndex{kCFNotFound} : length;
+    }
+}
+
+Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
+    objc::NSUInteger foundation = foundationEncoding(encoding);
+    if (!string || !buffer || bufferSize <= 0 || foundation == kNoEncoding) return 0;
+    try {
+        return yes(objc::send<objc::BOOL>(toId(string), "getCString:maxLength:encoding:", buffer,
+                                          static_cast<objc::NSUInteger>(bufferSize), foundation));
+    } catch (const framework::ObjCException&) {
+        return 0;  // Foundation raises where CF answers false: text the encoding cannot hold
+    }
+}
+
+CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
+    static const struct {
+        const char* name;
+        CFStringEncoding encoding;
+    } names[] = {
+        {"utf-8", kCFStringEncodingUTF8},         {"utf-16", kCFStringEncodingUTF16},
+        {"utf-16be", kCFStringEncodingUTF16BE},   {"utf-16le", kCFStringEncodingUTF16LE},
+        {"utf-32", kCFStringEncodingUTF32},       {"utf-32be", kCFStringEncodingUTF32BE},
+        {"utf-32le", kCFStringEncodingUTF32LE},   {"us-ascii", kCFStringEncodingASCII},
+        {"ascii", kCFStringEncodingASCII},        {"macintosh", kCFStringEncodingMacRoman},
+        {"x-mac-roman", kCFStringEncodingMacRoman}, {"iso-8859-1", kCFStringEncodingISOLatin1},
+        {"latin1", kCFStringEncodingISOLatin1},   {"windows-1252", kCFStringEncodingWindowsLatin1},
+    };
+    char text[32];
+    if (!CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8)) return kCFStringEncodingInvalidId;
+    for (const auto& entry : names)
+        if (strcasecmp(entry.name, text) == 0) return entry.encoding;
+    return kCFStringEncodingInvalidId;
+}
+
+CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
+                                              CFStringCompareFlags options) {
+    return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
+        toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+}
+
+CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFStringCompareFlags options) {
+    return CFStringCompareWithOptions(a, b, CFRangeMake(0, CFStringGetLength(a)), options);
+}
+
+Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange range, CFStringCompareFlags options,
+                                CFRange* result) {
+    if (!string || !find || CFStringGetLength(find) == 0) return 0;
+    auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
+                                     foundationOptions(options), toNSRange(range));
+    if (found.location == kNSNotFound) return 0;
+    if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
+    return 1;
+}
+
+CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef, CFStringRef string, CFStringRef find, CFRange range,
+                                              CFStringCompareFlags options) {
+    objc::Owned results{create("NSMutableArray", "init")};
+    CFRange rest = range, match{};
+    CFStringCompareFlags forward = options & ~static_cast<CFStringCompareFlags>(kCFCompareBackwards);
+    while (rest.length > 0 && CFStringFindWithOptions(string, find, rest, forward, &match)) {
+        objc::AutoreleasePool pool;
+        objc::send(results.get(), "addObject:",
+                   objc::send<objc::Id>(objc::lookUpClass("NSValue"), "valueWithRange:",
+                                        NSRange{static_cast<objc::NSUInteger>(match.location),
+                                                static_cast<objc::NSUInteger>(match.length)}));
+        CFIndex end = match.location + (match.length > 0 ? match.length : 1);
+        rest = CFRangeMake(end, range.location + range.length - end);
+    }
+    if (objc::send<objc::NSUInteger>(results.get(), "count") == 0) return nullptr;
+    return fromId<CFArrayRef>(objc::send<objc::Id>(results.get(), "copy"));
+}
+
+void CFStringAppend(CFMutableStringRef string, CFStringRef appended) {
+    if (appended) objc::send(mutableString(string), "appendString:", toId(appended));
+}
+
+void CFStringInsert(CFMutableStringRef string, CFIndex index, CFStringRef inserted) {
+    if (inserted)
+        objc::send(mutableString(string), "insertString:atIndex:", toId(inserted), static_cast<objc::NSUInteger>(index));
+}
+
+void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
+    static const char* const selectors[] = {
+        "decomposedStringWithCanonicalMapping", "decomposedStringWithCompatibilityMapping",
+        "precomposedStringWithCanonicalMapping", "precomposedStringWithCompatibilityMapping"};
+    if (!string || form < 0 || form > 3) return;
+    objc::AutoreleasePool pool;
+    replaceText(string, objc::send<objc::Id>(mutableString(string), selectors[form]));
+}
+
+void CFStringLowercase(CFMutableStringRef string, CFLocaleRef) {
+    objc::AutoreleasePool pool;
+    if (string) replaceText(string, objc::send<objc::Id>(mutableString(string), "lowercaseString"));
+}
+
+void CFStringUppercase(CFMutableStringRef string, CFLocaleRef) {
+    objc::AutoreleasePool pool;
+    if (string) replaceText(string, objc::send<objc::Id>(mutableString(string), "uppercaseString"));
+}
+
+void CFStringTrim(CFMutableStringRef string, CFStringRef trimmed) {
+    CFIndex cut = CFStringGetLength(trimmed);
+    if (!string || cut == 0) return;
+    objc::Id text = mutableString(string);
+    while (objc::send<objc::BOOL>(text, "hasPrefix:", toId(trimmed)))
+        objc::send(text, "deleteCharactersInRange:", NSRange{0, static_cast<objc::NSUInteger>(cut)});
+    while (objc::send<objc::BOOL>(text, "hasSuffix:", toId(trimmed))) {
+        auto length = objc::send<objc::NSUInteger>(text, "length");
+        objc::send(text, "deleteCharactersInRange:", NSRange{length - cut, static_cast<objc::NSUInteger>(cut)});
+    }
+}
+
+void CFStringTrimWhitespace(CFMutableStringRef string) {
+    if (!string) return;
+    objc::AutoreleasePool pool;
+    objc::Id blanks = objc::send<objc::Id>(objc::lookUpClass("NSCharacterSet"), "whitespaceAndNewlineCharacterSet");
+    replaceText(string, objc::send<objc::Id>(mutableString(string), "stringByTrimmingCharactersInSet:", blanks));
+}
+
+CFLocaleRef CFLocaleGetSystem(void) {
+    return fromId<CFLocaleRef>(objc::send<objc::Id>(objc::lookUpClass("NSLocale"), "systemLocale"));
+}
+
+CFTypeID CFAttributedStringGetTypeID(void) { return kTypeAttributedString; }
+
+CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef, CFStringRef string, CFDictionaryRef attributes) {
+    if (!string) return nullptr;
+    return fromId<CFAttributedStringRef>(
+        create("NSAttributedString", "initWithString:attributes:", toId(string), toId(attributes)));
+}
+
+CFStringRef CFAttributedStringGetString(CFAttributedStringRef string) {
+    return fromId<CFStringRef>(objc::send<objc::Id>(toId(string), "string"));
+}
+
+CFIndex CFAttributedStringGetLength(CFAttributedStringRef string) {
+    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length"));
+}
+
+}  // extern "C"

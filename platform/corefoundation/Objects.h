@@ -1,0 +1,61 @@
+#pragma once
+// Inside the layer: a CF reference is the Foundation object, and these helpers cross between the two.
+#include "platform/corefoundation/CFBase.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace corefoundation {
+
+inline objc::Id toId(const void* reference) { return objc::as_id(reference); }
+
+template <typename Ref>
+Ref fromId(objc::Id object) {
+    return reinterpret_cast<Ref>(object);
+}
+
+// Foundation's range on this platform.
+struct NSRange {
+    objc::NSUInteger location;
+    objc::NSUInteger length;
+};
+constexpr objc::NSUInteger kNSNotFound = static_cast<objc::NSUInteger>(INT64_MAX);
+
+inline NSRange toNSRange(CFRange range) {
+    return {static_cast<objc::NSUInteger>(range.location), static_cast<objc::NSUInteger>(range.length)};
+}
+
+// A new instance of a Foundation class: alloc, then the initialiser with its arguments. Owned by the caller.
+template <typename... Args>
+objc::Id create(const char* className, const char* initialiser, Args... args) {
+    objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass(className), "alloc");
+    return objc::send<objc::Id>(allocated, initialiser, args...);
+}
+
+inline Boolean yes(objc::BOOL value) { return value ? 1 : 0; }
+
+// The type ids of the Foundation families the layer knows from the start.
+enum BuiltInType : CFTypeID {
+    kTypeNull = 1,
+    kTypeBoolean,
+    kTypeNumber,
+    kTypeString,
+    kTypeArray,
+    kTypeDictionary,
+    kTypeData,
+    kTypeDate,
+    kTypeError,
+    kTypeAttributedString,
+    kTypeURL,
+    kTypeBundle,
+    kTypeReadStream,
+    kTypeWriteStream,
+    kTypeLocale,
+    kTypeOther,  // any other Objective-C object
+};
+
+}  // namespace corefoundation
+
+namespace corefoundation {
+// A C array of CF references is a C array of objects.
+inline objc::Id* objects(const void** references) { return reinterpret_cast<objc::Id*>(const_cast<void**>(references)); }
+}  // namespace corefoundation

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/corefoundation/StringBridge.h"
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Send.h"
+
+using CoreFoundation::Owned;
+
+namespace {
+
+objc::Id make(const char* className) {
+    return objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass(className), "alloc"), "init");
+}
+
+std::string text(CFStringRef string) { return framework::StringFromCFString(string).ToUTF8(); }
+
+TEST(CFLayer, TypeIdsFollowTheFoundationClassFamily) {
+    objc::Owned string{make("NSMutableString")}, array{make("NSMutableArray")}, dictionary{make("NSDictionary")},
+        data{make("NSMutableData")};
+    EXPECT_EQ(CFGetTypeID(string.get()), CFStringGetTypeID());
+    EXPECT_EQ(CFGetTypeID(array.get()), CFArrayGetTypeID());
+    EXPECT_EQ(CFGetTypeID(dictionary.get()), CFDictionaryGetTypeID());
+    EXPECT_EQ(CFGetTypeID(data.get()), CFDataGetTypeID());
+    EXPECT_EQ(CFGetTypeID(kCFBooleanTrue), CFBooleanGetTypeID());
+    objc::Id yes = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithBool:", objc::BOOL{1});
+    EXPECT_EQ(CFGetTypeID(yes), CFBooleanGetTypeID());
+    EXPECT_EQ(yes, static_cast<objc::Id>(const_cast<void*>(static_cast<const void*>(kCFBooleanTrue))));
+    EXPECT_EQ(CFGetTypeID(kCFNumberNaN), CFNumberGetTypeID());
+    EXPECT_EQ(CFGetTypeID(kCFNull), CFNullGetTypeID());
+    EXPECT_EQ(CFGetTypeID(nullptr), kCFNotATypeID);
+    EXPECT_NE(CFNumberGetTypeID(), CFBooleanGetTypeID());
+
+    Owned<CFStringRef> description{CFCopyTypeIDDescription(CFStringGetTypeID())};
+    EXPECT_EQ(text(description.get()), "CFString");
+    EXPECT_EQ(CFCopyTypeIDDescription(kCFNotATypeID), nullptr);
+}
+
+TEST(CFLayer, DataSymbolsAndFunctionsResolveByFrameworkName) {
+    for (const char* framework : {"CoreFoundation.framework", "Carbon.framework"}) {
+        auto symbol = static_cast<const CFBooleanRef*>(framework::System::FunctionAddress("kCFBooleanTrue", framework));
+        EXPECT_EQ(*symbol, kCFBooleanTrue) << framework;
+        EXPECT_EQ(framework::System::BindFunction<decltype(CFEqual)>("CFEqual", framework), &CFEqual) << framework;
+    }
+    auto since1904 = static_cast<const double*>(
+        framework::System::FunctionAddress("kCFAbsoluteTimeIntervalSince1904", "Carbon.framework"));
+    EXPECT_EQ(*since1904, 3061152000.0);
+    EXPECT_THROW(framework::System::FunctionAddress("CFNoSuchFunction", "Carbon.framework"),
+                 framework::FunctionNotFoundException);
+}
+
+TEST(CFLayer, RetainReleaseAndIdentity) {
+    Owned<CFStringRef> a{CFStringCreateWithCString(nullptr, "abc", kCFStringEncodingUTF8)};
+    Owned<CFStringRef> b{CFStringCreateWithCString(nullptr, "abc", kCFStringEncodingUTF8)};
+    CFIndex before = CFGetRetainCount(a.get());
+    CFRetain(a.get());
+    EXPECT_EQ(CFGetRetainCount(a.get()), before + 1);
+    CFRelease(a.get());
+    EXPECT_EQ(CFGetRetainCount(a.get()), before);
+    EXPECT_TRUE(CFEqual(a.get(), b.get()));
+    EXPECT_EQ(CFHash(a.get()), CFHash(b.get()));
+    Owned<CFStringRef> description{CFCopyDescription(a.get())};
+    EXPECT_EQ(text(description.get()), "abc");
+}
+
+TEST(CFLayer, StringsConvertInThePlatformEncodings) {
+    const char* accented = "caf\xc3\xa9";
+    Owned<CFStringRef> string{CFStringCreateWithCString(nullptr, accented, kCFStringEncodingUTF8)};
+    EXPECT_EQ(CFStringGetLength(string.get()), 4);
+    char buffer[16];
+    ASSERT_TRUE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingUTF8));
+    EXPECT_STREQ(buffer, accented);
+    ASSERT_TRUE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingISOLatin1));
+    EXPECT_STREQ(buffer, "caf\xe9");
+    EXPECT_FALSE(CFStringGetCString(string.get(), buffer, 4, kCFStringEncodingUTF8));  // too small
+    EXPECT_FALSE(CFStringGetCString(string.get(), buffer, sizeof buffer, kCFStringEncodingASCII));
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "x", kCFStringEncodingInvalidId), nullptr);
+    EXPECT_EQ(CFStringGetMaximumSizeForEncoding(4, kCFStringEncodingUTF8), 12);
+    EXPECT_EQ(kCFStringEncodingUTF8, 0x08000100u);
+    framework::CFStringRef name("UTF-8");
+    EXPECT_EQ(CFStringConvertIANACharSetNameToEncoding(name), kCFStringEncodingUTF8);
+}
+
+TEST(CFLayer, FindResultsAreRangeObjectsEveryReaderCanHandle) {
+    framework::CFStringRef haystack("abcabcab"), needle("ab");
+    Owned<CFArrayRef> found{
+        CFStringCreateArrayWithFindResults(nullptr, haystack, needle, CFRangeMake(0, 8), 0)};
+    ASSERT_NE(found.get(), nullptr);
+    ASSERT_EQ(CFArrayGetCount(found.get()), 3);
+    CFIndex expected[] = {0, 3, 6};
+    for (CFIndex i = 0; i < 3; ++i) {
+        struct {
+            unsigned long location, length;
+        } range = objc::send<decltype(range)>(objc::as_id(CFArrayGetValueAtIndex(found.get(), i)), "rangeValue");
+        EXPECT_EQ(static_cast<CFIndex>(range.location), expected[i]);
+        EXPECT_EQ(range.length, 2u);
+    }
+    Owned<CFStringRef> shown{CFCopyDescription(found.get())};  // reading the elements as objects is safe
+    EXPECT_FALSE(text(shown.get()).empty());
+    framework::CFStringRef missing("zz");
+    EXPECT_EQ(CFStringCreateArrayWithFindResults(nullptr, haystack, missing, CFRangeMake(0, 8), 0), nullptr);
+}
+
+TEST(CFLayer, PointerBuffersHoldWholePointers) {
+    framework::CFStringRef one("one"), two("two");
+    const void* keys[] = {one.get(), two.get()};
+    const void* values[] = {kCFBooleanTrue, kCFNull};
+    Owned<CFDictionaryRef> dictionary{CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
+                                                         &kCFTypeDictionaryValueCallBacks)};
+    const void* gotKeys[3] = {nullptr, nullptr, reinterpret_cast<void*>(0x1)};
+    CFDictionaryGetKeysAndValues(dictionary.get(), gotKeys, nullptr);
+    EXPECT_EQ(gotKeys[2], reinterpret_cast<void*>(0x1));  // nothing written past count slots
+    EXPECT_TRUE(CFEqual(CFDictionaryGetValue(dictionary.get(), gotKeys[0]), kCFBooleanTrue) ||
+                CFEqual(CFDictionaryGetValue(dictionary.get(), gotKeys[0]), kCFNull));
+    EXPECT_TRUE(CFDictionaryContainsValue(dictionary.get(), kCFNull));
+
+    Owned<CFArrayRef> array{CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks)};
+    const void* got[3] = {nullptr, nullptr, reinterpret_cast<void*>(0x1)};
+    CFArrayGetValues(array.get(), CFRangeMake(0, 2), got);
+    EXPECT_EQ(got[0], kCFBooleanTrue);
+    EXPECT_EQ(got[1], kCFNull);
+    EXPECT_EQ(got[2], reinterpret_cast<void*>(0x1));
+}
+
+TEST(CFLayer, NumbersKeepLargeValuesAndReportLoss) {
+    long long big = (1LL << 40) + 7;
+    Owned<CFNumberRef> number{CFNumberCreate(nullptr, kCFNumberSInt64Type, &big)};
+    long long back = 0;
+    EXPECT_TRUE(CFNumberGetValue(number.get(), kCFNumberSInt64Type, &back));
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(CFNumberGetType(number.get()), kCFNumberSInt64Type);
+    int small = 0;
+    EXPECT_FALSE(CFNumberGetValue(number.get(), kCFNumberSInt32Type, &small));
+    double half = 1.5;
+    Owned<CFNumberRef> real{CFNumberCreate(nullptr, kCFNumberFloat64Type, &half)};
+    EXPECT_TRUE(CFNumberIsFloatType(real.get()));
+    EXPECT_FALSE(CFNumberGetValue(real.get(), kCFNumberSInt32Type, &small));
+    EXPECT_EQ(small, 1);
+    double nan = 0;
+    CFNumberGetValue(kCFNumberNaN, kCFNumberDoubleType, &nan);
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_EQ(CFNumberCompare(kCFNumberPositiveInfinity, real.get(), nullptr), kCFCompareGreaterThan);
+}
+
+TEST(CFLayer, DataRangesAreChecked) {
+    const uint8_t bytes[] = {1, 2, 3};
+    Owned<CFDataRef> data{CFDataCreate(nullptr, bytes, 3)};
+    uint8_t out[3] = {};
+    EXPECT_THROW(CFDataGetBytes(data.get(), CFRangeMake(2, 5), out), framework::ObjCException);
+    Owned<CFMutableDataRef> mutableData{CFDataCreateMutableCopy(nullptr, 0, data.get())};
+    EXPECT_THROW(CFDataDeleteBytes(mutableData.get(), CFRangeMake(-1, 2)), framework::ObjCException);
+    EXPECT_EQ(CFDataGetLength(mutableData.get()), 3);
+}
+
+TEST(CFLayer, ErrorsCarryDomainCodeAndDescription) {
+    framework::CFStringRef domain("D"), description("T");
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {description.get()};
+    Owned<CFDictionaryRef> info{CFDictionaryCreate(nullptr, keys, values, 1, nullptr, nullptr)};
+    Owned<CFErrorRef> error{CFErrorCreate(nullptr, domain, 4, info.get())};
+    EXPECT_EQ(CFGetTypeID(error.get()), CFErrorGetTypeID());
+    EXPECT_EQ(text(CFErrorGetDomain(error.get())), "D");
+    EXPECT_EQ(CFErrorGetCode(error.get()), 4);
+    Owned<CFStringRef> copied{CFErrorCopyDescription(error.get())};
+    EXPECT_EQ(text(copied.get()), "T");
+}
+
+TEST(CFLayer, CountedStringHoldsItsStringForItsLife) {
+    Owned<CFStringRef> string{CFStringCreateWithCString(nullptr, "held", kCFStringEncodingUTF8)};
+    CFIndex before = CFGetRetainCount(string.get());
+    {
+        framework::CFStringRef held(string.get());
+        framework::CFStringRef copy = held;
+        EXPECT_EQ(CFGetRetainCount(string.get()), before + 2);
+        EXPECT_EQ(copy.Text(), framework::String("held"));
+    }
+    EXPECT_EQ(CFGetRetainCount(string.get()), before);
+}
+
+}  // namespace

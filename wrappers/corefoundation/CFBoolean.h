@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/corefoundation/CFNumber.h"
+#include "wrappers/corefoundation/CFType.h"
+
+namespace CoreFoundation {
+
+// One of the platform's two boolean constants. The class keeps one shared wrapper per value.
+class CFBoolean : public CFType {
+public:
+    CFBoolean() = default;
+    CFBoolean(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    [[deprecated("CFBoolean.Get")]] explicit CFBoolean(bool value);
+
+    bool BooleanValue() const;  // false for a null boolean
+    using CFType::Operator_Compare;
+    int32_t Operator_Compare(bool value) const;  // false orders before true
+    int32_t Operator_Compare(const CFBoolean* other) const;
+
+    static framework::Ref<CFBoolean> Get(bool value);
+    // The shared wrapper for the value of a boolean reference; raises TypeMismatchException for another.
+    static framework::Ref<CFBoolean> Get(CFTypeRef ref);
+    static framework::Ref<CFBoolean> GetTrue() { return Get(true); }
+    static framework::Ref<CFBoolean> GetFalse() { return Get(false); }
+    static CFTypeID ClassID();
+    framework::String ClassName() const override { return "CoreFoundation.CFBoolean"; }
+
+protected:
+    CFTypeID Event_ClassID() const override { return ClassID(); }
+    framework::Variant Event_VariantValue() const override { return framework::Variant(BooleanValue()); }
+};
+
+}  // namespace CoreFoundation

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/corefoundation/CFData.h"
+#include "platform/framework/MemoryBlock.h"
+#include "wrappers/corefoundation/CFType.h"
+
+namespace CoreFoundation {
+
+// An immutable CF byte buffer.
+class CFData : public CFType {
+public:
+    CFData() = default;
+    CFData(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    // A copy of the block's bytes; nil gives null data.
+    explicit CFData(const framework::Ref<framework::MemoryBlock>& bytes);
+
+    // A fresh copy of the bytes; empty for null data.
+    framework::Ref<framework::MemoryBlock> Data() const;
+    int32_t Length() const;  // 0 for null data
+
+    static CFTypeID ClassID();
+    framework::String ClassName() const override { return "CoreFoundation.CFData"; }
+
+protected:
+    CFTypeID Event_ClassID() const override { return ClassID(); }
+    framework::Variant Event_VariantValue() const override { return framework::Variant(Data()); }
+};
+
+}  // namespace CoreFoundation

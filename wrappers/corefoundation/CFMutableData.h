@@ -1,0 +1,27 @@
+#pragma once
+#include "wrappers/corefoundation/CFData.h"
+
+namespace CoreFoundation {
+
+// A mutable CF byte buffer. Changes are checked against the data's length.
+class CFMutableData : public CFData {
+public:
+    CFMutableData();  // empty
+    CFMutableData(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    // A mutable copy; nil gives empty data.
+    explicit CFMutableData(const framework::Ref<CFData>& other);
+
+    // Do nothing for null data; raise OutOfBoundsException for a negative length or a range past the end.
+    void Append(const void* bytes, int32_t length);
+    void Append(const framework::String& text);  // the string's own bytes, without a terminating zero
+    void Delete(int32_t location, int32_t length);
+    void Replace(int32_t location, int32_t length, const void* bytes, int32_t newLength);
+
+    framework::String ClassName() const override { return "CoreFoundation.CFMutableData"; }
+
+private:
+    void CheckRange(int32_t location, int32_t length) const;
+    CFMutableDataRef mutableRef() const { return static_cast<CFMutableDataRef>(const_cast<void*>(Reference())); }
+};
+
+}  // namespace CoreFoundation

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/corefoundation/CFNumber.h"
+#include "wrappers/corefoundation/CFType.h"
+
+namespace CoreFoundation {
+
+// A CF number.
+class CFNumber : public CFType {
+public:
+    CFNumber() = default;
+    CFNumber(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    // From a Double, Single, Int32 or Int64; any other kind raises TypeMismatchException.
+    explicit CFNumber(const framework::Variant& value);
+
+    double DoubleValue() const;
+    int64_t Int64Value() const;
+    int32_t IntegerValue() const;  // the platform's nearest value when it does not fit
+    bool IsFloat() const;
+    int32_t Type() const;          // the platform's number type; 0 for a null number
+    // Double, Int32 or Int64 by the number's type; nil for a null number or a lossy conversion.
+    framework::Variant Value() const;
+    using CFType::Operator_Compare;
+    int32_t Operator_Compare(const CFNumber* other) const;
+
+    // The platform's special values, one shared wrapper each for the run.
+    static framework::Ref<CFNumber> NaN();
+    static framework::Ref<CFNumber> NegativeInfinity();
+    static framework::Ref<CFNumber> PositiveInfinity();
+    static CFTypeID ClassID();
+    framework::String ClassName() const override { return "CoreFoundation.CFNumber"; }
+
+protected:
+    CFTypeID Event_ClassID() const override { return ClassID(); }
+    framework::Variant Event_VariantValue() const override { return Value(); }
+
+private:
+    static framework::Ref<CFNumber> SpecialValue(const char* name);
+    CFNumberRef ref() const { return static_cast<CFNumberRef>(Reference()); }
+};
+
+}  // namespace CoreFoundation
