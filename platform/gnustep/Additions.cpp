@@ -5,6 +5,7 @@ namespace gnustep {
 void InstallAdditions() {
     static const bool installed = [] {
         AddProcessInfoMethods();
+        AddWorkspaceMethods();
         return true;
     }();
     (void)installed;

@@ -8,5 +8,6 @@ void InstallAdditions();
 
 // The additions, one function per native class.
 void AddProcessInfoMethods();
+void AddWorkspaceMethods();
 
 }  // namespace gnustep

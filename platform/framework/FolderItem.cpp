@@ -1,0 +1,282 @@
+#include "platform/framework/FolderItem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/carbon/Files.h"
+#include "platform/framework/DesktopLauncher.h"
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
+
+namespace framework {
+
+namespace {
+
+// "/a//b/./c/" becomes "/a/b/c"; ".." stays, because only the file system knows where it leads.
+std::string normalised(const std::string& absolute) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        std::size_t end = absolute.find('/', start);
+        if (end == std::string::npos) end = absolute.size();
+        std::string component = absolute.substr(start, end - start);
+        if (!component.empty() && component != ".") result += "/" + component;
+        start = end + 1;
+    }
+    return result.empty() ? "/" : result;
+}
+
+std::string currentFolder() {
+    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), std::free);
+    if (!cwd) throw UnsupportedFormatException("The current folder cannot be read");
+    return cwd.get();
+}
+
+std::string fromPosixPath(const std::string& path) {
+    if (path.empty()) throw UnsupportedFormatException("An empty path names no item");
+    return normalised(path.front() == '/' ? path : currentFolder() + "/" + path);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            result += text[i];
+            continue;
+        }
+        int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+        int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+        if (low < 0) throw UnsupportedFormatException("A broken percent escape in the URL " + String(text));
+        result += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return result;
+}
+
+// "file:///path" or "file://localhost/path".
+std::string fromURL(const std::string& url) {
+    const std::string scheme = "file://";
+    std::string lower = url.substr(0, scheme.size());
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower != scheme) throw UnsupportedFormatException("Not a file URL: " + String(url));
+    std::string rest = url.substr(scheme.size());
+    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
+    if (rest.empty() || rest.front() != '/') throw UnsupportedFormatException("Not a local file URL: " + String(url));
+    return normalised(percentDecoded(rest));
+}
+
+std::string pathFor(const String& text, int32_t pathMode) {
+    std::string bytes = text.ToUTF8();
+    std::string path;
+    switch (pathMode) {
+        case FolderItem::PathTypeShell:
+        case FolderItem::PathTypeNative: path = fromPosixPath(bytes); break;
+        case FolderItem::PathTypeURL: path = fromURL(bytes); break;
+        default: throw UnsupportedFormatException("Path mode " + String(std::to_string(pathMode)) + " is not supported");
+    }
+    if (path.find('\0') != std::string::npos) throw UnsupportedFormatException("A path cannot hold a zero byte");
+    return path;
+}
+
+std::string parentPath(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The names in a folder, in byte order.
+std::vector<std::string> sortedNames(const std::string& folder) {
+    std::vector<std::string> names;
+    auto close = [](DIR* handle) { closedir(handle); };
+    std::unique_ptr<DIR, decltype(close)> dir(opendir(folder.c_str()), close);
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A link leads to the item it points to; a broken link stays itself, so that it can still be handled.
+std::string resolved(const std::string& path) {
+    if (!isLink(path)) return path;
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), std::free);
+    return target ? std::string(target.get()) : path;
+}
+
+std::string percentEncoded(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += hex[c >> 4];
+            result += hex[c & 15];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+FolderItem::FolderItem(const String& path, int32_t pathMode) : path_(pathFor(path, pathMode)) {}
+
+bool FolderItem::Exists() const { return exists(path_); }
+bool FolderItem::Directory() const { return isFolder(path_); }
+bool FolderItem::Alias() const { return isLink(path_); }
+
+int32_t FolderItem::Count() const {
+    return isFolder(path_) ? static_cast<int32_t>(sortedNames(path_).size()) : 0;
+}
+
+Ref<FolderItem> FolderItem::item(int32_t index, bool resolveLinks) const {
+    if (!isFolder(path_)) return nullptr;
+    std::vector<std::string> names = sortedNames(path_);
+    if (index < 1 || static_cast<std::size_t>(index) > names.size()) return nullptr;
+    std::string path = joined(path_, names[index - 1]);
+    return New<FolderItem>(String(resolveLinks ? resolved(path) : path));
+}
+
+Ref<FolderItem> FolderItem::Item(int32_t index) const { return item(index, true); }
+Ref<FolderItem> FolderItem::TrueItem(int32_t index) const { return item(index, false); }
+
+Ref<FolderItem> FolderItem::child(const std::string& name, bool resolveLinks) const {
+    bool plainName = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+                     name.find('\0') == std::string::npos;
+    if (!plainName || !isFolder(path_)) return nullptr;
+    std::string path = joined(path_, name);
+    return New<FolderItem>(String(resolveLinks ? resolved(path) : path));
+}
+
+Ref<FolderItem> FolderItem::Child(const String& name) const { return child(name.ToUTF8(), true); }
+Ref<FolderItem> FolderItem::TrueChild(const String& name) const { return child(name.ToUTF8(), false); }
+
+Ref<FolderItem> FolderItem::Parent() const {
+    return path_ == "/" ? nullptr : New<FolderItem>(String(parentPath(path_)));
+}
+
+String FolderItem::Name() const { return path_ == "/" ? String("/") : String(path_.substr(path_.rfind('/') + 1)); }
+
+String FolderItem::NativePath() const { return String(path_); }
+
+String FolderItem::URLPath() const {
+    bool slash = path_ != "/" && isFolder(path_);
+    return String("file://" + percentEncoded(path_) + (slash ? "/" : ""));
+}
+
+void FolderItem::setError(int errorNumber, bool destinationMissing) {
+    switch (errorNumber) {
+        case 0: lastError_ = NoError; break;
+        case ENOENT: lastError_ = destinationMissing ? DestDoesNotExistError : FileNotFound; break;
+        case EACCES:
+        case EPERM:
+        case EROFS: lastError_ = AccessDenied; break;
+        case ENOMEM: lastError_ = NotEnoughMemory; break;
+        case EBUSY:
+        case ETXTBSY: lastError_ = FileInUse; break;
+        case ENAMETOOLONG:
+        case EINVAL: lastError_ = InvalidName; break;
+        default: lastError_ = -errorNumber;
+    }
+}
+
+void FolderItem::CreateAsFolder() { setError(mkdir(path_.c_str(), 0777) == 0 ? 0 : errno); }
+
+void FolderItem::Delete() {
+    bool folder = isFolder(path_) && !isLink(path_);
+    setError((folder ? rmdir(path_.c_str()) : unlink(path_.c_str())) == 0 ? 0 : errno);
+}
+
+void FolderItem::MoveFileTo(const Ref<FolderItem>& destination) {
+    if (!destination) throw NilObjectException("No destination to move " + NativePath() + " to");
+    if (!exists(path_)) return setError(ENOENT);
+    std::string target = destination->Directory() ? joined(destination->path_, Name().ToUTF8()) : destination->path_;
+    // Never replace what is at the destination: a move must not lose a file.
+    int result = renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL && !exists(target)) result = rename(path_.c_str(), target.c_str());
+    setError(result == 0 ? 0 : errno, /*destinationMissing=*/true);
+}
+
+void FolderItem::Launch(bool) const {
+    // The desktop decides whether the opened application comes to the front.
+    OpenWithDesktopApplication(path_);
+}
+
+int16_t FolderItem::MacVRefNum() const {
+    auto makeRef = System::BindFunction<decltype(FSPathMakeRefWithOptions)>("FSPathMakeRefWithOptions", "Carbon.framework");
+    auto catalogInfo = System::BindFunction<decltype(FSGetCatalogInfo)>("FSGetCatalogInfo", "Carbon.framework");
+    FSRef ref{};
+    std::string path = path_;
+    while (makeRef(reinterpret_cast<const UInt8*>(path.c_str()), kFSPathMakeRefDoNotFollowLeafSymlink, &ref, nullptr) != noErr) {
+        if (path == "/") return 0;
+        path = parentPath(path);
+    }
+    FSCatalogInfo info{};
+    return catalogInfo(&ref, kFSCatInfoVolume, &info, nullptr, nullptr, nullptr) == noErr ? info.volume : 0;
+}
+
+Ref<FolderItem> FolderItem::CreateFromMacFSRef(const Ref<MemoryBlock>& fsRef) {
+    if (!fsRef || fsRef->Size() < sizeof(FSRef)) return nullptr;
+    auto makePath = System::BindFunction<decltype(FSRefMakePath)>("FSRefMakePath", "Carbon.framework");
+    FSRef ref{};
+    std::memcpy(ref.hidden, fsRef->Data(), sizeof ref.hidden);
+    // A path has no length limit here: grow the buffer until it fits.
+    for (std::vector<UInt8> path(4096); path.size() <= (1u << 24); path.resize(path.size() * 16)) {
+        OSStatus result = makePath(&ref, path.data(), static_cast<UInt32>(path.size()));
+        if (result == noErr) return New<FolderItem>(String(reinterpret_cast<const char*>(path.data())));
+        if (result != paramErr) return nullptr;
+    }
+    return nullptr;
+}
+
+Ref<FolderItem> GetFolderItem(const String& path, int32_t pathMode) {
+    Ref<FolderItem> item;
+    try {
+        item = New<FolderItem>(path, pathMode);
+    } catch (const UnsupportedFormatException&) {
+        return nullptr;
+    }
+    Ref<FolderItem> parent = item->Parent();
+    return !parent || parent->Directory() ? item : nullptr;
+}
+
+}  // namespace framework

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/framework/FolderItem.h"
+#include "platform/carbon/Files.h"
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
+
+using namespace framework;
+
+namespace {
+
+// A scratch folder inside the test's own home folder.
+class FolderItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::string(std::getenv("HOME")) + "/scratch";
+        ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    }
+    void write(const std::string& relative, const std::string& bytes = "x") {
+        std::ofstream(root + "/" + relative, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    Ref<FolderItem> item(const std::string& relative = "") {
+        return New<FolderItem>(String(relative.empty() ? root : root + "/" + relative));
+    }
+    std::string root;
+};
+
+TEST(FolderItemPaths, ReadsNativeShellAndURLPaths) {
+    struct Case {
+        const char* text;
+        int32_t mode;
+        const char* path;
+    };
+    for (const Case& c : {Case{"/a//b/./c/", FolderItem::PathTypeNative, "/a/b/c"},
+                          Case{"/", FolderItem::PathTypeNative, "/"},
+                          Case{"/tmp/with space", FolderItem::PathTypeShell, "/tmp/with space"},
+                          Case{"file:///a%20b/caf%C3%A9/", FolderItem::PathTypeURL, "/a b/caf\xC3\xA9"},
+                          Case{"FILE://localhost/x%27y", FolderItem::PathTypeURL, "/x'y"}}) {
+        EXPECT_EQ(FolderItem(c.text, c.mode).Path(), c.path) << c.text;
+    }
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(FolderItem("relative/name").Path(), std::string(cwd) + "/relative/name");
+}
+
+TEST(FolderItemPaths, RefusesTextsThatAreNoPath) {
+    struct Case {
+        const char* text;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{"", FolderItem::PathTypeNative}, Case{"http://host/x", FolderItem::PathTypeURL},
+                          Case{"file://otherhost/x", FolderItem::PathTypeURL}, Case{"file:///a%2", FolderItem::PathTypeURL},
+                          Case{"file:///a%00b", FolderItem::PathTypeURL}, Case{"Macintosh HD:x", FolderItem::PathTypeAbsolute}}) {
+        EXPECT_THROW(FolderItem(c.text, c.mode), UnsupportedFormatException) << c.text;
+        EXPECT_EQ(GetFolderItem(c.text, c.mode), nullptr) << c.text;
+    }
+}
+
+TEST_F(FolderItemTest, URLPathEscapesAndMarksFolders) {
+    write("it's caf\xC3\xA9 #1");
+    auto file = item("it's caf\xC3\xA9 #1");
+    EXPECT_EQ(file->URLPath().ToUTF8(), "file://" + root + "/it%27s%20caf%C3%A9%20%231");
+    EXPECT_EQ(item()->URLPath().ToUTF8(), "file://" + root + "/");
+    EXPECT_EQ(FolderItem(file->URLPath(), FolderItem::PathTypeURL).Path(), file->Path());
+    EXPECT_EQ(item()->NativePath().ToUTF8(), root);  // a folder's path has no trailing "/"
+}
+
+TEST_F(FolderItemTest, NumbersAFoldersItemsInByteOrderOfTheirNames) {
+    for (const char* name : {"b", "\xC3\xA9t\xC3\xA9", "a", ".hidden", "B"}) write(name);
+    auto folder = item();
+    ASSERT_EQ(folder->Count(), 5);
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= folder->Count(); ++i) names.push_back(folder->Item(i)->Name().ToUTF8());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "B", "a", "b", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(folder->Item(0), nullptr);
+    EXPECT_EQ(folder->Item(6), nullptr);
+    EXPECT_EQ(item("a")->Count(), 0);
+    EXPECT_EQ(item("a")->Item(1), nullptr);
+}
+
+TEST_F(FolderItemTest, ResolvesLinksOnlyWhereAsked) {
+    ASSERT_EQ(mkdir((root + "/target").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((root + "/target").c_str(), (root + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((root + "/nowhere").c_str(), (root + "/broken").c_str()), 0);
+    auto folder = item();
+
+    auto link = folder->TrueChild("link");
+    EXPECT_TRUE(link->Alias());
+    EXPECT_TRUE(link->Directory());
+    EXPECT_EQ(link->Name().ToUTF8(), "link");
+    EXPECT_EQ(folder->Child("link")->Path(), root + "/target");
+    EXPECT_FALSE(folder->Child("link")->Alias());
+    EXPECT_EQ(folder->TrueItem(2)->Path(), root + "/link");  // broken, link, target
+    EXPECT_EQ(folder->Item(2)->Path(), root + "/target");
+
+    auto broken = folder->Child("broken");  // a broken link stays itself
+    EXPECT_TRUE(broken->Exists());
+    EXPECT_TRUE(broken->Alias());
+    EXPECT_FALSE(broken->Directory());
+}
+
+TEST_F(FolderItemTest, ChildAndParentWalkTheTree) {
+    write("file");
+    auto folder = item();
+    EXPECT_EQ(folder->Child("missing")->Path(), root + "/missing");
+    EXPECT_FALSE(folder->Child("missing")->Exists());
+    EXPECT_EQ(folder->Child("missing")->Child("deeper"), nullptr);  // no folder to hold it
+    EXPECT_EQ(folder->Child("file")->Child("x"), nullptr);
+    for (const char* name : {"", ".", "..", "a/b"}) EXPECT_EQ(folder->Child(name), nullptr) << name;
+    EXPECT_EQ(folder->Child("file")->Parent()->Path(), root);
+    EXPECT_EQ(FolderItem("/tmp").Parent()->Path(), "/");
+    EXPECT_EQ(FolderItem("/").Parent(), nullptr);
+
+    EXPECT_NE(GetFolderItem(String(root + "/missing")), nullptr);
+    EXPECT_EQ(GetFolderItem(String(root + "/missing/deeper")), nullptr);
+}
+
+TEST_F(FolderItemTest, CreatesAndDeletesReportingErrorCodes) {
+    auto folder = item("made");
+    folder->CreateAsFolder();
+    EXPECT_EQ(folder->LastErrorCode(), 0);
+    EXPECT_TRUE(folder->Directory());
+    folder->CreateAsFolder();
+    EXPECT_EQ(folder->LastErrorCode(), -EEXIST);
+
+    write("made/inside");
+    folder->Delete();
+    EXPECT_EQ(folder->LastErrorCode(), -ENOTEMPTY);
+    EXPECT_TRUE(folder->Child("inside")->Exists());
+    folder->Child("inside")->Delete();
+    folder->Delete();
+    EXPECT_EQ(folder->LastErrorCode(), 0);
+    EXPECT_FALSE(folder->Exists());
+    folder->Delete();
+    EXPECT_EQ(folder->LastErrorCode(), FolderItem::FileNotFound);
+    auto deep = item("a/b");
+    deep->CreateAsFolder();
+    EXPECT_EQ(deep->LastErrorCode(), FolderItem::FileNotFound);
+}
+
+TEST_F(FolderItemTest, MovesIntoFoldersAndToNewNamesButNeverOverAnItem) {
+    write("file", "moved");
+    write("other", "kept");
+    item("into")->CreateAsFolder();
+
+    auto file = item("file");
+    file->MoveFileTo(item("into"));
+    EXPECT_EQ(file->LastErrorCode(), 0);
+    EXPECT_EQ(read(root + "/into/file"), "moved");
+    EXPECT_FALSE(file->Exists());
+
+    auto moved = item("into/file");
+    moved->MoveFileTo(item("renamed"));
+    EXPECT_EQ(read(root + "/renamed"), "moved");
+
+    auto renamed = item("renamed");
+    renamed->MoveFileTo(item("other"));
+    EXPECT_NE(renamed->LastErrorCode(), 0);
+    EXPECT_EQ(read(root + "/renamed"), "moved");
+    EXPECT_EQ(read(root + "/other"), "kept");
+
+    renamed->MoveFileTo(item("missing/x"));
+    EXPECT_EQ(renamed->LastErrorCode(), FolderItem::DestDoesNotExistError);
+    auto gone = item("gone");
+    gone->MoveFileTo(item("into"));
+    EXPECT_EQ(gone->LastErrorCode(), FolderItem::FileNotFound);
+    EXPECT_THROW(renamed->MoveFileTo(nullptr), NilObjectException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FolderItemTest, ComesBackFromACarbonFileReferenceAndKnowsItsVolume) {
+    write("file");
+    ASSERT_EQ(symlink("file", (root + "/link").c_str()), 0);
+    auto makeRef = System::BindFunction<decltype(FSPathMakeRefWithOptions)>("FSPathMakeRefWithOptions", "Carbon.framework");
+    for (const std::string& name : {std::string("file"), std::string("link")}) {
+        auto block = New<MemoryBlock>(80);
+        std::string path = root + "/" + name;
+        ASSERT_EQ(makeRef(reinterpret_cast<const UInt8*>(path.c_str()), kFSPathMakeRefDoNotFollowLeafSymlink,
+                          reinterpret_cast<FSRef*>(block->Data()), nullptr),
+                  noErr);
+        auto back = FolderItem::CreateFromMacFSRef(block);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Path(), path);  // a link comes back as the link itself
+    }
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(New<MemoryBlock>(80)), nullptr);  // zero bytes name nothing
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(New<MemoryBlock>(8)), nullptr);
+    EXPECT_EQ(FolderItem::CreateFromMacFSRef(nullptr), nullptr);
+
+    EXPECT_EQ(FolderItem("/").MacVRefNum(), -100);  // the start-up volume
+    EXPECT_EQ(item("missing/deeper")->MacVRefNum(), item()->MacVRefNum());
+    EXPECT_LT(item("file")->MacVRefNum(), 0);
+}
+
+}  // namespace
