@@ -6,6 +6,7 @@ void InstallAdditions() {
     static const bool installed = [] {
         AddProcessInfoMethods();
         AddWorkspaceMethods();
+        AddStringMethods();
         return true;
     }();
     (void)installed;

@@ -9,5 +9,6 @@ void InstallAdditions();
 // The additions, one function per native class.
 void AddProcessInfoMethods();
 void AddWorkspaceMethods();
+void AddStringMethods();
 
 }  // namespace gnustep

@@ -16,6 +16,7 @@ using Imp = ::IMP;
 using NSInteger = long;
 using NSUInteger = unsigned long;
 using BOOL = unsigned char;
+using CGFloat = double;
 
 // Function pointers cross between exact signatures and the runtime's IMP through this one cast.
 template <typename To, typename From>

@@ -81,6 +81,6 @@ objc::Id NSObject::Allocate(objc::ClassRef cls) { return objc::send<objc::Id>(cl
 
 objc::Id NSObject::Allocate(const framework::String& className) { return Allocate(NSClassFromString(className)); }
 
-objc::Id NSObject::Initialize(objc::Id object) { return objc::send<objc::Id>(object, "init"); }
+objc::Id NSObject::Initialize(objc::Id object) { return InitializeWith(object, "init"); }
 
 }  // namespace Cocoa

@@ -3,7 +3,9 @@
 
 #include "platform/framework/Object.h"
 #include "platform/framework/String.h"
+#include "platform/objc/Owned.h"
 #include "platform/objc/Runtime.h"
+#include "platform/objc/Send.h"
 #include "wrappers/core/objHasVariantValue.h"
 
 namespace Cocoa {
@@ -43,6 +45,15 @@ public:
     static objc::Id Allocate(objc::ClassRef cls);                  // owned by the caller
     static objc::Id Allocate(const framework::String& className);  // owned by the caller
     static objc::Id Initialize(objc::Id object);                   // owned by the caller
+    // Sends an initialiser to a freshly allocated object and answers the result, owned by the caller.
+    // An initialiser that raises leaves the allocation behind: it is released before the exception goes on.
+    template <typename... Args>
+    static objc::Id InitializeWith(objc::Id allocated, const char* selector, Args... args) {
+        objc::Owned pending(allocated);
+        objc::Id initialised = objc::send<objc::Id>(pending.get(), selector, args...);
+        pending.take();
+        return initialised;
+    }
 
     framework::String ClassName() const override { return "Cocoa.NSObject"; }
 
@@ -51,5 +62,8 @@ public:
 protected:
     objc::Id m_id = nullptr;
 };
+
+// What a wrapper argument hands to a native call: its object, or nil for a nil wrapper.
+inline objc::Id NativeOf(const NSObject* wrapper) { return wrapper ? wrapper->Operator_Convert() : nullptr; }
 
 }  // namespace Cocoa

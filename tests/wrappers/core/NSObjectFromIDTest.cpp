@@ -56,7 +56,7 @@ TEST(NSObjectFromID, PicksTheMostDerivedRegisteredWrapperAlongTheClassChain) {
     };
     const Case cases[] = {
         {"a private subclass of NSString", immutable.get(), false, "Test.NSString"},
-        {"a mutable string, NSMutableString not yet wrapped", mutableText.get(), false, "Test.NSString"},
+        {"a mutable string, wrapped by its own class", mutableText.get(), false, "Cocoa.NSMutableString"},
         {"a plain NSObject", plain.get(), false, "Cocoa.NSObject"},
         {"a plain NSObject, NSObject excluded", plain.get(), true, "nil"},
         {"an unlisted subclass of NSObject", unlisted.get(), false, "Cocoa.NSObject"},

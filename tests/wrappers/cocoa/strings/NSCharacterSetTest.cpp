@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
+#include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/core/CocoaClasses.h"
+
+using Cocoa::NSCharacterSet;
+using Cocoa::NSMakeRange;
+using Cocoa::NSMutableCharacterSet;
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+const char* kFace = "\xF0\x9F\x98\x80";
+constexpr uint32_t kFaceCodePoint = 0x1F600;
+
+TEST(NSCharacterSet, AllowedCharactersReadsOnlyWhatTheBitmapHolds) {
+    // The platform's bitmaps here are 12 bytes for A-Z, none at all for the empty set and 16 KiB for
+    // a set of one face: every one must be read within its own length.
+    String capitals = NSCharacterSet::CharacterSetWithRange(NSMakeRange(65, 26))->AllowedCharacters();
+    EXPECT_EQ(capitals.ToUTF8(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_TRUE(capitals.Encoding()->Equals(*objc::unicharEncoding()));
+
+    String none = NSCharacterSet::CharacterSetWithRange(NSMakeRange(65, 0))->AllowedCharacters();
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_TRUE(none.Encoding()->Equals(*objc::unicharEncoding()));
+
+    auto faces = NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1));
+    EXPECT_TRUE(faces->AllowedCharacters().IsEmpty());
+    EXPECT_TRUE(faces->LongCharacterIsMember(kFaceCodePoint));
+    EXPECT_FALSE(faces->LongCharacterIsMember(kFaceCodePoint + 1));
+    EXPECT_TRUE(faces->HasMemberInPlane(1));
+    EXPECT_FALSE(faces->HasMemberInPlane(0));
+
+    EXPECT_EQ(NSCharacterSet::CreateFromString("cab")->AllowedCharacters().ToUTF8(), "abc");
+    EXPECT_EQ(NSCharacterSet::CreateFromString("\xEF\xBF\xBF")->AllowedCharacters().LenB(), 2u);  // U+FFFF, last of the plane
+    EXPECT_THROW(New<NSCharacterSet>()->AllowedCharacters(), framework::NilObjectException);
+}
+
+TEST(NSCharacterSet, MembershipOfTheFirstCodeUnit) {
+    auto a = NSCharacterSet::CreateFromString("a");
+    EXPECT_TRUE(a->CharacterIsMember("a"));
+    EXPECT_TRUE(a->CharacterIsMember("ab"));
+    EXPECT_FALSE(a->CharacterIsMember("b"));
+    EXPECT_FALSE(a->CharacterIsMember(""));  // no code unit to test, nothing read past the text
+
+    auto inverted = a->InvertedSet();
+    EXPECT_FALSE(inverted->CharacterIsMember("a"));
+    EXPECT_TRUE(inverted->CharacterIsMember("b"));
+
+    // A character beyond the basic plane is tested by its high surrogate.
+    auto highSurrogate = NSCharacterSet::CharacterSetWithRange(NSMakeRange(0xD83D, 1));
+    EXPECT_TRUE(highSurrogate->CharacterIsMember(kFace));
+    EXPECT_FALSE(NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1))->CharacterIsMember(kFace));
+}
+
+TEST(NSCharacterSet, StandardSetsAndSupersets) {
+    using Maker = Ref<NSCharacterSet> (*)();
+    for (Maker make : {&NSCharacterSet::AlphanumericCharacterSet, &NSCharacterSet::CapitalizedLetterCharacterSet,
+                       &NSCharacterSet::ControlCharacterSet, &NSCharacterSet::DecimalDigitCharacterSet,
+                       &NSCharacterSet::DecomposableCharacterSet, &NSCharacterSet::IllegalCharacterSet,
+                       &NSCharacterSet::LetterCharacterSet, &NSCharacterSet::LowercaseLetterCharacterSet,
+                       &NSCharacterSet::NewlineCharacterSet, &NSCharacterSet::NonBaseCharacterSet,
+                       &NSCharacterSet::PunctuationCharacterSet, &NSCharacterSet::SymbolCharacterSet,
+                       &NSCharacterSet::UppercaseLetterCharacterSet,
+                       &NSCharacterSet::WhitespaceAndNewlineCharacterSet, &NSCharacterSet::WhitespaceCharacterSet}) {
+        auto first = make(), second = make();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first, second);
+        first.reset();
+        EXPECT_TRUE(second->IsSupersetOfSet(New<NSCharacterSet>(second->id(), false)));
+    }
+    EXPECT_TRUE(NSCharacterSet::DecimalDigitCharacterSet()->CharacterIsMember("7"));
+    EXPECT_TRUE(NSCharacterSet::LetterCharacterSet()->IsSupersetOfSet(NSCharacterSet::CreateFromString("abc")));
+    EXPECT_FALSE(NSCharacterSet::CreateFromString("abc")->IsSupersetOfSet(NSCharacterSet::LetterCharacterSet()));
+}
+
+TEST(NSCharacterSet, MutableCopyIsSeparate) {
+    auto original = NSCharacterSet::CreateFromString("a");
+    auto copy = original->MakeMutableCopy();
+    copy->AddCharacters(String("b"));
+    EXPECT_TRUE(copy->CharacterIsMember("b"));
+    EXPECT_FALSE(original->CharacterIsMember("b"));
+    original.reset();
+    EXPECT_TRUE(copy->CharacterIsMember("a"));
+}
+
+TEST(NSMutableCharacterSet, EditsInPlace) {
+    auto set = New<NSMutableCharacterSet>();
+    set->Constructor();
+    EXPECT_FALSE(set->CharacterIsMember("A"));
+    set->AddCharacters(NSMakeRange(65, 26));
+    EXPECT_TRUE(set->CharacterIsMember("A"));
+    EXPECT_TRUE(set->CharacterIsMember("Z"));
+    EXPECT_FALSE(set->CharacterIsMember("a"));
+
+    set->RemoveCharacters(NSMakeRange(66, 0));
+    EXPECT_TRUE(set->CharacterIsMember("B"));
+    set->RemoveCharacters(NSMakeRange(66, 24));  // leaves A and Z
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "AZ");
+    set->AddCharacters(String("xy"));
+    set->AddCharactersInString("z");
+    set->RemoveCharacters(String("y"));
+    set->RemoveCharactersInString(New<Cocoa::NSString>(String("x")));
+    set->RemoveCharactersInString(nullptr);
+    set->RemoveCharactersInString(New<Cocoa::NSString>());
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "AZz");
+
+    set->Invert();
+    EXPECT_FALSE(set->CharacterIsMember("A"));
+    EXPECT_TRUE(set->CharacterIsMember("B"));
+    set->Invert();
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "AZz");
+
+    auto other = NSMutableCharacterSet::CharacterSetWithCharactersInString("AQ");
+    auto viaIntersect = NSMutableCharacterSet::CharacterSetWithCharactersInString("AZz");
+    set->FormIntersectionWithCharacterSet(other);
+    viaIntersect->Intersect(other);
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "A");
+    EXPECT_EQ(viaIntersect->AllowedCharacters().ToUTF8(), "A");
+    set->FormUnionWithCharacterSet(NSCharacterSet::CreateFromString("b"));
+    set->Union(NSCharacterSet::CreateFromString("c"));
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "Abc");
+
+    EXPECT_THROW(set->FormUnionWithCharacterSet(nullptr), framework::NilObjectException);
+    EXPECT_THROW(set->FormIntersectionWithCharacterSet(nullptr), framework::NilObjectException);
+    EXPECT_EQ(set->AllowedCharacters().ToUTF8(), "Abc");
+    set->Union(nullptr);  // handed to the platform, which raises nothing for it
+}
+
+TEST(NSMutableCharacterSet, CreatorsAndStandardSetsAreMutable) {
+    auto digits = NSMutableCharacterSet::DecimalDigitCharacterSet();
+    digits->AddCharacters(NSMakeRange(65, 1));
+    EXPECT_TRUE(digits->CharacterIsMember("A"));
+    EXPECT_TRUE(digits->CharacterIsMember("1"));
+    EXPECT_FALSE(NSCharacterSet::DecimalDigitCharacterSet()->CharacterIsMember("A"));
+    EXPECT_NE(NSMutableCharacterSet::AlphanumericCharacterSet(), NSMutableCharacterSet::AlphanumericCharacterSet());
+    using Maker = Ref<NSMutableCharacterSet> (*)();
+    for (Maker make : {&NSMutableCharacterSet::AlphanumericCharacterSet,
+                       &NSMutableCharacterSet::CapitalizedLetterCharacterSet, &NSMutableCharacterSet::ControlCharacterSet,
+                       &NSMutableCharacterSet::DecimalDigitCharacterSet, &NSMutableCharacterSet::DecomposableCharacterSet,
+                       &NSMutableCharacterSet::IllegalCharacterSet, &NSMutableCharacterSet::LetterCharacterSet,
+                       &NSMutableCharacterSet::LowercaseLetterCharacterSet, &NSMutableCharacterSet::NewlineCharacterSet,
+                       &NSMutableCharacterSet::NonBaseCharacterSet, &NSMutableCharacterSet::PunctuationCharacterSet,
+                       &NSMutableCharacterSet::SymbolCharacterSet, &NSMutableCharacterSet::UppercaseLetterCharacterSet,
+                       &NSMutableCharacterSet::WhitespaceAndNewlineCharacterSet,
+                       &NSMutableCharacterSet::WhitespaceCharacterSet})
+        ASSERT_NE(make(), nullptr);
+
+    EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithRange(NSMakeRange(97, 3))->AllowedCharacters().ToUTF8(), "abc");
+    auto fromString = NSMutableCharacterSet::CharacterSetWithCharactersInString("ba");
+    fromString->AddCharacters(String("c"));
+    EXPECT_EQ(fromString->AllowedCharacters().ToUTF8(), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/core/CocoaClasses.h"
+
+using Cocoa::NSCharacterSet;
+using Cocoa::NSMakeRange;
+using Cocoa::NSString;
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+constexpr uint32_t kCaseInsensitive = 1;
+constexpr uint32_t kBackwards = 4;
+constexpr uint32_t kNumeric = 64;
+constexpr NSString::NSStringEncoding kUTF8 = 4;
+
+Ref<NSString> ns(const char* text) { return New<NSString>(String(text)); }
+
+// Foundation's own answer to a message without arguments, as text.
+String foundation(const char* path, const char* selector) {
+    objc::Owned native = objc::toNSString(path);
+    return objc::toString(objc::send<objc::Id>(native.get(), selector));
+}
+
+String foundation(const char* path, const char* selector, const char* argument) {
+    objc::Owned native = objc::toNSString(path), nativeArgument = objc::toNSString(argument);
+    return objc::toString(objc::send<objc::Id>(native.get(), selector, nativeArgument.get()));
+}
+
+TEST(NSStringPaths, MembersAnswerAsFoundationDoes) {
+    for (const char* path : {"/tmp/a/", "~/x", "a.b.c", ""}) {
+        auto s = ns(path);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(s->AbbreviatedPath(), foundation(path, "stringByAbbreviatingWithTildeInPath"));
+        EXPECT_EQ(s->ExpandedPath(), foundation(path, "stringByExpandingTildeInPath"));
+        EXPECT_EQ(s->LastPathComponent(), foundation(path, "lastPathComponent"));
+        EXPECT_EQ(s->pathExtension()->StringValue(), foundation(path, "pathExtension"));
+        EXPECT_EQ(s->RemoveExtension(), foundation(path, "stringByDeletingPathExtension"));
+        EXPECT_EQ(s->ResolvePath(), foundation(path, "stringByResolvingSymlinksInPath"));
+        EXPECT_EQ(s->StandardizePath(), foundation(path, "stringByStandardizingPath"));
+        EXPECT_EQ(s->AppendPathComponent("y"), foundation(path, "stringByAppendingPathComponent:", "y"));
+        EXPECT_EQ(s->AppendPathComponent(""), foundation(path, "stringByAppendingPathComponent:", ""));
+        EXPECT_EQ(s->AbsolutePath(), path[0] == '/' || path[0] == '~');
+        EXPECT_EQ(s->StringValue(), path);  // nothing changes the receiver
+    }
+    EXPECT_EQ(ns("a.b")->AppendPathExtension("c"), foundation("a.b", "stringByAppendingPathExtension:", "c"));
+    EXPECT_EQ(ns("~/x")->ExpandedPath().ToUTF8().find('~'), std::string::npos);
+    EXPECT_EQ(ns("a.b.c")->pathExtension()->StringValue(), "c");
+    EXPECT_NE(New<NSString>()->pathExtension(), nullptr);
+}
+
+TEST(NSStringPaths, UrlEscapesBothWays) {
+    auto text = ns("a b\xC3\xA9");
+    String escaped = text->EscapedURL(kUTF8);
+    EXPECT_EQ(escaped, "a%20b%C3%A9");
+    EXPECT_EQ(ns("a%20b%C3%A9")->UnescapedURL(kUTF8), "a b\xC3\xA9");
+}
+
+TEST(NSStringSearch, ComparisonsWithOptionsRangesAndLocale) {
+    auto english = New<Cocoa::NSLocale>(String("en_US"));
+    // With no locale the comparison is Foundation's literal one; a locale collates, and English sorts a
+    // lower-case letter before its capital.
+    struct Case {
+        const char* a;
+        const char* b;
+        uint32_t options;
+        int32_t plain;
+        int32_t english;
+    };
+    for (const Case& c : {Case{"a", "b", 0, -1, -1}, Case{"b", "a", 0, 1, 1}, Case{"a", "a", 0, 0, 0},
+                          Case{"A", "a", 0, -1, 1}, Case{"A", "a", kCaseInsensitive, 0, 0},
+                          Case{"file10", "file2", 0, -1, -1}, Case{"file10", "file2", kNumeric, 1, 1}}) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        uint32_t length = ns(c.a)->Len();
+        EXPECT_EQ(ns(c.a)->Compare(ns(c.b), c.options), c.plain);
+        EXPECT_EQ(ns(c.a)->Compare(ns(c.b), c.options, NSMakeRange(0, length), nullptr), c.plain);
+        EXPECT_EQ(ns(c.a)->Compare(ns(c.b), c.options, NSMakeRange(0, length), english), c.english);
+    }
+    // Only the range of the receiver takes part.
+    EXPECT_EQ(ns("xxab")->Compare(ns("ab"), 0, NSMakeRange(2, 2), english), 0);
+    EXPECT_THROW(ns("ab")->Compare(ns("ab"), 0, NSMakeRange(1, 5), english), objc::ObjCException);
+
+    EXPECT_EQ(ns("A")->CompareCaseInsensitive(ns("a")), 0);
+    EXPECT_EQ(ns("a")->CompareLocalized(ns("b")), -1);
+    EXPECT_EQ(ns("b")->CompareLocalizedCaseInsensitive(ns("a")), 1);
+    EXPECT_EQ(ns("a")->CompareLocalizedCaseInsensitive(ns("a")), 0);
+    EXPECT_EQ(ns("File10")->CompareLocalizedStandard(ns("file2")), 1);
+    EXPECT_EQ(ns("file2")->CompareLocalizedStandard(ns("FILE2")), 0);
+}
+
+TEST(NSStringSearch, FindingTextAndCharacters) {
+    auto text = ns("abcabc");
+    EXPECT_EQ(text->Instr("a"), 0u);
+    EXPECT_EQ(text->Instr("c"), 2u);
+    EXPECT_EQ(text->Instr("zz"), 2147483647u);
+    EXPECT_EQ(text->Instr("B", kCaseInsensitive), 1u);
+    EXPECT_EQ(text->Instr("a", kBackwards), 3u);
+    EXPECT_EQ(text->Instr("B", 0), 2147483647u);
+    EXPECT_EQ(ns("\xF0\x9F\x98\x80x")->Instr("x"), 2u);  // a character beyond the basic plane counts 2
+
+    auto digits = NSCharacterSet::DecimalDigitCharacterSet();
+    EXPECT_EQ(ns("ab12")->Instr(digits), NSMakeRange(2, 1));
+    EXPECT_EQ(ns("ab12")->Instr(digits, kBackwards), NSMakeRange(3, 1));
+    EXPECT_EQ(ns("abc")->Instr(digits), NSMakeRange(2147483647, 0));
+
+    EXPECT_TRUE(text->HasPrefix(ns("ab")));
+    EXPECT_FALSE(text->HasPrefix(ns("")));
+    EXPECT_TRUE(text->HasSuffix(ns("bc")));
+    EXPECT_FALSE(text->HasSuffix(ns("")));
+}
+
+TEST(NSStringSearch, ReplacingAndTrimming) {
+    EXPECT_EQ(ns("a-b-c")->ReplaceAll("-", "+"), "a+b+c");
+    EXPECT_EQ(ns("a-b-c")->ReplaceAll("-", "", 0, NSMakeRange(2, 3)), "a-bc");
+    EXPECT_THROW(ns("a-b-c")->ReplaceAll("-", "", 0, NSMakeRange(2, 9)), objc::ObjCException);
+
+    EXPECT_EQ(ns("  ab  ")->Trim(NSCharacterSet::WhitespaceCharacterSet())->StringValue(), "ab");
+    EXPECT_EQ(ns("  ab  ")->Trim(nullptr), nullptr);
+    EXPECT_EQ(ns("  ab  ")->Trim(New<NSCharacterSet>()), nullptr);
+}
+
+TEST(NSStringSearch, NormalizationForms) {
+    auto composed = ns("\xC3\xA9");
+    auto decomposed = composed->decomposedStringWithCanonicalMapping();
+    ASSERT_EQ(decomposed->Len(), 2u);
+    EXPECT_EQ(decomposed->Chars(NSMakeRange(0, 2)).ToUTF8(), "e\xCC\x81");
+    EXPECT_EQ(decomposed->precomposedStringWithCanonicalMapping()->Len(), 1u);
+    EXPECT_EQ(ns("\xEF\xAC\x81")->decomposedStringWithCompatibilityMapping()->StringValue(), "fi");  // the fi ligature
+    EXPECT_EQ(ns("\xEF\xAC\x81")->precomposedStringWithCompatibilityMapping()->StringValue(), "fi");
+
+    auto plain = ns("abc");
+    auto first = plain->precomposedStringWithCanonicalMapping();
+    auto second = plain->precomposedStringWithCanonicalMapping();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->StringValue(), "abc");
+}
+
+}  // namespace

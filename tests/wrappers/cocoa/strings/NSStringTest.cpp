@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/core/CocoaClasses.h"
+
+using Cocoa::NSString;
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+constexpr NSString::NSStringEncoding kASCII = 1;
+constexpr NSString::NSStringEncoding kUTF8 = 4;
+
+TEST(NSString, TextRoundTripsWithItsUTF16Length) {
+    struct Case {
+        std::string text;
+        int32_t length;
+    };
+    const Case cases[] = {{"abc", 3},
+                          {"", 0},
+                          {"\xC3\xA9\xF0\x9F\x98\x80", 3},  // é and a face beyond the basic plane
+                          {std::string("a\0b", 3), 3},
+                          {std::string(100000, 'x'), 100000}};
+    for (const Case& c : cases) {
+        auto native = New<NSString>(String(c.text));
+        EXPECT_EQ(native->Length(), c.length) << c.text.size();
+        EXPECT_EQ(native->Len(), static_cast<uint32_t>(c.length));
+        EXPECT_EQ(native->StringValue().Bytes(), c.text);
+        EXPECT_EQ(String(*native).Bytes(), c.text);
+        EXPECT_EQ(NSString::CreateWithString(String(c.text))->StringValue().Bytes(), c.text);
+    }
+}
+
+TEST(NSString, TextInAnotherEncodingArrivesAsTheSameCharacters) {
+    String latin1 = String("caf\xC3\xA9").ConvertEncoding(framework::Encodings::ISOLatin1());
+    EXPECT_EQ(New<NSString>(latin1)->StringValue().Bytes(), "caf\xC3\xA9");
+    EXPECT_EQ(New<NSString>(latin1)->Length(), 4);
+}
+
+TEST(NSString, StringWithoutAnEncodingIsRefusedByTheConversion) {
+    String raw = String::FromBytes("abc", nullptr);
+    try {
+        NSString converted = raw;
+        FAIL() << "converted " << converted.Len();
+    } catch (const framework::UnsupportedFormatException& e) {
+        EXPECT_EQ(e.Message, "Unable to convert string with nil encoding.");
+    }
+    auto empty = New<NSString>();
+    EXPECT_THROW(empty->Constructor(raw), framework::UnsupportedFormatException);
+    EXPECT_EQ(empty->id(), nullptr);
+    // The creator hands the bytes to the general conversion, which reads them as UTF-8.
+    EXPECT_EQ(NSString::CreateWithString(raw)->StringValue(), "abc");
+}
+
+TEST(NSString, BytesInAnEncoding) {
+    auto accented = New<NSString>(String::FromBytes("\xC3\xA9", nullptr), kUTF8);
+    EXPECT_EQ(accented->Length(), 1);
+    EXPECT_EQ(accented->StringValue(), "\xC3\xA9");
+    auto refused = New<NSString>(String::FromBytes("\xC3\xA9", nullptr), kASCII);
+    EXPECT_EQ(refused->id(), nullptr);
+    EXPECT_TRUE(refused->StringValue().IsEmpty());
+    EXPECT_EQ(New<NSString>(String(""), kASCII)->Length(), 0);
+}
+
+TEST(NSString, EmptyStringsAndNilWrappers) {
+    auto made = New<NSString>();
+    made->Constructor();
+    EXPECT_EQ(made->Length(), 0);
+    EXPECT_EQ(NSString::Create()->Length(), 0);
+
+    auto nothing = New<NSString>();
+    EXPECT_TRUE(nothing->StringValue().IsEmpty());
+    EXPECT_EQ(nothing->VariantValue().Type(), framework::Variant::TypeString);
+    EXPECT_EQ(nothing->Length(), 0);
+    EXPECT_EQ(nothing->Hash(), 0u);
+    EXPECT_EQ(nothing->Compare(New<NSString>(String("a"))), 0);
+    EXPECT_FALSE(nothing->IsEqual(New<NSString>(String("a"))));
+    EXPECT_EQ(nothing->Left(0), nullptr);
+    EXPECT_EQ(nothing->Mid(0), nullptr);
+    EXPECT_EQ(nothing->Instr(String("a")), Cocoa::kNotFound);
+    EXPECT_EQ(nothing->DoubleValue(), 0.0);
+    EXPECT_EQ(nothing->PropertyList(), nullptr);
+    EXPECT_FALSE(nothing->BooleanValue());
+}
+
+TEST(NSString, ConstructorFromANilStringIsThePlatformsRefusal) {
+    auto made = New<NSString>();
+    EXPECT_THROW(made->Constructor(Ref<NSString>()), objc::ObjCException);
+    EXPECT_THROW(NSString::CreateWithString(Ref<NSString>()), objc::ObjCException);
+    auto copy = New<NSString>(New<NSString>(String("abc")));
+    EXPECT_EQ(copy->StringValue(), "abc");
+}
+
+TEST(NSString, VariantValueIsTheText) {
+    framework::Variant value = New<NSString>(String("abc"))->VariantValue();
+    EXPECT_EQ(value.Type(), framework::Variant::TypeString);
+    EXPECT_EQ(value.StringValue(), "abc");
+}
+
+TEST(NSString, ComparisonEqualityAndHash) {
+    auto a = New<NSString>(String("a")), b = New<NSString>(String("b")), a2 = New<NSString>(String("a"));
+    EXPECT_EQ(a->Operator_Compare(b.get()), -1);
+    EXPECT_EQ(b->Operator_Compare(a.get()), 1);
+    EXPECT_EQ(a->Operator_Compare(a2.get()), 0);
+    EXPECT_TRUE(*a < *b);
+    EXPECT_TRUE(*a == *a2);
+    EXPECT_TRUE(a->IsEqual(a2));
+    EXPECT_FALSE(a->IsEqual(b));
+    EXPECT_EQ(a->Hash(), a2->Hash());
+}
+
+TEST(NSString, AddingMakesANewStringAndLeavesBothOperands) {
+    auto abc = New<NSString>(String("abc")), def = New<NSString>(String("def"));
+    Ref<NSString> sum = abc + def;
+    EXPECT_NE(sum, abc);
+    EXPECT_EQ(sum->StringValue(), "abcdef");
+    EXPECT_EQ(abc->StringValue(), "abc");
+    EXPECT_EQ(def->StringValue(), "def");
+    EXPECT_EQ(abc + nullptr, abc);
+    EXPECT_EQ(abc + New<NSString>(), abc);
+    EXPECT_THROW(Ref<NSString>() + abc, framework::NilObjectException);
+}
+
+TEST(NSString, CharactersAndSubstrings) {
+    auto abcd = New<NSString>(String("abcd"));
+    String a = New<NSString>(String("A"))->Char(0);
+    EXPECT_TRUE(a.Encoding()->Equals(*objc::unicharEncoding()));
+    EXPECT_EQ(a.ToUTF8(), "A");
+    EXPECT_THROW(abcd->Char(4), objc::ObjCException);
+
+    String bc = abcd->Chars(Cocoa::NSMakeRange(1, 2));
+    EXPECT_EQ(bc.LenB(), 4u);
+    EXPECT_EQ(bc.ToUTF8(), "bc");
+    String none = abcd->Chars(Cocoa::NSMakeRange(1, 0));
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_TRUE(none.Encoding()->Equals(*objc::unicharEncoding()));
+    EXPECT_THROW(abcd->Chars(Cocoa::NSMakeRange(2, 5)), objc::ObjCException);
+    EXPECT_EQ(New<NSString>(String("\xF0\x9F\x98\x80"))->Chars(Cocoa::NSMakeRange(0, 2)).ToUTF8(), "\xF0\x9F\x98\x80");
+
+    EXPECT_EQ(abcd->Left(0)->Length(), 0);
+    EXPECT_EQ(abcd->Left(2)->StringValue(), "ab");
+    EXPECT_EQ(abcd->Mid(4)->Length(), 0);
+    EXPECT_EQ(abcd->Mid(1)->StringValue(), "bcd");
+    EXPECT_EQ(abcd->Mid(Cocoa::NSMakeRange(1, 2))->StringValue(), "bc");
+    EXPECT_THROW(abcd->Mid(Cocoa::NSMakeRange(3, 2)), objc::ObjCException);
+}
+
+TEST(NSString, ByteLengthsInAnEncoding) {
+    auto e = New<NSString>(String("\xC3\xA9"));
+    EXPECT_EQ(e->LenB(kUTF8), 2u);
+    EXPECT_GE(e->MaxLenB(kUTF8), 2u);
+}
+
+TEST(NSString, Encodings) {
+    auto encodings = NSString::AvailableStringEncodings();
+    ASSERT_FALSE(encodings.empty());
+    EXPECT_NE(std::find(encodings.begin(), encodings.end(), kUTF8), encodings.end());
+    EXPECT_EQ(std::find(encodings.begin(), encodings.end(), 0u), encodings.end());
+    EXPECT_EQ(NSString::AvailableStringEncodings(), encodings);
+
+    EXPECT_TRUE(New<NSString>(String("abc"))->CanBeConverted(kASCII));
+    EXPECT_FALSE(New<NSString>(String("\xC3\xA9"))->CanBeConverted(kASCII));
+    EXPECT_FALSE(NSString::LocalizedNameOfStringEncoding(kUTF8).IsEmpty());
+    EXPECT_NE(New<NSString>(String("abc"))->FastestEncoding(), 0u);
+    EXPECT_NE(New<NSString>(String("abc"))->SmallestEncoding(), 0u);
+
+    String path = New<NSString>(String("/tmp/a"))->FileSystemRepresentation();
+    EXPECT_EQ(path.Bytes(), "/tmp/a");
+    EXPECT_EQ(path.Encoding(), nullptr);
+}
+
+TEST(NSString, ValuesReadFromTheText) {
+    EXPECT_EQ(New<NSString>(String("42"))->IntegerValue(), 42);
+    EXPECT_EQ(New<NSString>(String("8589934592"))->Int64Value(), int64_t{1} << 33);
+    EXPECT_EQ(New<NSString>(String("3.5"))->DoubleValue(), 3.5);
+    EXPECT_EQ(New<NSString>(String("3.5"))->SingleValue(), 3.5f);
+    EXPECT_TRUE(New<NSString>(String("YES"))->BooleanValue());
+    EXPECT_FALSE(New<NSString>(String("NO"))->BooleanValue());
+
+    auto list = New<NSString>(String("(a, b)"));
+    objc::NSUInteger before = objc::retainCount(list->id());
+    void* parsed = list->PropertyList();
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(objc::send<objc::NSUInteger>(objc::as_id(parsed), "count"), 2u);
+    EXPECT_EQ(objc::retainCount(list->id()), before);
+    EXPECT_EQ(list->StringValue(), "(a, b)");
+}
+
+}  // namespace

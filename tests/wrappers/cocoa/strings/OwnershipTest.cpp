@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/objc/Classes.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
+#include "wrappers/cocoa/strings/NSFormatter.h"
+#include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
+#include "wrappers/cocoa/strings/NSMutableString.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/WrapperRegistry.h"
+
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+objc::Id made(const char* cls, const char* selector = "new") {
+    return objc::send<objc::Id>(objc::lookUpClass(cls), selector);
+}
+
+struct Maker {
+    const char* name;
+    std::function<objc::Id()> native;  // a new object the caller owns
+    std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
+};
+
+template <typename Wrapper>
+std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrapAs() {
+    return [](objc::Id id, bool owns) { return New<Wrapper>(id, owns); };
+}
+
+std::vector<Maker> makers() {
+    return {
+        {"NSString", [] { return objc::toNSString("text").take(); }, wrapAs<Cocoa::NSString>()},
+        {"NSMutableString", [] { return made("NSMutableString"); }, wrapAs<Cocoa::NSMutableString>()},
+        {"NSCharacterSet", [] { return objc::send<objc::Id>(objc::Owned(made("NSMutableCharacterSet")).get(), "copy"); },
+         wrapAs<Cocoa::NSCharacterSet>()},
+        {"NSMutableCharacterSet", [] { return made("NSMutableCharacterSet"); }, wrapAs<Cocoa::NSMutableCharacterSet>()},
+        {"NSFormatter", [] { return made("NSNumberFormatter"); }, wrapAs<Cocoa::NSFormatter>()},
+        {"NSLocale", [] { return objc::send<objc::Id>(made("NSLocale", "currentLocale"), "copy"); },
+         wrapAs<Cocoa::NSLocale>()},
+    };
+}
+
+TEST(Ownership, EveryStringWrapperLeavesTheCountAsItFoundIt) {
+    for (const Maker& make : makers()) {
+        SCOPED_TRACE(make.name);
+        objc::Owned object(make.native());
+        ASSERT_NE(object.get(), nullptr);
+        objc::NSUInteger before = objc::retainCount(object.get());
+        {
+            auto wrapper = make.wrap(object.get(), false);
+            EXPECT_EQ(objc::retainCount(object.get()), before + 1);
+        }
+        EXPECT_EQ(objc::retainCount(object.get()), before);
+        objc::send<objc::Id>(object.get(), "retain");  // the reference a wrapper with ownership takes over
+        { auto owner = make.wrap(object.get(), true); }
+        EXPECT_EQ(objc::retainCount(object.get()), before);
+    }
+}
+
+TEST(Ownership, AllocatingConstructorsHandTheirOneReferenceToTheWrapper) {
+    std::vector<std::pair<const char*, Ref<Cocoa::NSObject>>> wrappers = {
+        {"NSString", New<Cocoa::NSString>(String("abc"), 4)},
+        {"NSString copy", New<Cocoa::NSString>(New<Cocoa::NSString>(String("abc")))},
+        {"NSMutableString", New<Cocoa::NSMutableString>(String("abc"))},
+        {"NSMutableString bytes", New<Cocoa::NSMutableString>(String("abc"), 4)},
+        {"NSLocale", New<Cocoa::NSLocale>(String("en_US"))},
+    };
+    auto set = New<Cocoa::NSMutableCharacterSet>();
+    set->Constructor();
+    wrappers.emplace_back("NSMutableCharacterSet", std::move(set));
+    auto capacity = New<Cocoa::NSMutableString>();
+    capacity->Constructor(uint32_t{8});
+    wrappers.emplace_back("NSMutableString capacity", std::move(capacity));
+    wrappers.emplace_back("mutable copy", Cocoa::NSCharacterSet::CreateFromString("ab")->MakeMutableCopy());
+
+    for (auto& [name, wrapper] : wrappers) {
+        SCOPED_TRACE(name);
+        // The platform may hold references of its own (caches, autorelease): count only the wrapper's.
+        objc::Owned kept = objc::retained(wrapper->id());
+        objc::NSUInteger withWrapper = objc::retainCount(kept.get());
+        wrapper.reset();
+        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
+    }
+}
+
+TEST(Ownership, FactoryTableClassesJoinTheRegistry) {
+    for (const char* name : {"NSString", "NSMutableString", "NSCharacterSet", "NSMutableCharacterSet"})
+        EXPECT_NE(Cocoa::WrapperRegistry::Find(name), nullptr) << name;
+
+    objc::Owned mutableText(made("NSMutableString"));
+    auto wrapper = Cocoa::NSObjectFromID(mutableText.get(), false, false);
+    EXPECT_EQ(wrapper->ClassName(), "Cocoa.NSMutableString");
+    objc::Owned text = objc::toNSString("abc");
+    EXPECT_EQ(Cocoa::NSObjectFromID(text.get(), false, false)->ClassName(), "Cocoa.NSString");
+    objc::Owned set(made("NSMutableCharacterSet"));
+    EXPECT_EQ(Cocoa::NSObjectFromID(set.get(), false, false)->ClassName(), "Cocoa.NSMutableCharacterSet");
+    objc::Owned formatter(made("NSNumberFormatter"));
+    EXPECT_EQ(Cocoa::NSObjectFromID(formatter.get(), false, true), nullptr);
+}
+
+TEST(NSFormatter, HoldsAndHandsOnItsFormatter) {
+    objc::Owned native(made("NSNumberFormatter"));
+    auto a = New<Cocoa::NSFormatter>(native.get(), false);
+    auto b = New<Cocoa::NSFormatter>(native.get(), false);
+    EXPECT_EQ(a->Operator_Compare(b.get()), 0);
+    EXPECT_EQ(a->Operator_Convert(), native.get());
+    EXPECT_EQ(a->VariantValue().ObjectAs<Cocoa::NSFormatter>(), a);
+    EXPECT_EQ(New<Cocoa::NSFormatter>(nullptr, false)->Operator_Convert(), nullptr);
+}
+
+}  // namespace

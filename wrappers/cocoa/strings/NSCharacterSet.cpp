@@ -1,0 +1,119 @@
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
+
+#include <algorithm>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/Scheduler.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
+#include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/WrapperRegistry.h"
+
+namespace Cocoa {
+
+namespace {
+
+const bool registered = RegisterWrapper<NSCharacterSet>("NSCharacterSet");
+
+using objc::BOOL;
+using objc::Id;
+using objc::NSUInteger;
+
+// The basic plane's part of a bitmap representation: one bit per code point, least significant first.
+constexpr std::size_t kPlaneZeroBytes = 8192;
+
+framework::Ref<NSCharacterSet> wrap(Id answer) {
+    return answer ? framework::New<NSCharacterSet>(answer, false) : nullptr;
+}
+
+bool lowestBit(BOOL answer) { return (answer & 1) != 0; }
+
+}  // namespace
+
+objc::ClassRef NSCharacterSet::ClassRef() {
+    static const objc::ClassRef cls = NSClassFromString("NSCharacterSet");
+    return cls;
+}
+
+framework::Ref<NSCharacterSet> NSCharacterSet::Standard(const char* selector) {
+    return wrap(objc::send<Id>(ClassRef(), selector));
+}
+
+framework::Ref<NSCharacterSet> NSCharacterSet::AlphanumericCharacterSet() { return Standard("alphanumericCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::CapitalizedLetterCharacterSet() {
+    return Standard("capitalizedLetterCharacterSet");
+}
+framework::Ref<NSCharacterSet> NSCharacterSet::ControlCharacterSet() { return Standard("controlCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::DecimalDigitCharacterSet() { return Standard("decimalDigitCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::DecomposableCharacterSet() { return Standard("decomposableCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::IllegalCharacterSet() { return Standard("illegalCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::LetterCharacterSet() { return Standard("letterCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::LowercaseLetterCharacterSet() {
+    return Standard("lowercaseLetterCharacterSet");
+}
+framework::Ref<NSCharacterSet> NSCharacterSet::NewlineCharacterSet() { return Standard("newlineCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::NonBaseCharacterSet() { return Standard("nonBaseCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::PunctuationCharacterSet() { return Standard("punctuationCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::SymbolCharacterSet() { return Standard("symbolCharacterSet"); }
+framework::Ref<NSCharacterSet> NSCharacterSet::UppercaseLetterCharacterSet() {
+    return Standard("uppercaseLetterCharacterSet");
+}
+framework::Ref<NSCharacterSet> NSCharacterSet::WhitespaceAndNewlineCharacterSet() {
+    return Standard("whitespaceAndNewlineCharacterSet");
+}
+framework::Ref<NSCharacterSet> NSCharacterSet::WhitespaceCharacterSet() { return Standard("whitespaceCharacterSet"); }
+
+framework::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithRange(NSRange range) {
+    return wrap(objc::send<Id>(ClassRef(), "characterSetWithRange:", range));
+}
+
+framework::Ref<NSCharacterSet> NSCharacterSet::CreateFromString(const framework::String& characters) {
+    objc::Owned native = objc::toNSString(characters);
+    return framework::New<NSCharacterSet>(
+        objc::send<Id>(NSClassFromString("NSCharacterSet"), "characterSetWithCharactersInString:", native.get()), false);
+}
+
+framework::String NSCharacterSet::AllowedCharacters() const {
+    objc::Owned bitmap = objc::retained(objc::send<Id>(id(), "bitmapRepresentation"));
+    if (!bitmap.get()) throw framework::NilObjectException("The character set has no bitmap representation");
+    // The platform trims the bitmap after its last member (an empty set has none at all), so only
+    // the bytes it holds are read.
+    auto size = std::min<NSUInteger>(objc::send<NSUInteger>(bitmap.get(), "length"), kPlaneZeroBytes);
+    const auto* bytes = objc::send<const uint8_t*>(bitmap.get(), "bytes");
+    std::u16string members;
+    for (NSUInteger i = 0; i < size; ++i) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if (bytes[i] & (1u << bit)) members += static_cast<char16_t>(i * 8 + bit);
+        }
+        framework::YieldToScheduler();
+    }
+    return framework::String::FromBytes(std::string(reinterpret_cast<const char*>(members.data()), members.size() * 2),
+                                        objc::unicharEncoding());
+}
+
+bool NSCharacterSet::CharacterIsMember(const framework::String& character) const {
+    std::u16string units = objc::toCharacters(character);
+    if (units.empty()) return false;
+    return lowestBit(objc::send<BOOL>(id(), "characterIsMember:", units.front()));
+}
+
+bool NSCharacterSet::HasMemberInPlane(uint8_t plane) const {
+    return lowestBit(objc::send<BOOL>(id(), "hasMemberInPlane:", plane));
+}
+
+framework::Ref<NSCharacterSet> NSCharacterSet::InvertedSet() const { return wrap(objc::send<Id>(id(), "invertedSet")); }
+
+bool NSCharacterSet::IsSupersetOfSet(const framework::Ref<NSCharacterSet>& other) const {
+    return lowestBit(objc::send<BOOL>(id(), "isSupersetOfSet:", NativeOf(other.get())));
+}
+
+bool NSCharacterSet::LongCharacterIsMember(uint32_t codePoint) const {
+    return lowestBit(objc::send<BOOL>(id(), "longCharacterIsMember:", codePoint));
+}
+
+framework::Ref<NSMutableCharacterSet> NSCharacterSet::MakeMutableCopy() {
+    return framework::New<NSMutableCharacterSet>(MutableCopy(), true);
+}
+
+}  // namespace Cocoa

@@ -1,0 +1,378 @@
+#include "wrappers/cocoa/strings/NSString.h"
+
+#include <cstring>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/Scheduler.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
+#include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/WrapperRegistry.h"
+
+namespace Cocoa {
+
+namespace {
+
+const bool registered = RegisterWrapper<NSString>("NSString");
+
+using objc::BOOL;
+using objc::Id;
+using objc::NSInteger;
+using objc::NSUInteger;
+
+// A string the platform answered, as text. It is held while it is read, as it is not ours.
+framework::String textOf(Id answer) {
+    objc::Owned held = objc::retained(answer);
+    return objc::toString(held.get());
+}
+
+// A string the platform answered, in a wrapper of its own (which retains it); nil stays nil.
+framework::Ref<NSString> wrap(Id answer) {
+    return answer ? framework::New<NSString>(answer, false) : nullptr;
+}
+
+bool lowestBit(BOOL answer) { return (answer & 1) != 0; }
+
+NSComparisonResult comparison(NSInteger answer) { return static_cast<NSComparisonResult>(answer); }
+
+framework::String unicharText(const char16_t* units, std::size_t count) {
+    return framework::String::FromBytes(std::string(reinterpret_cast<const char*>(units), count * 2),
+                                        objc::unicharEncoding());
+}
+
+}  // namespace
+
+objc::ClassRef NSString::ClassRef() {
+    static const objc::ClassRef cls = NSClassFromString("NSString");
+    return cls;
+}
+
+// Construction
+
+void NSString::Constructor() { NSObject::Constructor(Initialize(Allocate(framework::String("NSString"))), true); }
+
+void NSString::Constructor(const framework::Ref<NSString>& other) {
+    Id allocated = Allocate(framework::String("NSString"));
+    NSObject::Constructor(InitializeWith(allocated, "initWithString:", NativeOf(other.get())), true);
+}
+
+void NSString::Constructor(const framework::String& text) {
+    if (!text.Encoding())
+        throw framework::UnsupportedFormatException("Unable to convert string with nil encoding.");
+    objc::Owned native = objc::toNSString(text);
+    NSObject::Constructor(objc::send<Id>(NSClassFromString("NSString"), "stringWithString:", native.get()), false);
+}
+
+void NSString::Constructor(const framework::String& bytes, NSStringEncoding encoding) {
+    Id allocated = Allocate(framework::String("NSString"));
+    const std::string& raw = bytes.Bytes();
+    NSObject::Constructor(InitializeWith(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(raw.data()),
+                                         static_cast<NSUInteger>(raw.size()), encoding),
+                          true);
+}
+
+framework::Ref<NSString> NSString::Create() { return wrap(objc::send<Id>(ClassRef(), "string")); }
+
+framework::Ref<NSString> NSString::CreateWithString(const framework::Ref<NSString>& other) {
+    return wrap(objc::send<Id>(ClassRef(), "stringWithString:", NativeOf(other.get())));
+}
+
+framework::Ref<NSString> NSString::CreateWithString(const framework::String& text) {
+    objc::Owned native = objc::toNSString(text);
+    return wrap(objc::send<Id>(ClassRef(), "stringWithString:", native.get()));
+}
+
+// Conversions
+
+framework::String NSString::StringValue() const {
+    if (!id()) return {};
+    return textOf(id());
+}
+
+framework::Variant NSString::VariantValue() const { return StringValue(); }
+
+// Comparison, equality, hash and concatenation
+
+NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other) const {
+    return comparison(objc::send<NSInteger>(id(), "compare:", NativeOf(other.get())));
+}
+
+int32_t NSString::Operator_Compare(const NSString* other) const {
+    // Through the virtual Compare, so that a subclass's comparison serves the operators too; the
+    // reference handed to it only points at the operand for the length of the call.
+    return Compare(framework::Ref<NSString>(framework::Ref<NSString>(), const_cast<NSString*>(other)));
+}
+
+bool NSString::IsEqual(const framework::Ref<NSString>& other) const {
+    return lowestBit(objc::send<BOOL>(id(), "isEqualToString:", NativeOf(other.get())));
+}
+
+uint32_t NSString::Hash() const { return static_cast<uint32_t>(objc::send<NSUInteger>(id(), "hash")); }
+
+framework::Ref<NSString> NSString::Operator_Add(const framework::Ref<NSString>& other) {
+    if (!NativeOf(other.get())) return std::static_pointer_cast<NSString>(shared_from_this());
+    return framework::New<NSString>(objc::send<Id>(id(), "stringByAppendingString:", other->id()), false);
+}
+
+framework::Ref<NSString> operator+(const framework::Ref<NSString>& a, const framework::Ref<NSString>& b) {
+    if (!a) throw framework::NilObjectException("The left operand of + is nil");
+    return a->Operator_Add(b);
+}
+
+// Lengths and substrings
+
+int32_t NSString::Length() const { return static_cast<int32_t>(Len()); }
+
+uint32_t NSString::Len() const { return static_cast<uint32_t>(objc::send<NSUInteger>(id(), "length")); }
+
+uint32_t NSString::LenB(NSStringEncoding encoding) const {
+    return static_cast<uint32_t>(objc::send<NSUInteger>(id(), "lengthOfBytesUsingEncoding:", encoding));
+}
+
+uint32_t NSString::MaxLenB(NSStringEncoding encoding) const {
+    return static_cast<uint32_t>(objc::send<NSUInteger>(id(), "maximumLengthOfBytesUsingEncoding:", encoding));
+}
+
+framework::String NSString::Char(uint32_t index) const {
+    char16_t unit = objc::send<char16_t>(id(), "characterAtIndex:", NSUInteger{index});
+    return unicharText(&unit, 1);
+}
+
+framework::String NSString::Chars(NSRange range) const {
+    // The buffer never needs more than the whole string: a range reaching past it is refused natively
+    // before anything is written.
+    std::u16string units(std::min<NSUInteger>(range.length, Len()), u'\0');
+    objc::send(id(), "getCharacters:range:", units.data(), range);
+    return unicharText(units.data(), units.size());
+}
+
+framework::Ref<NSString> NSString::Left(uint32_t count) const {
+    return wrap(objc::send<Id>(id(), "substringToIndex:", NSUInteger{count}));
+}
+
+framework::Ref<NSString> NSString::Mid(NSRange range) const {
+    return wrap(objc::send<Id>(id(), "substringWithRange:", range));
+}
+
+framework::Ref<NSString> NSString::Mid(uint32_t start) const {
+    return wrap(objc::send<Id>(id(), "substringFromIndex:", NSUInteger{start}));
+}
+
+// Encodings and values
+
+std::vector<NSString::NSStringEncoding> NSString::AvailableStringEncodings() {
+    std::vector<NSStringEncoding> encodings;
+    // The platform's own list, ended by 0; it stays the platform's.
+    const auto* list = objc::send<const NSStringEncoding*>(ClassRef(), "availableStringEncodings");
+    for (; list && *list != 0; ++list) {
+        encodings.push_back(*list);
+        framework::YieldToScheduler();
+    }
+    return encodings;
+}
+
+framework::String NSString::LocalizedNameOfStringEncoding(NSStringEncoding encoding) {
+    return textOf(objc::send<Id>(ClassRef(), "localizedNameOfStringEncoding:", encoding));
+}
+
+bool NSString::CanBeConverted(NSStringEncoding encoding) const {
+    return lowestBit(objc::send<BOOL>(id(), "canBeConvertedToEncoding:", encoding));
+}
+
+NSString::NSStringEncoding NSString::FastestEncoding() const {
+    return objc::send<NSStringEncoding>(id(), "fastestEncoding");
+}
+
+NSString::NSStringEncoding NSString::SmallestEncoding() const {
+    return objc::send<NSStringEncoding>(id(), "smallestEncoding");
+}
+
+framework::String NSString::FileSystemRepresentation() const {
+    const char* path = objc::send<const char*>(id(), "fileSystemRepresentation");
+    return framework::String::FromBytes(path ? path : "", nullptr);
+}
+
+bool NSString::BooleanValue() const { return lowestBit(objc::send<BOOL>(id(), "boolValue")); }
+
+double NSString::DoubleValue() const { return objc::send<double>(id(), "doubleValue"); }
+
+int64_t NSString::Int64Value() const { return objc::send<long long>(id(), "longLongValue"); }
+
+int32_t NSString::IntegerValue() const { return static_cast<int32_t>(objc::send<NSInteger>(id(), "integerValue")); }
+
+float NSString::SingleValue() const { return objc::send<float>(id(), "floatValue"); }
+
+void* NSString::PropertyList() const { return objc::send<Id>(id(), "propertyList"); }
+
+// Paths and URL escaping
+
+framework::String NSString::AbbreviatedPath() const {
+    return textOf(objc::send<Id>(id(), "stringByAbbreviatingWithTildeInPath"));
+}
+
+framework::String NSString::AppendPathComponent(const framework::String& component) const {
+    objc::Owned native = objc::toNSString(component);
+    return textOf(objc::send<Id>(id(), "stringByAppendingPathComponent:", native.get()));
+}
+
+framework::String NSString::AppendPathExtension(const framework::String& extension) const {
+    objc::Owned native = objc::toNSString(extension);
+    return textOf(objc::send<Id>(id(), "stringByAppendingPathExtension:", native.get()));
+}
+
+framework::String NSString::EscapedURL(NSStringEncoding encoding) const {
+    return textOf(objc::send<Id>(id(), "stringByAddingPercentEscapesUsingEncoding:", encoding));
+}
+
+framework::String NSString::ExpandedPath() const {
+    // Sent to a fresh native string of the same text, not to the receiver's own object.
+    objc::Owned fresh = objc::toNSString(StringValue());
+    return textOf(objc::send<Id>(fresh.get(), "stringByExpandingTildeInPath"));
+}
+
+framework::String NSString::LastPathComponent() const { return textOf(objc::send<Id>(id(), "lastPathComponent")); }
+
+framework::Ref<NSString> NSString::pathExtension() const {
+    return framework::New<NSString>(objc::send<Id>(id(), "pathExtension"), false);
+}
+
+framework::String NSString::RemoveExtension() const {
+    return textOf(objc::send<Id>(id(), "stringByDeletingPathExtension"));
+}
+
+framework::String NSString::ResolvePath() const {
+    return textOf(objc::send<Id>(id(), "stringByResolvingSymlinksInPath"));
+}
+
+framework::String NSString::StandardizePath() const {
+    return textOf(objc::send<Id>(id(), "stringByStandardizingPath"));
+}
+
+framework::String NSString::UnescapedURL(NSStringEncoding encoding) const {
+    return textOf(objc::send<Id>(id(), "stringByReplacingPercentEscapesUsingEncoding:", encoding));
+}
+
+bool NSString::AbsolutePath() const { return lowestBit(objc::send<BOOL>(id(), "isAbsolutePath")); }
+
+// Comparison with options, search and transformation
+
+NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options) const {
+    return comparison(objc::send<NSInteger>(id(), "compare:options:", NativeOf(other.get()), NSUInteger{options}));
+}
+
+NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options, NSRange range,
+                                     const framework::Ref<NSLocale>& locale) const {
+    return comparison(objc::send<NSInteger>(id(), "compare:options:range:locale:", NativeOf(other.get()),
+                                            NSUInteger{options}, range, NativeOf(locale.get())));
+}
+
+NSComparisonResult NSString::CompareCaseInsensitive(const framework::Ref<NSString>& other) const {
+    return comparison(objc::send<NSInteger>(id(), "caseInsensitiveCompare:", NativeOf(other.get())));
+}
+
+NSComparisonResult NSString::CompareLocalized(const framework::Ref<NSString>& other) const {
+    return comparison(objc::send<NSInteger>(id(), "localizedCompare:", NativeOf(other.get())));
+}
+
+NSComparisonResult NSString::CompareLocalizedCaseInsensitive(const framework::Ref<NSString>& other) const {
+    return comparison(objc::send<NSInteger>(id(), "localizedCaseInsensitiveCompare:", NativeOf(other.get())));
+}
+
+NSComparisonResult NSString::CompareLocalizedStandard(const framework::Ref<NSString>& other) const {
+    return comparison(objc::send<NSInteger>(id(), "localizedStandardCompare:", NativeOf(other.get())));
+}
+
+// The normalization forms always answer a new wrapper, also around the receiver's own object.
+framework::Ref<NSString> NSString::decomposedStringWithCanonicalMapping() const {
+    return framework::New<NSString>(objc::send<Id>(id(), "decomposedStringWithCanonicalMapping"), false);
+}
+
+framework::Ref<NSString> NSString::decomposedStringWithCompatibilityMapping() const {
+    return framework::New<NSString>(objc::send<Id>(id(), "decomposedStringWithCompatibilityMapping"), false);
+}
+
+framework::Ref<NSString> NSString::precomposedStringWithCanonicalMapping() const {
+    return framework::New<NSString>(objc::send<Id>(id(), "precomposedStringWithCanonicalMapping"), false);
+}
+
+framework::Ref<NSString> NSString::precomposedStringWithCompatibilityMapping() const {
+    return framework::New<NSString>(objc::send<Id>(id(), "precomposedStringWithCompatibilityMapping"), false);
+}
+
+bool NSString::HasPrefix(const framework::Ref<NSString>& prefix) const {
+    return lowestBit(objc::send<BOOL>(id(), "hasPrefix:", NativeOf(prefix.get())));
+}
+
+bool NSString::HasSuffix(const framework::Ref<NSString>& suffix) const {
+    return lowestBit(objc::send<BOOL>(id(), "hasSuffix:", NativeOf(suffix.get())));
+}
+
+NSRange NSString::Instr(const framework::Ref<NSCharacterSet>& set) const {
+    return FromNativeRange(objc::send<NSRange>(id(), "rangeOfCharacterFromSet:", NativeOf(set.get())));
+}
+
+NSRange NSString::Instr(const framework::Ref<NSCharacterSet>& set, uint32_t options) const {
+    return FromNativeRange(
+        objc::send<NSRange>(id(), "rangeOfCharacterFromSet:options:", NativeOf(set.get()), NSUInteger{options}));
+}
+
+uint32_t NSString::Instr(const framework::String& text) const {
+    objc::Owned native = objc::toNSString(text);
+    auto found = objc::send<NSRange>(id(), "rangeOfString:", native.get());
+    return static_cast<uint32_t>(FromNativeLocation(id() ? found.location : kPlatformNotFound));
+}
+
+uint32_t NSString::Instr(const framework::String& text, uint32_t options) const {
+    objc::Owned native = objc::toNSString(text);
+    auto found = objc::send<NSRange>(id(), "rangeOfString:options:", native.get(), NSUInteger{options});
+    return static_cast<uint32_t>(FromNativeLocation(id() ? found.location : kPlatformNotFound));
+}
+
+framework::String NSString::ReplaceAll(const framework::String& find, const framework::String& replacement) const {
+    objc::Owned nativeFind = objc::toNSString(find);
+    objc::Owned nativeReplacement = objc::toNSString(replacement);
+    return textOf(objc::send<Id>(id(), "stringByReplacingOccurrencesOfString:withString:", nativeFind.get(),
+                                 nativeReplacement.get()));
+}
+
+framework::String NSString::ReplaceAll(const framework::String& find, const framework::String& replacement,
+                                       uint32_t options, NSRange range) const {
+    objc::Owned nativeFind = objc::toNSString(find);
+    objc::Owned nativeReplacement = objc::toNSString(replacement);
+    return textOf(objc::send<Id>(id(), "stringByReplacingOccurrencesOfString:withString:options:range:",
+                                 nativeFind.get(), nativeReplacement.get(), NSUInteger{options}, range));
+}
+
+framework::Ref<NSString> NSString::Trim(const framework::Ref<NSCharacterSet>& set) const {
+    Id native = NativeOf(set.get());
+    if (!native) return nullptr;
+    return wrap(objc::send<Id>(id(), "stringByTrimmingCharactersInSet:", native));
+}
+
+// Drawing and measurement
+
+NSRect NSString::BoundingRect(NSSize size, int32_t options, const framework::Ref<NSObject>& attributes) const {
+    return objc::send<NSRect>(id(), "boundingRectWithSize:options:attributes:", size, static_cast<uint32_t>(options),
+                              NativeOf(attributes.get()));
+}
+
+NSSize NSString::BoundingSize(const framework::Ref<NSObject>& attributes) const {
+    return objc::send<NSSize>(id(), "sizeWithAttributes:", NativeOf(attributes.get()));
+}
+
+void NSString::Draw(NSPoint point, const framework::Ref<NSObject>& attributes) const {
+    objc::send(id(), "drawAtPoint:withAttributes:", point, NativeOf(attributes.get()));
+}
+
+void NSString::Draw(NSRect rect, int32_t options, const framework::Ref<NSObject>& attributes) const {
+    objc::send(id(), "drawWithRect:options:attributes:", rect, static_cast<uint32_t>(options),
+               NativeOf(attributes.get()));
+}
+
+void NSString::Draw(NSRect rect, const framework::Ref<NSObject>& attributes) const {
+    objc::send(id(), "drawInRect:withAttributes:", rect, NativeOf(attributes.get()));
+}
+
+}  // namespace Cocoa
