@@ -4,14 +4,13 @@
 #include "platform/framework/System.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/services/NSPasteboard.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/FileManager.h"
 #include "wrappers/core/SystemVersion.h"
 #include "wrappers/core/WrapperRegistry.h"
-#include "wrappers/corefoundation/CFArray.h"
-#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -186,8 +185,7 @@ framework::String NSURL::User() const { return text("user"); }
 std::vector<framework::String> NSURL::PathComponents() const {
     Id components = objc::send<Id>(id(), "pathComponents");
     if (!components) return {};
-    // A native array is a CF array: read it through the CF wrapper, which holds it while it is read.
-    return CoreFoundation::StringsFromCFArray(framework::New<CoreFoundation::CFArray>(components, false));
+    return NSArray(components, false).Operator_ConvertStrings();
 }
 
 framework::Ref<NSString> NSURL::pathExtension() const {

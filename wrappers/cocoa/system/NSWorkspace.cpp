@@ -7,6 +7,9 @@
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
 #include "wrappers/cocoa/bundles/NSError.h"
+#include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
+#include "wrappers/cocoa/collections/NSMutableArray.h"
 #include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/services/NSRunningApplication.h"
 #include "wrappers/cocoa/strings/NSString.h"
@@ -109,14 +112,13 @@ bool NSWorkspace::PerformFileOperation(const framework::String& operation, const
     if (!source) return false;
     if (!names) throw framework::NilObjectException("The list of names is nil");
     Id native = Native();
-    // The native array is a CF array of the names; an empty list sends none.
-    Ref<CoreFoundation::CFArray> files = names->empty() ? nullptr : framework::New<CoreFoundation::CFArray>(*names);
+    Ref<NSArray> files = names->empty() ? nullptr : framework::New<NSArray>(*names);  // an empty list sends none
     objc::Owned name = objc::toNSString(operation), from = pathOf(source);
     objc::Owned to = destination ? pathOf(destination) : objc::toNSString("");
     // The platform writes a whole NSInteger: the caller's 32-bit tag goes through one.
     objc::NSInteger wide = tag;
     bool done = lowestBit(objc::send<BOOL>(native, "performFileOperation:source:destination:files:tag:", name.get(),
-                                           from.get(), to.get(), files ? objc::as_id(files->Reference()) : nullptr, &wide));
+                                           from.get(), to.get(), NativeOf(files.get()), &wide));
     tag = static_cast<int32_t>(wide);
     return done;
 }
@@ -143,6 +145,29 @@ bool NSWorkspace::PerformMoveToTrash(const Ref<FolderItem>& parent, const Names&
     if (!parent) return false;
     static Id name = nullptr;
     return performOperation(parent, nullptr, names, operationName("NSWorkspaceRecycleOperation", name));
+}
+
+namespace {
+
+// The URLs as one native array; NilObjectException for a nil list or where no array can be made.
+Ref<NSArray> arrayOf(const std::vector<Ref<NSURL>>& urls) {
+    Ref<NSArray> array = NSArray::CreateWithObjects(std::vector<Ref<NSObject>>(urls.begin(), urls.end()));
+    if (!array) throw framework::NilObjectException("The URLs make no array");
+    return array;
+}
+
+}  // namespace
+
+void NSWorkspace::RecycleURLs(const URLs& urls) {
+    if (!urls) throw framework::NilObjectException("The list of URLs is nil");
+    if (urls->empty()) return;
+    objc::send(Native(), "recycleURLs:completionHandler:", arrayOf(*urls)->id(), static_cast<Id>(nullptr));
+}
+
+void NSWorkspace::DuplicateURLs(const URLs& urls) {
+    if (!urls) throw framework::NilObjectException("The list of URLs is nil");
+    if (urls->empty()) return;
+    objc::send(Native(), "duplicateURLs:completionHandler:", arrayOf(*urls)->id(), static_cast<Id>(nullptr));
 }
 
 // Constants
@@ -242,6 +267,15 @@ bool NSWorkspace::RevealFiles(const Files& files) {
     return true;
 }
 
+void NSWorkspace::RevealFileURLs(const URLs& urls) {
+    if (!urls) throw framework::NilObjectException("The list of URLs is nil");
+    if (urls->empty()) return;
+    Id native = Native();
+    if (!lowestBit(objc::send<BOOL>(native, "respondsToSelector:", objc::selector("activateFileViewerSelectingURLs:"))))
+        return;
+    objc::send(native, "activateFileViewerSelectingURLs:", arrayOf(*urls)->id());
+}
+
 bool NSWorkspace::ShowSearchResults(const framework::String& query) {
     objc::Owned text = objc::toNSString(query);
     return lowestBit(objc::send<BOOL>(Native(), "showSearchResultsForQueryString:", text.get()));
@@ -286,6 +320,16 @@ Ref<NSURL> NSWorkspace::URLForApplicationWithBundleIdentifier(const framework::S
 
 Ref<NSURL> NSWorkspace::ApplicationURLForFileURL(const Ref<NSURL>& document) {
     return wrap<NSURL>(objc::send<Id>(Native(), "URLForApplicationToOpenURL:", argument(document.get())));
+}
+
+Ref<NSRunningApplication> NSWorkspace::LaunchApplication(const Ref<NSURL>& application, uint32_t options,
+                                                         const Ref<NSDictionary>& configuration, Ref<NSError>& error) {
+    Id reported = nullptr;
+    Id launched = objc::send<Id>(Native(), "launchApplicationAtURL:options:configuration:error:",
+                                 argument(application.get()), static_cast<objc::NSUInteger>(options),
+                                 argument(configuration.get()), &reported);
+    report(reported, error);
+    return wrap<NSRunningApplication>(launched);
 }
 
 bool NSWorkspace::LaunchApplication(const framework::String& name) {
@@ -372,6 +416,36 @@ bool NSWorkspace::IconForFile(const Ref<FolderItem>& file, const Ref<NSImage>& i
     objc::Owned path = pathOf(file);
     return lowestBit(objc::send<BOOL>(Native(), "setIcon:forFile:options:", icon->id(), path.get(),
                                       static_cast<objc::NSUInteger>(static_cast<uint32_t>(options))));
+}
+
+Ref<NSImage> NSWorkspace::IconForFiles(const Files& files) {
+    if (!files) throw framework::NilObjectException("The list of files is nil");
+    if (files->empty()) return nullptr;
+    auto paths = framework::New<NSMutableArray>(static_cast<uint32_t>(files->size()));
+    for (const Ref<FolderItem>& file : *files) {
+        if (!file) throw framework::NilObjectException("The list holds a nil file");
+        paths->Append(framework::New<NSString>(FileManager::POSIXPath(file)));
+        framework::YieldToScheduler();
+    }
+    return wrap<NSImage>(objc::send<Id>(Native(), "iconForFiles:", paths->id()));
+}
+
+Ref<NSArray> NSWorkspace::FinderLabels() {
+    return framework::New<NSArray>(objc::send<Id>(Native(), "fileLabels"), false);
+}
+
+Ref<NSArray> NSWorkspace::FinderLabelColors() {
+    return framework::New<NSArray>(objc::send<Id>(Native(), "fileLabelColors"), false);
+}
+
+bool NSWorkspace::SetDesktopImageURL(const Ref<NSScreen>& screen, const Ref<NSDictionary>& options, Ref<NSError>& error,
+                                     const Ref<NSURL>& picture) {
+    Id reported = nullptr;
+    bool answer = lowestBit(objc::send<BOOL>(Native(), "setDesktopImageURL:forScreen:options:error:",
+                                             argument(picture.get()), argument(screen.get()), argument(options.get()),
+                                             &reported));
+    report(reported, error);
+    return answer;
 }
 
 Ref<NSURL> NSWorkspace::DesktopImageURL(const Ref<NSScreen>& screen) {

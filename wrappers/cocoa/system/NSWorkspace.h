@@ -9,6 +9,8 @@
 
 namespace Cocoa {
 
+class NSArray;
+class NSDictionary;
 class NSError;
 class NSImage;
 class NSRunningApplication;
@@ -25,6 +27,7 @@ public:
     // A list the caller may leave out altogether (nil), as distinct from an empty one.
     using Names = std::optional<std::vector<framework::String>>;
     using Files = std::optional<std::vector<framework::Ref<framework::FolderItem>>>;
+    using URLs = std::optional<std::vector<framework::Ref<NSURL>>>;
 
     NSWorkspace() = default;
     NSWorkspace(objc::Id id, bool hasOwnership) : NSObject(id, hasOwnership) {}
@@ -40,6 +43,9 @@ public:
     static bool PerformMove(const framework::Ref<framework::FolderItem>& source,
                             const framework::Ref<framework::FolderItem>& destination, const Names& names);
     static bool PerformMoveToTrash(const framework::Ref<framework::FolderItem>& parent, const Names& names);
+    // The outcome is not reported. NilObjectException for a nil list; an empty one sends nothing.
+    static void RecycleURLs(const URLs& urls);
+    static void DuplicateURLs(const URLs& urls);
 
     // The workspace's string constants. The five file types are the platform's values; the other
     // getters answer a new string holding the symbol's own name.
@@ -82,6 +88,7 @@ public:
     static bool SelectFile(const framework::Ref<framework::FolderItem>& file);
     // False for an empty list and where the workspace cannot reveal; NilObjectException for nil.
     static bool RevealFiles(const Files& files);
+    static void RevealFileURLs(const URLs& urls);
     static bool ShowSearchResults(const framework::String& query);
     static bool UnmountAndEjectDevice(const framework::Ref<framework::FolderItem>& volume);
 
@@ -91,6 +98,11 @@ public:
     static framework::Ref<NSURL> ApplicationURL(const framework::String& bundleID);
     static framework::Ref<NSURL> URLForApplicationWithBundleIdentifier(const framework::String& bundleID);  // never nil
     static framework::Ref<NSURL> ApplicationURLForFileURL(const framework::Ref<NSURL>& document);
+    // Nil when the application does not start; a reported error comes back through the error argument.
+    static framework::Ref<NSRunningApplication> LaunchApplication(const framework::Ref<NSURL>& application,
+                                                                  uint32_t options,
+                                                                  const framework::Ref<NSDictionary>& configuration,
+                                                                  framework::Ref<NSError>& error);
     static bool LaunchApplication(const framework::String& name);
     static bool LaunchApplication(const framework::String& name, bool showIcon, bool autolaunch);
     static framework::Ref<NSRunningApplication> FrontmostApplication();
@@ -108,6 +120,12 @@ public:
     static framework::Ref<NSImage> IconForFile(const framework::Ref<framework::FolderItem>& file);  // never nil
     static bool IconForFile(const framework::Ref<framework::FolderItem>& file, const framework::Ref<NSImage>& icon,
                             int32_t options);
+    // NilObjectException for a nil list or a nil file in it; nil for an empty list.
+    static framework::Ref<NSImage> IconForFiles(const Files& files);
+    static framework::Ref<NSArray> FinderLabels();       // never nil
+    static framework::Ref<NSArray> FinderLabelColors();  // never nil
+    static bool SetDesktopImageURL(const framework::Ref<NSScreen>& screen, const framework::Ref<NSDictionary>& options,
+                                   framework::Ref<NSError>& error, const framework::Ref<NSURL>& picture);
     static framework::Ref<NSURL> DesktopImageURL(const framework::Ref<NSScreen>& screen);
     // Errors come back through the error argument, set only when one was reported.
     static framework::String UTIOfFile(const framework::Ref<framework::FolderItem>& file, framework::Ref<NSError>& error);

@@ -210,6 +210,24 @@ TEST_F(Workspace, NilFilesAreRefusedAndNilOutArgumentsLeftAlone) {
     EXPECT_FALSE(NSWorkspace::UTIConformsTo("", ""));
 }
 
+TEST_F(Workspace, ListsAreCheckedBeforeAnythingIsSent) {
+    EXPECT_THROW(NSWorkspace::RecycleURLs(std::nullopt), framework::NilObjectException);
+    EXPECT_THROW(NSWorkspace::DuplicateURLs(std::nullopt), framework::NilObjectException);
+    EXPECT_THROW(NSWorkspace::RevealFileURLs(std::nullopt), framework::NilObjectException);
+    NSWorkspace::RecycleURLs(std::vector<Ref<Cocoa::NSURL>>{});  // nothing sent, so the missing selector is not met
+    NSWorkspace::RevealFileURLs(std::vector<Ref<Cocoa::NSURL>>{Cocoa::NSURL::CreateWithString("file:///")});
+
+    EXPECT_THROW(NSWorkspace::IconForFiles(std::nullopt), framework::NilObjectException);
+    EXPECT_EQ(NSWorkspace::IconForFiles(std::vector<Ref<FolderItem>>{}), nullptr);
+    EXPECT_THROW(NSWorkspace::IconForFiles(std::vector<Ref<FolderItem>>{folder, nullptr}), framework::NilObjectException);
+    write(path + "/one", "1");
+    write(path + "/two", "2");
+    // GNUstep gives no icon for several files: the answer is nil then, never a wrapper of nothing.
+    Ref<Cocoa::NSImage> icon =
+        NSWorkspace::IconForFiles(std::vector<Ref<FolderItem>>{New<FolderItem>(path + "/one"), New<FolderItem>(path + "/two")});
+    EXPECT_TRUE(!icon || icon->Operator_Compare(nullptr) != 0);
+}
+
 TEST_F(Workspace, FileInformationAndIconsComeFromTheWorkspace) {
     write(path + "/note.txt", "note");
     auto note = New<FolderItem>(path + "/note.txt");
@@ -231,6 +249,10 @@ TEST(NSWorkspaceGaps, SelectorsThePlatformLacksRaiseObjCException) {
     Ref<Cocoa::NSError> error;
     EXPECT_THROW(NSWorkspace::UnmountAndEjectDevice(Ref<Cocoa::NSURL>(), error), objc::ObjCException);
     EXPECT_EQ(error, nullptr);
+    EXPECT_THROW(NSWorkspace::FinderLabels(), objc::ObjCException);
+    auto url = Cocoa::NSURL::CreateWithString("file:///tmp");
+    EXPECT_THROW(NSWorkspace::RecycleURLs(std::vector<Ref<Cocoa::NSURL>>{url}), objc::ObjCException);
+    EXPECT_THROW(NSWorkspace::LaunchApplication(url, 0, nullptr, error), objc::ObjCException);
     // Revealing asks first, so a workspace that cannot reveal answers False.
     EXPECT_FALSE(NSWorkspace::RevealFiles(std::vector<Ref<FolderItem>>{New<FolderItem>("/")}));
 }
