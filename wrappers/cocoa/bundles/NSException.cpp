@@ -12,4 +12,9 @@ NSException::NSException(objc::Id error) {
     Domain = objc::toString(objc::send<objc::Id>(error, "domain"));
 }
 
+NSException::NSException(const framework::String& message, const framework::String& domain) {
+    Message = message;
+    Domain = domain;
+}
+
 }  // namespace Cocoa

@@ -10,6 +10,8 @@ class NSException : public framework::RuntimeException {
 public:
     // A nil error gives 0 and empty texts, as messages to nil answer.
     explicit NSException(objc::Id error);
+    // A failure the platform reported without an error: the message and domain say what failed.
+    NSException(const framework::String& message, const framework::String& domain);
 
     framework::String Domain;
 
