@@ -71,6 +71,11 @@ const void* kCFAllocatorNull() {
         framework::System::FunctionAddress("kCFAllocatorNull", "CoreFoundation.framework"));
 }
 
+const void* CarbonBundleStringSymbol(const char* name) {
+    if (!framework::System::IsFunctionAvailable(name, "Carbon.framework")) return nullptr;
+    return *static_cast<const void* const*>(framework::System::FunctionAddress(name, "Carbon.framework"));
+}
+
 framework::Ref<CFNumber> NewCFNumber(int32_t value) { return framework::New<CFNumber>(framework::Variant(value)); }
 
 framework::Ref<CFString> NewCFString(const framework::String& text) { return framework::New<CFString>(text); }

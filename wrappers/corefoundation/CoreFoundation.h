@@ -24,6 +24,9 @@ framework::Ref<CFType> ObjectAtIndex(const framework::Ref<CFArray>& array, int32
 std::vector<framework::String> StringsFromCFArray(const framework::Ref<CFArray>& array);
 // The platform's null allocator.
 const void* kCFAllocatorNull();
+// The pointer that a data symbol of the bundle "com.apple.Carbon" holds (a CF string constant), neither
+// retained nor copied; nil when the bundle lacks the symbol.
+const void* CarbonBundleStringSymbol(const char* name);
 framework::Ref<CFNumber> NewCFNumber(int32_t value);
 framework::Ref<CFString> NewCFString(const framework::String& text);
 // The property-list wrapper of a framework value; raises TypeMismatchException for one without a CF form.
