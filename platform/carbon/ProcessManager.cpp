@@ -144,7 +144,7 @@ OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
     if (!pidOf(psn, pid)) return procNotFound;
     std::string text = nameOf(pid);
     if (!isRunning(pid)) return procNotFound;  // it quit while its name was read
-    *name = objc::toNSString(framework::String(text)).take();
+    *name = reinterpret_cast<CFStringRef>(objc::toNSString(framework::String(text)).take());
     return noErr;
 }
 
