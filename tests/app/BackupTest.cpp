@@ -20,6 +20,7 @@
 #include "app/mainwindow.h"
 #include "platform/framework/SpecialFolder.h"
 #include "platform/framework/gui/MsgBox.h"
+#include "platform/objc/AutoreleasePool.h"
 
 namespace fs = std::filesystem;
 using framework::FolderItem;
@@ -401,6 +402,7 @@ int backUpWithoutWritePermission(const fs::path& root, const fs::path& backup) {
     auto sources = contents(root / "user/Documents/Pro Tools");
     if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
         return 10;
+    objc::AutoreleasePool pool;  // the child runs the case outside the per-test pool
     Started started;
     auto& window = *started.window;
     window.backuppath = backup.string();
@@ -422,7 +424,8 @@ int backUpWithoutWritePermission(const fs::path& root, const fs::path& backup) {
     bool kept = contents(root / "user/Documents/Pro Tools") == sources;
     bool othersCopied = contents(backup / "Library/Preferences/DigiSetup.OSX") ==
                         contents(root / "user/Library/Preferences/DigiSetup.OSX");
-    std::fprintf(stderr, "errors %d copying %d enabled %d kept %d others %d\n", errors, copying, enabled, kept, othersCopied);
+    std::fprintf(stderr, "errors %d copying %d enabled %d kept %d others copied %d\n", errors, copying, enabled, kept,
+                 othersCopied);
     return errors == 5 && copying == static_cast<int>(std::size(kItems)) && enabled && kept && othersCopied ? 0 : 1;
 }
 
@@ -443,7 +446,7 @@ TEST_F(Backup, ACopyIntoAFolderItMayNotWriteIsLoggedAndTheRunEndsWithThePagesEna
     ASSERT_EQ(chown(backup.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chown((backup / "Pro Tools").c_str(), 0, 0), 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, so only it drops privileges
-    EXPECT_EXIT(std::_Exit(backUpWithoutWritePermission(root, backup)), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(backUpWithoutWritePermission(root, backup)), testing::ExitedWithCode(0), "errors 5 copying 28 enabled 1 kept 1 others copied 1");
 }
 
 TEST(FolderItemAsyncOperation, CopiesIntoAFolderOrOntoANameAndCountsTheTree) {
