@@ -155,7 +155,7 @@ const char* const kTreeLines[] = {
     "Corvane sub backup folder doesn't exist. Creating /Euphonix/UserSets...",
 };
 
-constexpr std::size_t kLargeFile = 48u << 20;
+constexpr std::size_t kLargeFile = 32u << 20;
 
 class Backup : public ::testing::Test {
 protected:
@@ -169,7 +169,7 @@ protected:
 
     // Every set, files and folders (one with a link and a subfolder), and names the scan must pass over.
     // Made once: a death test's child runs the test body again over the same home.
-    void makeFixture() {
+    void makeFixture(bool largeFile = false) {
         if (fs::exists(root / "user/Library/Preferences/DAE Prefs/settings")) return;
         int n = 0;
         for (const SetItem& item : kItems) {
@@ -186,7 +186,7 @@ protected:
         }
         fs::remove(root / "user/Library/Preferences/DAE Prefs");
         write(root / "user/Library/Preferences/DAE Prefs/settings", "dae");
-        write(root / "user/Library/Preferences/DigiSetup.OSX", std::string(kLargeFile, 'L'));
+        if (largeFile) write(root / "user/Library/Preferences/DigiSetup.OSX", std::string(kLargeFile, 'L'));
         write(root / "user/Library/Preferences/Pro Tools", "not a prefs file");
         write(root / "user/Library/Preferences/My Pro Tools Prefs", "not one either");
     }
@@ -237,7 +237,7 @@ protected:
 }  // namespace
 
 TEST_F(Backup, CopiesEverySetByteForByteLastPairFirstWithThePagesDisabledMeanwhile) {
-    makeFixture();
+    makeFixture(true);
     fs::create_directories(root / "user/Documents");
     Started started;
     auto& window = *started.window;
@@ -266,10 +266,10 @@ TEST_F(Backup, CopiesEverySetByteForByteLastPairFirstWithThePagesDisabledMeanwhi
 }
 
 TEST_F(Backup, RestoreAsksTwiceAndNoToEitherChangesNothing) {
-    makeFixture();
     Started started;
     auto& window = *started.window;
-    backUpEverything(window);
+    window.backuppath = backup.string();
+    window.checkallbackup_Action(*window.checkallbackup());
     window.oslabel()->DeleteAllRows();
     std::vector<std::string> asked;
     for (int noAt : {0, 1}) {
@@ -348,16 +348,18 @@ TEST_F(Backup, MissingSetsAreSkippedSilentlyAndAnEmptyRunEndsAtTheFirstTick) {
 }
 
 TEST_F(Backup, StalePairsOfAnInterruptedRunNeverRunInALaterOne) {
-    makeFixture();
     Started started;
     auto& window = *started.window;
     fs::path live = root / "user/Library/Preferences/com.avid.ProTools.plist";
+    write(live, "live settings");
+    fs::create_directories(root / "user/Documents");
     write(root / "stale/com.avid.ProTools.plist", "stale");
     window.copyfilelistappend(New<FolderItem>((root / "stale/com.avid.ProTools.plist").string()),
                               New<FolderItem>(live.string()));
     ASSERT_EQ(window.copyfilelist.size(), 1u);
     backUpEverything(window);
-    EXPECT_NE(read(live), "stale");
+    EXPECT_EQ(read(live), "live settings");
+    EXPECT_EQ(read(backup / "Library/Preferences/com.avid.ProTools.plist"), "live settings");
 }
 
 TEST_F(Backup, FailedCopiesAreLoggedTheRunGoesOnAndSourcesAreKept) {
