@@ -86,9 +86,6 @@ void mainwindow::initdatabase() {}
 void mainwindow::savesettings() {}
 
 // The maintenance engine fills these in.
-void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref<framework::FolderItem>&) {}
-void mainwindow::ensurebackupstructure() {}
-void mainwindow::ensurerestorestructure() {}
 void mainwindow::movefilelisttotrash() {}
 void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
                                   std::vector<Ref<framework::FolderItem>>&) {}
@@ -110,7 +107,6 @@ void mainwindow::backupfolderpath_Open(dtPath& sender) { sender.SetStyle(dtPath:
 void mainwindow::checkpttimer_Action(Timer&) { checkptrun(); }
 
 // The handlers that later work fills in; each is wired to its control from the start.
-void mainwindow::copyprogresstimer_Action(Timer&) {}
 void mainwindow::versionlabel_Action(PushButton&) {}
 void mainwindow::openbackupfolderbutton_Action(PushButton&) {}
 void mainwindow::openaaxfolderbutton_Action(PushButton&) {}
@@ -137,10 +133,6 @@ void mainwindow::deletecorvanebutton11_Action(PushButton&) {}
 void mainwindow::deletecorvanebutton7_Action(PushButton&) {}
 void mainwindow::deleteselected_Action(BevelButton&) {}
 void mainwindow::PushButton1_Action(PushButton&) {}
-void mainwindow::restoreselected_Action(BevelButton&) {}
-void mainwindow::backupselected_Action(BevelButton&) {}
-void mainwindow::uncheckallbackup_Action(PushButton&) {}
-void mainwindow::checkallbackup_Action(PushButton&) {}
 void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
 void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
 void mainwindow::scanpluginsbutton_Action(PushButton&) {}
@@ -148,8 +140,6 @@ void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
 void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
-void mainwindow::backupfolderpath_Clicked(dtPath&, int, const String&) {}
-void mainwindow::resetbackuppathbutton_Action(PushButton&) {}
 void mainwindow::deleteeuconbutton_Action(PushButton&) {}
 void mainwindow::deleteavidprotoolscachebutton_Action(PushButton&) {}
 

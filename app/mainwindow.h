@@ -257,6 +257,13 @@ private:
     void checkversion();
     void setuppluginlist();
     void savesettings();
+
+    // Backup and restore.
+    void tickbackupsets(int state);
+    void appendprefsscan(const Ref<framework::FolderItem>& folder, const Ref<framework::FolderItem>& destination);
+    bool makerestorefolder(const String& path);
+    void logcopyerror(int32_t code, const FolderItemAsyncOperation& copy);
+    void startnextcopy();
 };
 
 }  // namespace mainwindow
