@@ -90,10 +90,6 @@ void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref
 void mainwindow::ensurebackupstructure() {}
 void mainwindow::ensurerestorestructure() {}
 void mainwindow::movefilelisttotrash() {}
-void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
-                                  std::vector<Ref<framework::FolderItem>>&) {}
-std::vector<String> mainwindow::readplist(const Ref<framework::FolderItem>&) { return {}; }
-void mainwindow::scanplugins() {}
 
 void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
     const char* pages[] = {"TrashPrefs", "BackupRestore", "Plugins"};
@@ -143,9 +139,6 @@ void mainwindow::uncheckallbackup_Action(PushButton&) {}
 void mainwindow::checkallbackup_Action(PushButton&) {}
 void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
 void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
-void mainwindow::scanpluginsbutton_Action(PushButton&) {}
-void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
-void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
 void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
 void mainwindow::backupfolderpath_Clicked(dtPath&, int, const String&) {}
