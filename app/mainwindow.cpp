@@ -87,10 +87,6 @@ void mainwindow::savesettings() {}
 
 // The maintenance engine fills these in.
 void mainwindow::movefilelisttotrash() {}
-void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
-                                  std::vector<Ref<framework::FolderItem>>&) {}
-std::vector<String> mainwindow::readplist(const Ref<framework::FolderItem>&) { return {}; }
-void mainwindow::scanplugins() {}
 
 void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
     const char* pages[] = {"TrashPrefs", "BackupRestore", "Plugins"};
@@ -135,9 +131,6 @@ void mainwindow::deleteselected_Action(BevelButton&) {}
 void mainwindow::PushButton1_Action(PushButton&) {}
 void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
 void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
-void mainwindow::scanpluginsbutton_Action(PushButton&) {}
-void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
-void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
 void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
 void mainwindow::deleteeuconbutton_Action(PushButton&) {}
