@@ -11,6 +11,7 @@
 #include "wrappers/cocoa/collections/NSNumber.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/NSObjectFromVariant.h"
 #include "wrappers/core/PointerSupport.h"
@@ -98,6 +99,11 @@ NSArray::NSArray(const std::vector<framework::Ref<NSObject>>& objects) {
 NSArray::NSArray(const std::vector<framework::String>& strings)
     : NSArray(framework::New<CoreFoundation::CFArray>(strings)) {}
 
+NSArray::NSArray(const framework::Ref<NSURL>& url) {
+    if (!present(url)) throw framework::NilObjectException("NSArray.Constructor: NSURL argument cannot be nil.");
+    NSObject::Constructor(InitializeWith(Allocate("NSArray"), "initWithContentsOfURL:", url->Operator_Convert()), true);
+}
+
 framework::Ref<NSArray> NSArray::Create() { return wrap(objc::send<objc::Id>(ClassRef(), "array")); }
 
 framework::Ref<NSArray> NSArray::CreateFromArrayOfStrings(const std::vector<framework::String>& strings) {
@@ -131,6 +137,11 @@ framework::Ref<NSArray> NSArray::CreateWithFile(const framework::Ref<framework::
     if (!file) throw framework::NilObjectException("NSArray.CreateWithFile: FolderItem argument cannot be nil.");
     objc::Owned path = objc::toNSString(file->NativePath());
     return wrap(objc::send<objc::Id>(ClassRef(), "arrayWithContentsOfFile:", path.get()));
+}
+
+framework::Ref<NSArray> NSArray::CreateWithURL(const framework::Ref<NSURL>& url) {
+    if (!present(url)) return nullptr;
+    return wrap(objc::send<objc::Id>(ClassRef(), "arrayWithContentsOfURL:", url->Operator_Convert()));
 }
 
 framework::Ref<NSArray> NSArray::CreateWithObject(const framework::Ref<NSObject>& object) {
@@ -297,6 +308,11 @@ bool NSArray::Write(const framework::Ref<framework::FolderItem>& file, bool atom
     objc::Owned path = objc::toNSString(file->NativePath());
     return (objc::send<objc::BOOL>(Operator_Convert(), "writeToFile:atomically:", path.get(), objc::BOOL{atomically}) &
             1) != 0;
+}
+
+bool NSArray::Write(const framework::Ref<NSURL>& url, bool atomically) const {
+    objc::Id native = present(url) ? url->Operator_Convert() : nullptr;
+    return (objc::send<objc::BOOL>(Operator_Convert(), "writeToURL:atomically:", native, objc::BOOL{atomically}) & 1) != 0;
 }
 
 }  // namespace Cocoa

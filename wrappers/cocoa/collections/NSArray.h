@@ -15,6 +15,7 @@ namespace Cocoa {
 
 class NSEnumerator;
 class NSIndexSet;
+class NSURL;
 
 // A native array: an immutable Foundation array, or any object of a subclass. Indexes that the
 // platform answers as not found come back as 2147483647.
@@ -32,6 +33,8 @@ public:
     explicit NSArray(const std::vector<framework::Ref<NSObject>>& objects);
     // One native string per element, in order.
     explicit NSArray(const std::vector<framework::String>& strings);
+    // The property-list array at the URL; a wrapper of nothing when it holds none. NilObjectException for nil.
+    explicit NSArray(const framework::Ref<NSURL>& url);
 
     static framework::Ref<NSArray> Create();
     static framework::Ref<NSArray> CreateFromArrayOfStrings(const std::vector<framework::String>& strings);
@@ -44,6 +47,7 @@ public:
     static framework::Ref<NSArray> CreateWithFile(const framework::Ref<framework::FolderItem>& file);
     static framework::Ref<NSArray> CreateWithObject(const framework::Ref<NSObject>& object);
     static framework::Ref<NSArray> CreateWithObjects(const std::vector<framework::Ref<NSObject>>& objects);
+    static framework::Ref<NSArray> CreateWithURL(const framework::Ref<NSURL>& url);  // nil for nil, sending nothing
 
     // The wrappers' objects, for a native message that takes a buffer and its count. NilObjectException
     // for a nil element.
@@ -91,6 +95,7 @@ public:
 
     // Writes the array as a property list; NilObjectException for a nil file.
     bool Write(const framework::Ref<framework::FolderItem>& file, bool atomically) const;
+    bool Write(const framework::Ref<NSURL>& url, bool atomically) const;  // a nil URL is sent as nil
 
     framework::String ClassName() const override { return "Cocoa.NSArray"; }
 

@@ -3,6 +3,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -16,6 +17,9 @@ framework::Ref<framework::MemoryBlock> bytesOf(const framework::String& text) {
     std::copy(text.Bytes().begin(), text.Bytes().end(), block->Data());
     return block;
 }
+
+// A present argument holds a native object; the URL members send nothing for any other.
+bool present(const framework::Ref<NSURL>& url) { return url && url->Operator_Compare(nullptr) != 0; }
 }  // namespace
 
 objc::ClassRef NSData::ClassRef() {
@@ -55,6 +59,11 @@ NSData::NSData(const framework::Ref<NSData>& other) {
 
 NSData::NSData(const framework::String& text) : NSData(bytesOf(text), 0) {}
 
+NSData::NSData(const framework::Ref<NSURL>& url) {
+    if (!url) throw framework::NilObjectException("NSData.Constructor: NSURL argument cannot be nil.");
+    NSObject::Constructor(InitializeWith(Allocate("NSData"), "initWithContentsOfURL:", url->Operator_Convert()), true);
+}
+
 framework::Ref<NSData> NSData::Create() { return Wrap(objc::send<objc::Id>(ClassRef(), "data")); }
 
 framework::Ref<NSData> NSData::CreateWithData(const framework::Ref<NSData>& other) {
@@ -73,6 +82,11 @@ framework::Ref<NSData> NSData::CreateWithMemoryBlock(const framework::Ref<framew
     if (!block) return nullptr;
     objc::NSUInteger count = BytesToCopy(*block, length);
     return Wrap(objc::send<objc::Id>(ClassRef(), "dataWithBytes:length:", static_cast<const void*>(block->Data()), count));
+}
+
+framework::Ref<NSData> NSData::CreateWithURL(const framework::Ref<NSURL>& url) {
+    if (!present(url)) return nullptr;
+    return Wrap(objc::send<objc::Id>(ClassRef(), "dataWithContentsOfURL:", url->Operator_Convert()));
 }
 
 framework::Ref<NSData> NSData::CreateWithString(const framework::String& text) {
@@ -119,6 +133,12 @@ framework::String NSData::StringValue() const {
 
 framework::Ref<NSData> NSData::Subdata(NSRange range) const {
     return Wrap(objc::send<objc::Id>(Operator_Convert(), "subdataWithRange:", range));
+}
+
+bool NSData::WriteToURL(const framework::Ref<NSURL>& url, bool atomically) const {
+    if (!present(url)) return false;
+    return (objc::send<objc::BOOL>(Operator_Convert(), "writeToURL:atomically:", url->Operator_Convert(),
+                                   objc::BOOL{atomically}) & 1) != 0;
 }
 
 bool NSData::WriteToFile(const framework::Ref<framework::FolderItem>& file, bool atomically) const {

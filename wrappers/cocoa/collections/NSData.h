@@ -8,6 +8,8 @@
 
 namespace Cocoa {
 
+class NSURL;
+
 // Native immutable bytes. Bytes never stay shared across the bridge: every way in copies them into the
 // native object, every way out copies them into a new memory block.
 class NSData : public NSObject {
@@ -22,6 +24,8 @@ public:
     explicit NSData(const framework::Ref<NSData>& other);  // NilObjectException for nil
     // The string's bytes as stored, in its own encoding.
     explicit NSData(const framework::String& text);
+    // The bytes at the URL; a wrapper of nothing when they cannot be read. NilObjectException for nil.
+    explicit NSData(const framework::Ref<NSURL>& url);
 
     static framework::Ref<NSData> Create();
     // Each answers nil for a nil argument, sending nothing, and for a nil native answer.
@@ -30,6 +34,7 @@ public:
     static framework::Ref<NSData> CreateWithMemoryBlock(const framework::Ref<framework::MemoryBlock>& block,
                                                         uint32_t length);
     static framework::Ref<NSData> CreateWithString(const framework::String& text);
+    static framework::Ref<NSData> CreateWithURL(const framework::Ref<NSURL>& url);
 
     // All the bytes, the first length bytes, or the bytes of the range, each in a new block.
     framework::Ref<framework::MemoryBlock> Data() const;
@@ -44,6 +49,7 @@ public:
     virtual framework::Ref<NSData> Subdata(NSRange range) const;
     // False, sending nothing, for a nil file.
     virtual bool WriteToFile(const framework::Ref<framework::FolderItem>& file, bool atomically) const;
+    virtual bool WriteToURL(const framework::Ref<NSURL>& url, bool atomically) const;  // false, sending nothing, for nil
     // The bytes as a memory block.
     framework::Variant VariantValue() const override;
 

@@ -12,6 +12,7 @@
 #include "wrappers/cocoa/collections/NSNumber.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/NSObjectFromVariant.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -79,6 +80,12 @@ NSDictionary::NSDictionary(const framework::Ref<NSString>& path) {
     NSObject::Constructor(InitializeWith(Allocate("NSDictionary"), "initWithContentsOfFile:", native.get()), true);
 }
 
+NSDictionary::NSDictionary(const framework::Ref<NSURL>& aURL) {
+    RequireNonNilArgument(present(aURL), "aURL");
+    NSObject::Constructor(InitializeWith(Allocate("NSDictionary"), "initWithContentsOfURL:", aURL->Operator_Convert()),
+                          true);
+}
+
 framework::Ref<NSDictionary> NSDictionary::Create() { return wrap(objc::send<objc::Id>(ClassRef(), "dictionary")); }
 
 framework::Ref<NSDictionary> NSDictionary::CreateFromDictionary(const framework::Ref<framework::Dictionary>& dictionary) {
@@ -114,6 +121,11 @@ framework::Ref<NSDictionary> NSDictionary::CreateFromObjects(const std::vector<f
     auto keyArray = framework::New<NSArray>(keys);
     auto valueArray = framework::New<NSArray>(values);
     return wrap(objc::send<objc::Id>(ClassRef(), "dictionaryWithObjects:forKeys:", valueArray->id(), keyArray->id()));
+}
+
+framework::Ref<NSDictionary> NSDictionary::CreateFromURL(const framework::Ref<NSURL>& url) {
+    if (!present(url)) return nullptr;
+    return wrap(objc::send<objc::Id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Operator_Convert()));
 }
 
 framework::Ref<NativeSubclass::DictionaryCaseSensitive> NSDictionary::Operator_ConvertDictionary() const {
@@ -175,6 +187,15 @@ framework::Ref<NSString> NSDictionary::NSStringValue(const framework::Ref<NSObje
     return framework::New<NSString>(value, false);
 }
 
+framework::Ref<NSURL> NSDictionary::NSURLValue(const framework::Ref<NSObject>& key) const {
+    if (!key) throw framework::NilObjectException("key cannot be nil.");
+    objc::Id value = Value(key->Operator_Convert());
+    if (!value) return nullptr;
+    if (!InheritsFromClass(value, "NSURL"))
+        throw framework::TypeMismatchException("The value under the key is not a URL.");
+    return framework::New<NSURL>(value, false);
+}
+
 objc::Id NSDictionary::Value(objc::Id key) const {
     RequireNonNilArgument(key != nullptr, "key");
     return objc::send<objc::Id>(Operator_Convert(), "objectForKey:", key);
@@ -234,6 +255,12 @@ bool NSDictionary::WriteToFile(const framework::Ref<framework::FolderItem>& file
     objc::Owned path = objc::toNSString(file->NativePath());
     return (objc::send<objc::BOOL>(Operator_Convert(), "writeToFile:atomically:", path.get(), objc::BOOL{atomically}) &
             1) != 0;
+}
+
+bool NSDictionary::WriteToURL(const framework::Ref<NSURL>& url, bool atomically) const {
+    objc::Id native = present(url) ? url->Operator_Convert() : nullptr;
+    return (objc::send<objc::BOOL>(Operator_Convert(), "writeToURL:atomically:", native, objc::BOOL{atomically}) & 1) !=
+           0;
 }
 
 }  // namespace Cocoa

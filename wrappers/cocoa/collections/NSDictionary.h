@@ -14,6 +14,7 @@ class NSDate;
 class NSEnumerator;
 class NSNumber;
 class NSString;
+class NSURL;
 
 // A native dictionary: an immutable Foundation dictionary, or any object of a subclass. Its framework
 // form is a dictionary whose string keys keep their case. Keys come before values in every argument list.
@@ -27,6 +28,8 @@ public:
     NSDictionary(const std::vector<framework::Ref<NSObject>>& keys, const std::vector<framework::Ref<NSObject>>& values);
     // The property-list dictionary of the file; a wrapper of nothing when it holds none.
     explicit NSDictionary(const framework::Ref<NSString>& path);
+    // The property-list dictionary at the URL; a wrapper of nothing when it holds none.
+    explicit NSDictionary(const framework::Ref<NSURL>& aURL);
 
     static framework::Ref<NSDictionary> Create();
     // Every key and value through the Variant conversion, nested dictionaries and arrays included; nil for nil.
@@ -36,6 +39,7 @@ public:
     static framework::Ref<NSDictionary> CreateFromObject(objc::Id key, objc::Id value);
     static framework::Ref<NSDictionary> CreateFromObjects(const std::vector<framework::Ref<NSObject>>& keys,
                                                           const std::vector<framework::Ref<NSObject>>& values);
+    static framework::Ref<NSDictionary> CreateFromURL(const framework::Ref<NSURL>& url);  // nil for nil, sending nothing
 
     // The whole dictionary in framework form, each key and value in its wrapper's own framework value.
     framework::Ref<NativeSubclass::DictionaryCaseSensitive> Operator_ConvertDictionary() const;
@@ -52,6 +56,8 @@ public:
     // The value under the key as a string; nil for a missing key, TypeMismatchException for a value
     // that is no string.
     framework::Ref<NSString> NSStringValue(const framework::Ref<NSObject>& key) const;
+    // The same for a URL value.
+    framework::Ref<NSURL> NSURLValue(const framework::Ref<NSObject>& key) const;
     // The value under the key, borrowed; nil for a missing key. NilObjectException for a nil key.
     objc::Id Value(objc::Id key) const;
     framework::Ref<NSEnumerator> ValueEnumerator() const;
@@ -77,6 +83,7 @@ public:
 
     // Writes the dictionary as a property list; NilObjectException for a nil file.
     bool WriteToFile(const framework::Ref<framework::FolderItem>& file, bool atomically) const;
+    bool WriteToURL(const framework::Ref<NSURL>& url, bool atomically) const;  // a nil URL is sent as nil
 
     framework::String ClassName() const override { return "Cocoa.NSDictionary"; }
 

@@ -5,6 +5,7 @@
 #include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSIndexSet.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -45,6 +46,10 @@ NSMutableArray::NSMutableArray(uint32_t capacity) {
                           true);
 }
 
+NSMutableArray::NSMutableArray(const framework::Ref<NSURL>& url) {
+    NSObject::Constructor(InitializeWith(Allocate("NSMutableArray"), "initWithContentsOfURL:", nativeOf(url)), true);
+}
+
 NSMutableArray::NSMutableArray(const framework::Ref<framework::FolderItem>& file) {
     if (!file) return;
     objc::Owned path = objc::toNSString(file->NativePath());
@@ -80,6 +85,12 @@ framework::Ref<NSMutableArray> NSMutableArray::CreateWithArray(const framework::
 
 framework::Ref<NSMutableArray> NSMutableArray::CreateWithCapacity(uint32_t capacity) {
     return wrap(objc::send<objc::Id>(ClassRef(), "arrayWithCapacity:", static_cast<objc::NSUInteger>(capacity)));
+}
+
+framework::Ref<NSMutableArray> NSMutableArray::CreateWithURL(const framework::Ref<NSURL>& url) {
+    objc::Id native = nativeOf(url);
+    if (!native) return nullptr;
+    return wrap(objc::send<objc::Id>(ClassRef(), "arrayWithContentsOfURL:", native));
 }
 
 framework::Ref<NSMutableArray> NSMutableArray::CreateWithFile(const framework::Ref<framework::FolderItem>& file) {

@@ -18,6 +18,8 @@ public:
     // a nil element.
     explicit NSMutableArray(const std::vector<framework::Ref<NSObject>>& objects);
     explicit NSMutableArray(const std::vector<framework::String>& strings);
+    // A nil URL is sent as nil; a wrapper of nothing when there is no property-list array.
+    explicit NSMutableArray(const framework::Ref<NSURL>& url);
 
     using NSArray::Constructor;
     virtual void Constructor();  // a new empty array
@@ -28,6 +30,7 @@ public:
     static framework::Ref<NSMutableArray> CreateWithFile(const framework::Ref<framework::FolderItem>& file);
     static framework::Ref<NSMutableArray> CreateWithObject(const framework::Ref<NSObject>& object);
     static framework::Ref<NSMutableArray> CreateWithObjects(const std::vector<framework::Ref<NSObject>>& objects);
+    static framework::Ref<NSMutableArray> CreateWithURL(const framework::Ref<NSURL>& url);  // nil for nil, sending nothing
 
     // A nil object argument is sent as nil; the native array decides (mostly ObjCException).
     virtual void Append(const framework::Ref<NSArray>& objects);

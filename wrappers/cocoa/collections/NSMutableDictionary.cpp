@@ -5,6 +5,7 @@
 #include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -53,6 +54,11 @@ NSMutableDictionary::NSMutableDictionary(const std::vector<framework::Ref<NSObje
     NSObject::Constructor(InitializeWith(allocate(), "initWithObjects:forKeys:", valueArray->id(), keyArray->id()), true);
 }
 
+NSMutableDictionary::NSMutableDictionary(const framework::Ref<NSURL>& aURL) {
+    if (!present(aURL)) throw framework::NilObjectException("NSMutableDictionary.Constructor: NSURL argument cannot be nil.");
+    NSObject::Constructor(InitializeWith(allocate(), "initWithContentsOfURL:", aURL->Operator_Convert()), true);
+}
+
 NSMutableDictionary::NSMutableDictionary(const framework::Ref<NSString>& path) {
     RequireNonNilArgument(path != nullptr, "path");
     objc::Owned native = objc::toNSString(path->StringValue());
@@ -89,6 +95,11 @@ framework::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithFile(const fr
     if (!file) return nullptr;
     objc::Owned path = objc::toNSString(file->NativePath());
     return wrap(objc::send<objc::Id>(ClassRef(), "dictionaryWithContentsOfFile:", path.get()));
+}
+
+framework::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithURL(const framework::Ref<NSURL>& url) {
+    if (!present(url)) return nullptr;
+    return wrap(objc::send<objc::Id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Operator_Convert()));
 }
 
 framework::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithObject(objc::Id key, objc::Id value) {

@@ -16,6 +16,7 @@ public:
     explicit NSMutableDictionary(const framework::Ref<NSString>& path);
     explicit NSMutableDictionary(const framework::Ref<framework::FolderItem>& file);  // NilObjectException for nil
     explicit NSMutableDictionary(int32_t capacity);
+    explicit NSMutableDictionary(const framework::Ref<NSURL>& aURL);  // NilObjectException for nil
 
     static framework::Ref<NSMutableDictionary> Create();
     static framework::Ref<NSMutableDictionary> CreateWithCapacity(int32_t capacity);
@@ -24,6 +25,7 @@ public:
     static framework::Ref<NSMutableDictionary> CreateWithObject(objc::Id key, objc::Id value);
     static framework::Ref<NSMutableDictionary> CreateWithObjects(const std::vector<framework::Ref<NSObject>>& keys,
                                                                  const std::vector<framework::Ref<NSObject>>& values);
+    static framework::Ref<NSMutableDictionary> CreateWithURL(const framework::Ref<NSURL>& url);  // nil for nil
 
     // NilObjectException for a nil d.
     virtual void AddEntries(const framework::Ref<NSDictionary>& d);

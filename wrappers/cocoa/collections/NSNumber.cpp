@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -120,6 +121,11 @@ int32_t NSNumber::IntegerValue() const {
 float NSNumber::SingleValue() const { return objc::send<float>(Operator_Convert(), "floatValue"); }
 framework::String NSNumber::StringValue() const {
     return objc::toString(objc::send<objc::Id>(Operator_Convert(), "stringValue"));
+}
+framework::String NSNumber::Description1(const framework::Ref<NSLocale>& locale) const {
+    objc::Id native = locale && locale->Operator_Compare(nullptr) != 0 ? locale->Operator_Convert() : nullptr;
+    objc::Owned description = objc::retained(objc::send<objc::Id>(Operator_Convert(), "descriptionWithLocale:", native));
+    return objc::toString(description.get());
 }
 uint16_t NSNumber::UInt16Value() const { return objc::send<unsigned short>(Operator_Convert(), "unsignedShortValue"); }
 uint32_t NSNumber::UInt32Value() const {

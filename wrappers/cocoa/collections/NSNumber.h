@@ -6,6 +6,8 @@
 
 namespace Cocoa {
 
+class NSLocale;
+
 // A native number. Booleans, integers and reals share one class, as they do natively.
 class NSNumber : public NSValue {
 public:
@@ -56,6 +58,8 @@ public:
     int32_t IntegerValue() const;
     float SingleValue() const;
     framework::String StringValue() const;
+    // The number as the locale writes it; a nil locale (or one of nothing) is sent as nil.
+    virtual framework::String Description1(const framework::Ref<NSLocale>& locale) const;
     uint16_t UInt16Value() const;
     uint32_t UInt32Value() const;
     uint64_t UInt64Value() const;

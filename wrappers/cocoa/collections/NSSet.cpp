@@ -1,10 +1,12 @@
 #include "wrappers/cocoa/collections/NSSet.h"
 
+#include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSEnumerator.h"
 #include "wrappers/cocoa/collections/NSPredicate.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/core/CocoaClasses.h"
 
 namespace Cocoa {
@@ -87,6 +89,12 @@ uint32_t NSSet::Count() const {
     return static_cast<uint32_t>(objc::send<objc::NSUInteger>(Operator_Convert(), "count"));
 }
 
+framework::String NSSet::Description(const framework::Ref<NSLocale>& locale) const {
+    objc::Owned description =
+        objc::retained(objc::send<objc::Id>(Operator_Convert(), "descriptionWithLocale:", nativeOf(locale)));
+    return objc::toString(description.get());
+}
+
 framework::Ref<NSEnumerator> NSSet::Enumerator() const {
     return wrap<NSEnumerator>(objc::send<objc::Id>(Operator_Convert(), "objectEnumerator"));
 }
@@ -105,6 +113,15 @@ bool NSSet::IsEqual(const framework::Ref<NSSet>& other) const {
 
 bool NSSet::IsSubsetOf(const framework::Ref<NSSet>& other) const {
     return answer(objc::send<objc::BOOL>(Operator_Convert(), "isSubsetOfSet:", nativeOf(other)));
+}
+
+void NSSet::MakeObjectsPerformSelector(const framework::String& selector) {
+    objc::send(Operator_Convert(), "makeObjectsPerformSelector:", objc::selector(selector.ToUTF8().c_str()));
+}
+
+void NSSet::MakeObjectsPerformSelector(const framework::String& selector, const framework::Ref<NSObject>& object) {
+    objc::send(Operator_Convert(), "makeObjectsPerformSelector:withObject:", objc::selector(selector.ToUTF8().c_str()),
+               nativeOf(object));
 }
 
 framework::Ref<NSSet> NSSet::SetByAddingObject(const framework::Ref<NSObject>& object) const {

@@ -8,6 +8,7 @@ namespace Cocoa {
 
 class NSArray;
 class NSEnumerator;
+class NSLocale;
 class NSPredicate;
 
 // A native immutable set of distinct objects. A nil object argument is sent as nil.
@@ -31,11 +32,17 @@ public:
     virtual framework::Ref<NSObject> AnyObject() const;  // a plain wrapper; nil for an empty set
     virtual bool ContainsObject(const framework::Ref<NSObject>& object) const;
     virtual uint32_t Count() const;
+    using NSObject::Description;
+    // The set's description as the locale writes it; a nil locale is sent as nil.
+    virtual framework::String Description(const framework::Ref<NSLocale>& locale) const;
     virtual framework::Ref<NSEnumerator> Enumerator() const;
     virtual framework::Ref<NSSet> FilteredSet(const framework::Ref<NSPredicate>& predicate) const;
     virtual bool Intersects(const framework::Ref<NSSet>& other) const;
     virtual bool IsEqual(const framework::Ref<NSSet>& other) const;
     virtual bool IsSubsetOf(const framework::Ref<NSSet>& other) const;
+    // Sends the named message, with no argument or with the object, to every member of the set.
+    virtual void MakeObjectsPerformSelector(const framework::String& selector);
+    virtual void MakeObjectsPerformSelector(const framework::String& selector, const framework::Ref<NSObject>& object);
     virtual framework::Ref<NSSet> SetByAddingObject(const framework::Ref<NSObject>& object) const;
     virtual framework::Ref<NSSet> SetByAddingObjectsFromArray(const framework::Ref<NSArray>& array) const;
     virtual framework::Ref<NSSet> SetByAddingObjectsFromSet(const framework::Ref<NSSet>& other) const;

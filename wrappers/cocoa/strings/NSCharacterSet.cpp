@@ -1,11 +1,14 @@
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -18,7 +21,6 @@ const bool registered = RegisterWrapper<NSCharacterSet>("NSCharacterSet");
 
 using objc::BOOL;
 using objc::Id;
-using objc::NSUInteger;
 
 // The basic plane's part of a bitmap representation: one bit per code point, least significant first.
 constexpr std::size_t kPlaneZeroBytes = 8192;
@@ -64,6 +66,25 @@ framework::Ref<NSCharacterSet> NSCharacterSet::WhitespaceAndNewlineCharacterSet(
 }
 framework::Ref<NSCharacterSet> NSCharacterSet::WhitespaceCharacterSet() { return Standard("whitespaceCharacterSet"); }
 
+framework::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithBitmapRepresentation(
+    const framework::Ref<NSData>& bitmap) {
+    return wrap(objc::send<Id>(ClassRef(), "characterSetWithBitmapRepresentation:", NativeOf(bitmap.get())));
+}
+
+objc::Id NSCharacterSet::SetOfFile(objc::ClassRef cls, const framework::Ref<framework::FolderItem>& file) {
+    if (!file) return nullptr;
+    // The platform reads a file it cannot open as an empty bitmap and answers an empty set: such a
+    // file gives no set here, as it does natively elsewhere.
+    std::string native = file->NativePath().ToUTF8();
+    if (access(native.c_str(), R_OK) != 0) return nullptr;
+    objc::Owned path = objc::toNSString(file->NativePath());
+    return objc::send<Id>(cls, "characterSetWithContentsOfFile:", path.get());
+}
+
+framework::Ref<NSCharacterSet> NSCharacterSet::CreateFromFile(const framework::Ref<framework::FolderItem>& file) {
+    return wrap(SetOfFile(ClassRef(), file));
+}
+
 framework::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithRange(NSRange range) {
     return wrap(objc::send<Id>(ClassRef(), "characterSetWithRange:", range));
 }
@@ -75,14 +96,16 @@ framework::Ref<NSCharacterSet> NSCharacterSet::CreateFromString(const framework:
 }
 
 framework::String NSCharacterSet::AllowedCharacters() const {
-    objc::Owned bitmap = objc::retained(objc::send<Id>(id(), "bitmapRepresentation"));
-    if (!bitmap.get()) throw framework::NilObjectException("The character set has no bitmap representation");
+    auto bitmap = BitmapRepresentation();
+    if (!bitmap) throw framework::NilObjectException("The character set has no bitmap representation");
+    auto block = bitmap->Data();
+    bitmap = nullptr;
     // The platform trims the bitmap after its last member (an empty set has none at all), so only
     // the bytes it holds are read.
-    auto size = std::min<NSUInteger>(objc::send<NSUInteger>(bitmap.get(), "length"), kPlaneZeroBytes);
-    const auto* bytes = objc::send<const uint8_t*>(bitmap.get(), "bytes");
+    std::size_t size = std::min(block->Size(), kPlaneZeroBytes);
+    const uint8_t* bytes = block->Data();
     std::u16string members;
-    for (NSUInteger i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         for (unsigned bit = 0; bit < 8; ++bit) {
             if (bytes[i] & (1u << bit)) members += static_cast<char16_t>(i * 8 + bit);
         }
@@ -90,6 +113,11 @@ framework::String NSCharacterSet::AllowedCharacters() const {
     }
     return framework::String::FromBytes(std::string(reinterpret_cast<const char*>(members.data()), members.size() * 2),
                                         objc::unicharEncoding());
+}
+
+framework::Ref<NSData> NSCharacterSet::BitmapRepresentation() const {
+    Id bitmap = objc::send<Id>(id(), "bitmapRepresentation");
+    return bitmap ? framework::New<NSData>(bitmap, false) : nullptr;
 }
 
 bool NSCharacterSet::CharacterIsMember(const framework::String& character) const {

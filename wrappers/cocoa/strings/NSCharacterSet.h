@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/framework/FolderItem.h"
 #include "wrappers/core/NSObject.h"
 #include "wrappers/core/NSRange.h"
 
 namespace Cocoa {
 
+class NSData;
 class NSMutableCharacterSet;
 
 // An immutable native character set. Its contents stay native; every question goes to the set.
@@ -30,13 +32,19 @@ public:
     static framework::Ref<NSCharacterSet> WhitespaceAndNewlineCharacterSet();
     static framework::Ref<NSCharacterSet> WhitespaceCharacterSet();
 
+    // A nil or empty data wrapper is handed to the platform as nil.
+    static framework::Ref<NSCharacterSet> CharacterSetWithBitmapRepresentation(const framework::Ref<NSData>& bitmap);
     static framework::Ref<NSCharacterSet> CharacterSetWithRange(NSRange range);
+    // The set of a bitmap-representation file; nil for a nil file or one the platform cannot read.
+    static framework::Ref<NSCharacterSet> CreateFromFile(const framework::Ref<framework::FolderItem>& file);
     // Never nil: a wrapper of nothing when the platform answers nil.
     static framework::Ref<NSCharacterSet> CreateFromString(const framework::String& characters);
 
     // The set's members of the basic plane, in code-point order, as UTF-16 text (one unit each);
     // raises NilObjectException when the set has no bitmap representation.
     virtual framework::String AllowedCharacters() const;
+    // One bit per code point, least significant first; the platform trims it after the last member.
+    virtual framework::Ref<NSData> BitmapRepresentation() const;
     // Tests the first UTF-16 code unit of the text; false for an empty text.
     virtual bool CharacterIsMember(const framework::String& character) const;
     virtual bool HasMemberInPlane(uint8_t plane) const;
@@ -47,6 +55,10 @@ public:
     virtual framework::Ref<NSMutableCharacterSet> MakeMutableCopy();
 
     framework::String ClassName() const override { return "Cocoa.NSCharacterSet"; }
+
+protected:
+    // The class's set of a bitmap file, unowned; nil for a nil file or one that cannot be read.
+    static objc::Id SetOfFile(objc::ClassRef cls, const framework::Ref<framework::FolderItem>& file);
 
 private:
     static objc::ClassRef ClassRef();

@@ -3,6 +3,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -79,6 +80,16 @@ framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::WhitespaceAndNewlin
 }
 framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::WhitespaceCharacterSet() {
     return Standard("whitespaceCharacterSet");
+}
+
+framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(
+    const framework::Ref<NSData>& bitmap) {
+    return wrap(objc::send<Id>(ClassRef(), "characterSetWithBitmapRepresentation:", NativeOf(bitmap.get())));
+}
+
+framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithContentsOfFile(
+    const framework::Ref<framework::FolderItem>& file) {
+    return wrap(SetOfFile(ClassRef(), file));
 }
 
 framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithCharactersInString(

@@ -30,7 +30,11 @@ public:
     static framework::Ref<NSMutableCharacterSet> WhitespaceAndNewlineCharacterSet();
     static framework::Ref<NSMutableCharacterSet> WhitespaceCharacterSet();
 
+    static framework::Ref<NSMutableCharacterSet> CharacterSetWithBitmapRepresentation(
+        const framework::Ref<NSData>& bitmap);
     static framework::Ref<NSMutableCharacterSet> CharacterSetWithCharactersInString(const framework::String& characters);
+    static framework::Ref<NSMutableCharacterSet> CharacterSetWithContentsOfFile(
+        const framework::Ref<framework::FolderItem>& file);
     static framework::Ref<NSMutableCharacterSet> CharacterSetWithRange(NSRange range);
 
     virtual void AddCharacters(NSRange range);

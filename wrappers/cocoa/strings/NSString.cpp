@@ -6,6 +6,7 @@
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/core/CocoaClasses.h"
@@ -31,6 +32,12 @@ framework::String textOf(Id answer) {
 // A string the platform answered, in a wrapper of its own (which retains it); nil stays nil.
 framework::Ref<NSString> wrap(Id answer) {
     return answer ? framework::New<NSString>(answer, false) : nullptr;
+}
+
+// The strings of an array the platform answered; none for a nil answer.
+std::vector<framework::String> stringsOf(Id array) {
+    if (!array) return {};
+    return framework::New<NSArray>(array, false)->Operator_ConvertStrings();
 }
 
 bool lowestBit(BOOL answer) { return (answer & 1) != 0; }
@@ -234,6 +241,10 @@ framework::String NSString::ExpandedPath() const {
 
 framework::String NSString::LastPathComponent() const { return textOf(objc::send<Id>(id(), "lastPathComponent")); }
 
+std::vector<framework::String> NSString::PathComponents() const {
+    return stringsOf(objc::send<Id>(id(), "pathComponents"));
+}
+
 framework::Ref<NSString> NSString::pathExtension() const {
     return framework::New<NSString>(objc::send<Id>(id(), "pathExtension"), false);
 }
@@ -343,6 +354,17 @@ framework::String NSString::ReplaceAll(const framework::String& find, const fram
     objc::Owned nativeReplacement = objc::toNSString(replacement);
     return textOf(objc::send<Id>(id(), "stringByReplacingOccurrencesOfString:withString:options:range:",
                                  nativeFind.get(), nativeReplacement.get(), NSUInteger{options}, range));
+}
+
+std::vector<framework::String> NSString::Split(const framework::Ref<NSCharacterSet>& separators) const {
+    Id native = NativeOf(separators.get());
+    if (!native) return {};
+    return stringsOf(objc::send<Id>(id(), "componentsSeparatedByCharactersInSet:", native));
+}
+
+std::vector<framework::String> NSString::Split(const framework::String& separator) const {
+    objc::Owned native = objc::toNSString(separator);
+    return stringsOf(objc::send<Id>(id(), "componentsSeparatedByString:", native.get()));
 }
 
 framework::Ref<NSString> NSString::Trim(const framework::Ref<NSCharacterSet>& set) const {

@@ -86,6 +86,7 @@ public:
     virtual framework::String EscapedURL(NSStringEncoding encoding) const;
     virtual framework::String ExpandedPath() const;
     virtual framework::String LastPathComponent() const;
+    virtual std::vector<framework::String> PathComponents() const;  // empty, never nil, for no answer
     virtual framework::Ref<NSString> pathExtension() const;  // never nil; may hold nothing
     virtual framework::String RemoveExtension() const;
     virtual framework::String ResolvePath() const;
@@ -114,6 +115,9 @@ public:
     virtual framework::String ReplaceAll(const framework::String& find, const framework::String& replacement) const;
     virtual framework::String ReplaceAll(const framework::String& find, const framework::String& replacement,
                                          uint32_t options, NSRange range) const;
+    // The components between separators, empty ones kept; a nil set gives none and sends nothing.
+    virtual std::vector<framework::String> Split(const framework::Ref<NSCharacterSet>& separators) const;
+    virtual std::vector<framework::String> Split(const framework::String& separator) const;
     // Nil for a nil set.
     virtual framework::Ref<NSString> Trim(const framework::Ref<NSCharacterSet>& set) const;
 

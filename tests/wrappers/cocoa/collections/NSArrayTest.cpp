@@ -157,7 +157,7 @@ TEST(NSArray, WriteThenReadBackGivesAnEqualArray) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(array));
     EXPECT_TRUE(New<NSArray>(file)->IsEqual(array));
-    EXPECT_THROW(array->Write(nullptr, true), framework::NilObjectException);
+    EXPECT_THROW(array->Write(Ref<framework::FolderItem>(), true), framework::NilObjectException);
     auto missing = New<framework::FolderItem>(String(folder) + "/none.plist");
     EXPECT_EQ(NSArray::CreateWithFile(missing), nullptr);
     EXPECT_EQ(New<NSArray>(missing)->Operator_Compare(nullptr), 0);

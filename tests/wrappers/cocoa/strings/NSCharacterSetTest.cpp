@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
 #include "wrappers/cocoa/strings/NSString.h"
@@ -40,6 +45,65 @@ TEST(NSCharacterSet, AllowedCharactersReadsOnlyWhatTheBitmapHolds) {
     EXPECT_EQ(NSCharacterSet::CreateFromString("cab")->AllowedCharacters().ToUTF8(), "abc");
     EXPECT_EQ(NSCharacterSet::CreateFromString("\xEF\xBF\xBF")->AllowedCharacters().LenB(), 2u);  // U+FFFF, last of the plane
     EXPECT_THROW(New<NSCharacterSet>()->AllowedCharacters(), framework::NilObjectException);
+}
+
+TEST(NSCharacterSet, BitmapRepresentationRoundTrips) {
+    auto letters = NSMutableCharacterSet::CharacterSetWithCharactersInString("xyz");
+    letters->AddCharacters(NSMakeRange(kFaceCodePoint, 1));
+    auto bitmap = letters->BitmapRepresentation();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_GT(bitmap->Length(), 8192);  // the face's plane follows the basic one
+    auto back = NSCharacterSet::CharacterSetWithBitmapRepresentation(bitmap);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->AllowedCharacters().ToUTF8(), "xyz");
+    EXPECT_TRUE(back->LongCharacterIsMember(kFaceCodePoint));
+    EXPECT_TRUE(back->IsSupersetOfSet(letters));
+    EXPECT_TRUE(letters->IsSupersetOfSet(back));
+
+    auto mutableBack = NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(bitmap);
+    ASSERT_NE(mutableBack, nullptr);
+    mutableBack->AddCharacters(String("a"));
+    EXPECT_EQ(mutableBack->AllowedCharacters().ToUTF8(), "axyz");
+    EXPECT_EQ(letters->AllowedCharacters().ToUTF8(), "xyz");
+
+    // No bitmap at all is the empty set's bitmap.
+    for (const Ref<Cocoa::NSData>& none : {Ref<Cocoa::NSData>(), New<Cocoa::NSData>()}) {
+        auto empty = NSCharacterSet::CharacterSetWithBitmapRepresentation(none);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->AllowedCharacters().IsEmpty());
+        EXPECT_NE(NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(none), nullptr);
+    }
+}
+
+TEST(NSCharacterSet, SetsReadFromBitmapFiles) {
+    char folder[] = "/tmp/corvane-charsetXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    auto file = New<framework::FolderItem>(String(folder) + "/capitals.bitmap");
+    auto bitmap = NSCharacterSet::CharacterSetWithRange(NSMakeRange(65, 26))->BitmapRepresentation();
+    ASSERT_TRUE(bitmap->WriteToFile(file, true));
+
+    auto capitals = NSCharacterSet::CreateFromFile(file);
+    ASSERT_NE(capitals, nullptr);
+    EXPECT_EQ(capitals->AllowedCharacters().ToUTF8(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    auto editable = NSMutableCharacterSet::CharacterSetWithContentsOfFile(file);
+    ASSERT_NE(editable, nullptr);
+    editable->RemoveCharacters(NSMakeRange(66, 24));
+    EXPECT_EQ(editable->AllowedCharacters().ToUTF8(), "AZ");
+
+    auto missing = New<framework::FolderItem>(String(folder) + "/none.bitmap");
+    auto unreadable = New<framework::FolderItem>(String(folder) + "/locked.bitmap");
+    ASSERT_TRUE(bitmap->WriteToFile(unreadable, true));
+    chmod(unreadable->NativePath().ToUTF8().c_str(), 0);
+    if (access(unreadable->NativePath().ToUTF8().c_str(), R_OK) != 0) {  // not so for the superuser
+        EXPECT_EQ(NSCharacterSet::CreateFromFile(unreadable), nullptr);
+    }
+    EXPECT_EQ(NSCharacterSet::CreateFromFile(missing), nullptr);
+    EXPECT_EQ(NSCharacterSet::CreateFromFile(nullptr), nullptr);
+    EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithContentsOfFile(missing), nullptr);
+    EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithContentsOfFile(nullptr), nullptr);
+    unlink(file->NativePath().ToUTF8().c_str());
+    unlink(unreadable->NativePath().ToUTF8().c_str());
+    rmdir(folder);
 }
 
 TEST(NSCharacterSet, MembershipOfTheFirstCodeUnit) {

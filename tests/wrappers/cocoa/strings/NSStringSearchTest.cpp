@@ -30,6 +30,17 @@ String foundation(const char* path, const char* selector) {
     return objc::toString(objc::send<objc::Id>(native.get(), selector));
 }
 
+// Foundation's own components of a path, each as text.
+std::vector<String> foundationComponents(const char* path) {
+    objc::Owned native = objc::toNSString(path);
+    objc::Id array = objc::send<objc::Id>(native.get(), "pathComponents");
+    std::vector<String> components;
+    auto count = objc::send<objc::NSUInteger>(array, "count");
+    for (objc::NSUInteger i = 0; i < count; ++i)
+        components.push_back(objc::toString(objc::send<objc::Id>(array, "objectAtIndex:", i)));
+    return components;
+}
+
 String foundation(const char* path, const char* selector, const char* argument) {
     objc::Owned native = objc::toNSString(path), nativeArgument = objc::toNSString(argument);
     return objc::toString(objc::send<objc::Id>(native.get(), selector, nativeArgument.get()));
@@ -48,6 +59,7 @@ TEST(NSStringPaths, MembersAnswerAsFoundationDoes) {
         EXPECT_EQ(s->StandardizePath(), foundation(path, "stringByStandardizingPath"));
         EXPECT_EQ(s->AppendPathComponent("y"), foundation(path, "stringByAppendingPathComponent:", "y"));
         EXPECT_EQ(s->AppendPathComponent(""), foundation(path, "stringByAppendingPathComponent:", ""));
+        EXPECT_EQ(s->PathComponents(), foundationComponents(path));
         EXPECT_EQ(s->AbsolutePath(), path[0] == '/' || path[0] == '~');
         EXPECT_EQ(s->StringValue(), path);  // nothing changes the receiver
     }
@@ -55,6 +67,8 @@ TEST(NSStringPaths, MembersAnswerAsFoundationDoes) {
     EXPECT_EQ(ns("~/x")->ExpandedPath().ToUTF8().find('~'), std::string::npos);
     EXPECT_EQ(ns("a.b.c")->pathExtension()->StringValue(), "c");
     EXPECT_NE(New<NSString>()->pathExtension(), nullptr);
+    EXPECT_EQ(ns("/tmp/a")->PathComponents(), (std::vector<String>{"/", "tmp", "a"}));
+    EXPECT_TRUE(New<NSString>()->PathComponents().empty());  // no native string, no array: none
 }
 
 TEST(NSStringPaths, UrlEscapesBothWays) {
@@ -115,6 +129,17 @@ TEST(NSStringSearch, FindingTextAndCharacters) {
     EXPECT_FALSE(text->HasPrefix(ns("")));
     EXPECT_TRUE(text->HasSuffix(ns("bc")));
     EXPECT_FALSE(text->HasSuffix(ns("")));
+}
+
+TEST(NSStringSearch, SplittingKeepsEmptyComponents) {
+    EXPECT_EQ(ns("a,,b")->Split(String(",")), (std::vector<String>{"a", "", "b"}));
+    EXPECT_EQ(ns("")->Split(String(",")), (std::vector<String>{""}));
+    EXPECT_EQ(ns("abc")->Split(String("")), (std::vector<String>{"abc"}));
+    auto whitespace = NSCharacterSet::WhitespaceCharacterSet();
+    EXPECT_EQ(ns("a b\tc")->Split(whitespace), (std::vector<String>{"a", "b", "c"}));
+    EXPECT_EQ(ns(" a")->Split(whitespace), (std::vector<String>{"", "a"}));
+    EXPECT_TRUE(ns("a b")->Split(Ref<NSCharacterSet>()).empty());
+    EXPECT_TRUE(ns("a b")->Split(New<NSCharacterSet>()).empty());  // a wrapper of nothing counts as nil
 }
 
 TEST(NSStringSearch, ReplacingAndTrimming) {
