@@ -104,6 +104,13 @@ objc::Id newBundle(BundleState state) {
     return bundle;
 }
 
+std::string libraryFolder() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&CFBundleGetTypeID), &info);
+    std::string path = info.dli_fname ? info.dli_fname : "";
+    return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+}
+
 // The system bundles live for the whole run, like the libraries behind them.
 CFBundleRef systemBundle(const std::string& identifier) {
     struct System {
@@ -120,8 +127,8 @@ CFBundleRef systemBundle(const std::string& identifier) {
     for (const System& system : systems) {
         if (identifier != system.identifier) continue;
         objc::Id& bundle = made[identifier];
-        // The folder is where the platform keeps its frameworks; nothing is there on this system.
-        std::string folder = std::string("/System/Library/Frameworks/") + (identifier.c_str() + 10) + ".framework";
+        // The framework's folder stands beside the platform libraries that answer for it; nothing is in it.
+        std::string folder = libraryFolder() + "/" + (identifier.c_str() + 10) + ".framework";
         if (!bundle) bundle = newBundle({system.identifier, {}, system.library, folder, "", {}, nullptr});
         return fromId<CFBundleRef>(bundle);
     }
