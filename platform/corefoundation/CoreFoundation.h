@@ -2,6 +2,7 @@
 // The whole CoreFoundation interface of Corvane's layer.
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/CFBase.h"
+#include "platform/corefoundation/CFBundle.h"
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFDate.h"
 #include "platform/corefoundation/CFDictionary.h"

@@ -27,7 +27,8 @@ std::string libraryFolder() {
 // The handles for a platform library name (RTLD_DEFAULT for the linked GNUstep libraries), in the order
 // they are searched; empty when it names nothing we have. Carbon is an umbrella: it reaches CoreFoundation.
 std::vector<void*> libraryHandles(const String& library) {
-    static const std::map<std::string, std::vector<std::string>> ours = {
+    // Kept for the whole run: symbols are still looked up while the process's statics are destroyed.
+    static const auto& ours = *new std::map<std::string, std::vector<std::string>>{
         {"carbon.framework", {"libcorvane_carbon.so", "libcorvane_corefoundation.so"}},
         {"corefoundation.framework", {"libcorvane_corefoundation.so"}},
         {"coremedia.framework", {"libcorvane_coremedia.so"}},
@@ -51,15 +52,20 @@ std::vector<void*> libraryHandles(const String& library) {
 
 }  // namespace
 
-void* FunctionAddress(const String& function, const String& library) {
+void* SymbolAddress(const String& symbol, const String& library) {
     void* address = nullptr;
-    std::string name = function.ToUTF8();
+    std::string name = symbol.ToUTF8();
     for (void* handle : libraryHandles(library))
         if ((address = dlsym(handle, name.c_str()))) break;
     // A program that names a library's data symbol holds the one live copy of it (a copy relocation),
     // and the library's own code uses that copy: answer it, not the library's idle original.
     if (address)
         if (void* canonical = dlsym(RTLD_DEFAULT, name.c_str())) address = canonical;
+    return address;
+}
+
+void* FunctionAddress(const String& function, const String& library) {
+    void* address = SymbolAddress(function, library);
     if (!address) throw FunctionNotFoundException("Could not find " + function + " in " + library);
     return address;
 }

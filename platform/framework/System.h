@@ -11,6 +11,8 @@ namespace framework::System {
 // FunctionNotFoundException when the library or the function is not there.
 void* FunctionAddress(const String& function, const String& library);
 bool IsFunctionAvailable(const String& function, const String& library);
+// The same search for any symbol, data or code; nil when the library or the symbol is not there.
+void* SymbolAddress(const String& symbol, const String& library);
 
 template <typename Signature>
 Signature* BindFunction(const String& function, const String& library) {

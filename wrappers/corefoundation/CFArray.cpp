@@ -3,12 +3,13 @@
 #include "platform/framework/Date.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
-#include "platform/framework/System.h"
 #include "wrappers/corefoundation/CFBoolean.h"
 #include "wrappers/corefoundation/CFDate.h"
 #include "wrappers/corefoundation/CFMutableArray.h"
 #include "wrappers/corefoundation/CFNumber.h"
 #include "wrappers/corefoundation/CFString.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
+#include "wrappers/corefoundation/CFBundle.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -78,7 +79,7 @@ CFTypeID CFArray::ClassID() {
 
 const CFArrayCallBacks* CFArray::DefaultCallbacks() {
     return static_cast<const CFArrayCallBacks*>(
-        framework::System::FunctionAddress("kCFTypeArrayCallBacks", "CoreFoundation.framework"));
+        DataSymbol(CoreFoundationBundle(), "kCFTypeArrayCallBacks"));
 }
 
 framework::Ref<CFArray> CFArray::CreateFromObjectsArray(const framework::Variant& values) {

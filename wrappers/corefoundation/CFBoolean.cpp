@@ -1,14 +1,15 @@
 #include "wrappers/corefoundation/CFBoolean.h"
 
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFBundle.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
 namespace {
 // The shared wrappers are made on first use and live for the run.
 framework::Ref<CFBoolean> shared(const char* symbolName) {
-    auto symbol = static_cast<const CFBooleanRef*>(framework::System::FunctionAddress(symbolName, "CoreFoundation.framework"));
+    auto symbol = static_cast<const CFBooleanRef*>(DataSymbol(CoreFoundationBundle(), symbolName));
     return framework::New<CFBoolean>(*symbol, false);
 }
 }  // namespace

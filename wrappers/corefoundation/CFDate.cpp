@@ -4,7 +4,8 @@
 
 #include "platform/corefoundation/CFDate.h"
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFBundle.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
@@ -59,9 +60,8 @@ framework::Variant CFDate::Event_VariantValue() const { return framework::Varian
 double CFDate::AbsoluteTimeIntervalSince1904() {
     static std::optional<double> interval;
     if (!interval) {
-        // FunctionNotFoundException passes on and nothing is kept, so the next read tries again.
-        auto symbol = static_cast<const double*>(
-            framework::System::FunctionAddress("kCFAbsoluteTimeIntervalSince1904", "Carbon.framework"));
+        // A missing bundle or symbol raises and nothing is kept, so the next read tries again.
+        auto symbol = static_cast<const double*>(DataSymbol(CarbonBundle(), "kCFAbsoluteTimeIntervalSince1904"));
         interval = *symbol;
     }
     return *interval;

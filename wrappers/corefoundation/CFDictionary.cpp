@@ -2,8 +2,9 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
-#include "platform/framework/System.h"
 #include "wrappers/corefoundation/CFMutableDictionary.h"
+#include "wrappers/corefoundation/CFBundle.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
@@ -99,12 +100,12 @@ framework::Ref<CFDictionary> CFDictionary::CreateFromDictionary(const framework:
 
 const CFDictionaryKeyCallBacks* CFDictionary::DefaultKeyCallbacks() {
     return static_cast<const CFDictionaryKeyCallBacks*>(
-        framework::System::FunctionAddress("kCFTypeDictionaryKeyCallBacks", "Carbon.framework"));
+        DataSymbol(CarbonBundle(), "kCFTypeDictionaryKeyCallBacks"));
 }
 
 const CFDictionaryValueCallBacks* CFDictionary::DefaultValueCallbacks() {
     return static_cast<const CFDictionaryValueCallBacks*>(
-        framework::System::FunctionAddress("kCFTypeDictionaryValueCallBacks", "Carbon.framework"));
+        DataSymbol(CarbonBundle(), "kCFTypeDictionaryValueCallBacks"));
 }
 
 }  // namespace CoreFoundation

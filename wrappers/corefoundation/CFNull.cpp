@@ -1,6 +1,7 @@
 #include "wrappers/corefoundation/CFNull.h"
 
-#include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFBundle.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
@@ -8,7 +9,7 @@ const void* CFNull::Reference() const { return CFNullRef(); }
 
 const void* CFNull::CFNullRef() {
     static const void* const null =
-        *static_cast<const void* const*>(framework::System::FunctionAddress("kCFNull", "Carbon.framework"));
+        *static_cast<const void* const*>(DataSymbol(CarbonBundle(), "kCFNull"));
     return null;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFBundle.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
@@ -91,7 +93,7 @@ int32_t CFNumber::Operator_Compare(const CFNumber* other) const {
 }
 
 framework::Ref<CFNumber> CFNumber::SpecialValue(const char* name) {
-    auto symbol = static_cast<const CFNumberRef*>(framework::System::FunctionAddress(name, "Carbon.framework"));
+    auto symbol = static_cast<const CFNumberRef*>(DataSymbol(CarbonBundle(), name));
     return framework::New<CFNumber>(*symbol, false);
 }
 

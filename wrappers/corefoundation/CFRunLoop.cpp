@@ -1,6 +1,8 @@
 #include "wrappers/corefoundation/CFRunLoop.h"
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFBundle.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -17,6 +19,14 @@ CFRunLoopSourceRef sourceRef(const framework::Ref<CFRunLoopSource>& source) {
     return static_cast<CFRunLoopSourceRef>(const_cast<void*>(source->Reference()));
 }
 
+// The mode name a data symbol of the bundle "com.apple.Carbon" holds; nil when the bundle lacks it.
+const void* modeNamed(const char* symbol) {
+    auto carbon = CarbonBundle();
+    if (!carbon) throw framework::NilObjectException("The system bundle com.apple.Carbon is missing");
+    auto* address = static_cast<const void* const*>(carbon->DataPointerNotRetained(symbol));
+    return address ? *address : nullptr;
+}
+
 }  // namespace
 
 framework::Ref<CFRunLoop> CFRunLoop::Main() {
@@ -27,9 +37,9 @@ framework::Ref<CFRunLoop> CFRunLoop::Current() {
     return framework::New<CFRunLoop>(bound<decltype(::CFRunLoopGetCurrent)>("CFRunLoopGetCurrent")(), false);
 }
 
-const void* CFRunLoop::DefaultMode() { return CarbonBundleStringSymbol("kCFRunLoopDefaultMode"); }
+const void* CFRunLoop::DefaultMode() { return modeNamed("kCFRunLoopDefaultMode"); }
 
-const void* CFRunLoop::CFRunLoopCommonModes() { return CarbonBundleStringSymbol("kCFRunLoopCommonModes"); }
+const void* CFRunLoop::CFRunLoopCommonModes() { return modeNamed("kCFRunLoopCommonModes"); }
 
 bool CFRunLoop::usable(const framework::Ref<CFRunLoopSource>& source) const {
     return source && source->Reference() && Reference();

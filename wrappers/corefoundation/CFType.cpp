@@ -9,6 +9,7 @@
 #include "platform/framework/System.h"
 #include "wrappers/corefoundation/CFMutableArray.h"
 #include "wrappers/corefoundation/CFBoolean.h"
+#include "wrappers/corefoundation/CFBundle.h"
 #include "wrappers/corefoundation/CFMutableData.h"
 #include "wrappers/corefoundation/CFDate.h"
 #include "wrappers/corefoundation/CFMutableDictionary.h"
@@ -162,6 +163,7 @@ framework::Ref<CFType> CFType::NewObject(CFTypeRef ref, bool hasOwnership, int32
         return mutability == 2 ? wrap<CFMutableString>(ref, hasOwnership) : wrap<CFString>(ref, hasOwnership);
     if (type == CFNull::ClassID()) return wrap<CFNull>(ref, hasOwnership);
     if (type == CFURL::ClassID()) return wrap<CFURL>(ref, hasOwnership);
+    if (type == CFBundle::ClassID()) return wrap<CFBundle>(ref, hasOwnership);
     if (type == CFReadStream::ClassID()) return wrap<CFReadStream>(ref, hasOwnership);
     if (type == CFWriteStream::ClassID()) return wrap<CFWriteStream>(ref, hasOwnership);
     auto plain = framework::New<CFType>();

@@ -12,6 +12,7 @@
 #include "platform/framework/System.h"
 #include "wrappers/corefoundation/CFArray.h"
 #include "wrappers/corefoundation/CFBoolean.h"
+#include "wrappers/corefoundation/CFBundle.h"
 #include "wrappers/corefoundation/CFData.h"
 #include "wrappers/corefoundation/CFDate.h"
 #include "wrappers/corefoundation/CFDictionary.h"
@@ -72,14 +73,30 @@ std::vector<framework::String> StringsFromCFArray(const framework::Ref<CFArray>&
     return strings;
 }
 
-const void* kCFAllocatorNull() {
-    return *static_cast<const void* const*>(
-        framework::System::FunctionAddress("kCFAllocatorNull", "CoreFoundation.framework"));
+framework::Ref<CFBundle> CarbonBundle() { return CFBundle::NewCFBundleFromID("com.apple.Carbon"); }
+
+framework::Ref<CFBundle> CoreFoundationBundle() { return CFBundle::NewCFBundleFromID("com.apple.CoreFoundation"); }
+
+namespace {
+const framework::Ref<CFBundle>& requireBundle(const framework::Ref<CFBundle>& bundle) {
+    if (!bundle) throw framework::NilObjectException("The system bundle is missing");
+    return bundle;
+}
+}  // namespace
+
+const void* DataSymbol(const framework::Ref<CFBundle>& bundle, const framework::String& name) {
+    const void* address = requireBundle(bundle)->DataPointerNotRetained(name);
+    if (!address) throw framework::FunctionNotFoundException("Could not find " + name + " in " + bundle->Identifier());
+    return address;
 }
 
-const void* CarbonBundleStringSymbol(const char* name) {
-    if (!framework::System::IsFunctionAvailable(name, "Carbon.framework")) return nullptr;
-    return *static_cast<const void* const*>(framework::System::FunctionAddress(name, "Carbon.framework"));
+framework::CFStringRef StringConstant(const framework::String& name) {
+    return requireBundle(CoreFoundationBundle())->StringPointerRetained(name);
+}
+
+const void* kCFAllocatorNull() {
+    auto* address = static_cast<const void* const*>(requireBundle(CoreFoundationBundle())->DataPointerNotRetained("kCFAllocatorNull"));
+    return address ? *address : nullptr;
 }
 
 framework::Ref<CFNumber> NewCFNumber(int32_t value) { return framework::New<CFNumber>(framework::Variant(value)); }

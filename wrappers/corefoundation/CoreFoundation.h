@@ -10,6 +10,7 @@
 namespace CoreFoundation {
 
 class CFArray;
+class CFBundle;
 class CFData;
 class CFNumber;
 class CFReadStream;
@@ -27,11 +28,18 @@ framework::CFStringRef StringAtIndex(const framework::Ref<CFArray>& array, int32
 framework::Ref<CFType> ObjectAtIndex(const framework::Ref<CFArray>& array, int32_t index);
 // Every element as a String; raises TypeMismatchException "At least one value is not a string".
 std::vector<framework::String> StringsFromCFArray(const framework::Ref<CFArray>& array);
-// The platform's null allocator.
+// The system bundles "com.apple.Carbon" and "com.apple.CoreFoundation": a new wrapper at each call,
+// nil when the system lacks the bundle.
+framework::Ref<CFBundle> CarbonBundle();
+framework::Ref<CFBundle> CoreFoundationBundle();
+// The address of a data symbol of a bundle, which the caller reads through. Raises NilObjectException
+// for a nil bundle and FunctionNotFoundException when the bundle lacks the symbol.
+const void* DataSymbol(const framework::Ref<CFBundle>& bundle, const framework::String& name);
+// The CoreFoundation string constant of that name; the empty string when there is none. Raises
+// NilObjectException when the bundle "com.apple.CoreFoundation" is missing.
+framework::CFStringRef StringConstant(const framework::String& name);
+// The platform's null allocator; nil when the bundle lacks it.
 const void* kCFAllocatorNull();
-// The pointer that a data symbol of the bundle "com.apple.Carbon" holds (a CF string constant), neither
-// retained nor copied; nil when the bundle lacks the symbol.
-const void* CarbonBundleStringSymbol(const char* name);
 framework::Ref<CFNumber> NewCFNumber(int32_t value);
 framework::Ref<CFString> NewCFString(const framework::String& text);
 // The property-list wrapper of a framework value; raises TypeMismatchException for one without a CF form.

@@ -1,0 +1,340 @@
+#include "platform/corefoundation/CFBundle.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFPropertyList.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/framework/System.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Strings.h"
+
+// NSObject's own deallocation: the layer's bundles never ran NSBundle's initialiser, so they end with it.
+extern "C" void NSDeallocateObject(objc::Id object);
+
+using namespace corefoundation;
+
+namespace {
+
+constexpr const char* kBundleClass = "CorvaneBundle";
+constexpr CFIndex kNoExecutable = 4;          // Cocoa's error for an item that is not there
+constexpr CFIndex kExecutableLoadError = 3587;  // Cocoa's error for code that does not load
+
+// A bundle of the layer: a system bundle (a platform library name) or a folder with its own layout.
+struct BundleState {
+    std::string identifier;
+    objc::Owned name;     // the identifier as the bundle answers it; nil when it has none
+    std::string library;  // set for the system bundles
+    std::string path;     // the folder, for the others
+    std::string support;  // the folder that holds Info.plist, MacOS and Resources
+    objc::Owned info;
+    void* handle = nullptr;  // the loaded code
+};
+
+// Kept for the whole run, like the system bundles in it: bundles are still released while statics go.
+std::unordered_map<objc::Id, BundleState>& states() {
+    static auto& table = *new std::unordered_map<objc::Id, BundleState>;
+    return table;
+}
+
+BundleState* stateOf(CFBundleRef bundle) {
+    auto at = states().find(toId(bundle));
+    return at == states().end() ? nullptr : &at->second;
+}
+
+std::string text(objc::Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
+objc::Owned nsString(const std::string& value) { return objc::toNSString(framework::String(value.c_str())); }
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+objc::Id identifierImp(objc::Id self, objc::Sel) {
+    try {
+        BundleState* state = stateOf(fromId<CFBundleRef>(self));
+        return state ? state->name.get() : nullptr;
+    } catch (...) {
+        std::fprintf(stderr, "Bundle identifier failed\n");
+        return nullptr;
+    }
+}
+
+void deallocImp(objc::Id self, objc::Sel) {
+    try {
+        states().erase(self);  // loaded code stays loaded, as the platform keeps it
+    } catch (...) {
+        std::fprintf(stderr, "Bundle release failed\n");
+    }
+    NSDeallocateObject(self);
+}
+
+objc::ClassRef bundleClass() {
+    static objc::ClassRef cls = [] {
+        if (objc::ClassRef existing = objc::lookUpClass(kBundleClass)) return existing;
+        objc::ClassBuilder builder(objc::lookUpClass("NSBundle"), kBundleClass);
+        builder.AddMethod(objc::selector("bundleIdentifier"), objc::function_cast<objc::Imp>(&identifierImp), "@16@0:8");
+        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&deallocImp), "v16@0:8");
+        return builder.Register();
+    }();
+    return cls;
+}
+
+objc::Id newBundle(BundleState state) {
+    if (!state.identifier.empty()) state.name = nsString(state.identifier);
+    objc::Id bundle = objc::send<objc::Id>(objc::as_id(bundleClass()), "alloc");
+    states()[bundle] = std::move(state);
+    return bundle;
+}
+
+std::string libraryFolder() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&CFBundleGetTypeID), &info);
+    std::string path = info.dli_fname ? info.dli_fname : "";
+    return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+}
+
+// The system bundles live for the whole run, like the libraries behind them.
+CFBundleRef systemBundle(const std::string& identifier) {
+    struct System {
+        const char* identifier;
+        const char* library;
+    };
+    static const System systems[] = {{"com.apple.Cocoa", "Cocoa.framework"},
+                                     {"com.apple.AppKit", "Cocoa.framework"},
+                                     {"com.apple.Foundation", "Cocoa.framework"},
+                                     {"com.apple.Carbon", "Carbon.framework"},
+                                     {"com.apple.CoreFoundation", "CoreFoundation.framework"},
+                                     {"com.apple.CoreMedia", "CoreMedia.framework"}};
+    static auto& made = *new std::unordered_map<std::string, objc::Id>;
+    for (const System& system : systems) {
+        if (identifier != system.identifier) continue;
+        objc::Id& bundle = made[identifier];
+        // The framework's folder stands beside the platform libraries that answer for it; nothing is in it.
+        std::string folder = libraryFolder() + "/" + (identifier.c_str() + 10) + ".framework";
+        if (!bundle) bundle = newBundle({system.identifier, {}, system.library, folder, "", {}, nullptr});
+        return fromId<CFBundleRef>(bundle);
+    }
+    return nullptr;
+}
+
+objc::Owned readInfo(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) {
+        objc::Owned data(toId(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           static_cast<CFIndex>(bytes.size()))));
+        objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data.get()), 0, nullptr, nullptr)));
+        if (CFGetTypeID(list.get()) == kTypeDictionary) return list;
+    }
+    return objc::Owned(create("NSDictionary", "init"));
+}
+
+std::string infoText(const BundleState& state, const char* key) {
+    objc::AutoreleasePool pool;
+    objc::Id value = objc::send<objc::Id>(state.info.get(), "objectForKey:", nsString(key).get());
+    return CFGetTypeID(value) == kTypeString ? text(value) : std::string();
+}
+
+// A folder bundle in the platform's layout (Contents/Info.plist, Contents/MacOS) or a flat one.
+BundleState folderState(const std::string& path) {
+    BundleState state;
+    state.path = path;
+    state.support = isFolder(path + "/Contents") ? path + "/Contents" : path;
+    state.info = readInfo(state.support + "/Info.plist");
+    state.identifier = infoText(state, "CFBundleIdentifier");
+    return state;
+}
+
+std::string executablePath(const BundleState& state) {
+    std::string name = infoText(state, "CFBundleExecutable");
+    if (name.empty()) {
+        name = state.path.substr(state.path.rfind('/') + 1);
+        name = name.substr(0, name.rfind('.'));
+    }
+    for (const std::string& path : {state.support + "/MacOS/" + name, state.support + "/" + name})
+        if (isFile(path)) return path;
+    return "";
+}
+
+// The path of a Foundation bundle (the main bundle) answered by a selector.
+std::string foundationPath(CFBundleRef bundle, const char* selector) {
+    objc::AutoreleasePool pool;
+    return text(objc::send<objc::Id>(toId(bundle), selector));
+}
+
+CFURLRef folderURL(const std::string& path, bool isDirectory) {
+    if (path.empty()) return nullptr;
+    return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const uint8_t*>(path.data()),
+                                                   static_cast<CFIndex>(path.size()), isDirectory ? 1 : 0);
+}
+
+std::string urlPath(CFURLRef url) {
+    if (!url) return "";
+    objc::AutoreleasePool pool;
+    return text(objc::send<objc::Id>(toId(url), "path"));
+}
+
+CFErrorRef newError(CFIndex code, const std::string& description) {
+    objc::AutoreleasePool pool;
+    objc::Owned text = nsString(description);
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {text.get()};
+    objc::Owned info(toId(CFDictionaryCreate(nullptr, keys, values, 1, nullptr, nullptr)));
+    return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, fromId<CFDictionaryRef>(info.get()));
+}
+
+void* symbol(CFBundleRef bundle, CFStringRef name) {
+    BundleState* state = stateOf(bundle);
+    if (!state || !name) return nullptr;
+    objc::AutoreleasePool pool;
+    std::string symbolName = text(toId(name));
+    if (!state->library.empty()) return framework::System::SymbolAddress(symbolName.c_str(), state->library.c_str());
+    return state->handle ? dlsym(state->handle, symbolName.c_str()) : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+CFTypeID CFBundleGetTypeID(void) { return kTypeBundle; }
+
+CFBundleRef CFBundleGetMainBundle(void) {
+    return fromId<CFBundleRef>(objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "mainBundle"));
+}
+
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+    if (!identifier) return nullptr;
+    objc::AutoreleasePool pool;
+    std::string wanted = text(toId(identifier));
+    if (CFBundleRef system = systemBundle(wanted)) return system;
+    for (auto& [bundle, state] : states())
+        if (state.handle && state.identifier == wanted) return fromId<CFBundleRef>(bundle);
+    return fromId<CFBundleRef>(objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "bundleWithIdentifier:", toId(identifier)));
+}
+
+CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef url) {
+    std::string path = urlPath(url);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || !isFolder(path)) return nullptr;
+    return fromId<CFBundleRef>(newBundle(folderState(path)));
+}
+
+CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef, CFURLRef directory, CFStringRef bundleType) {
+    std::string folder = urlPath(directory);
+    DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (!listing) return nullptr;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    std::string extension;
+    if (bundleType) {
+        objc::AutoreleasePool pool;
+        extension = "." + text(toId(bundleType));
+    }
+    objc::Owned bundles(create("NSMutableArray", "init"));
+    for (const std::string& name : names) {
+        if (name == "." || name == ".." || !isFolder(folder + "/" + name)) continue;
+        if (bundleType && (name.size() <= extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension)))
+            continue;
+        objc::Owned bundle(newBundle(folderState(folder + "/" + name)));
+        objc::send(bundles.get(), "addObject:", bundle.get());
+    }
+    return fromId<CFArrayRef>(bundles.take());
+}
+
+CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return fromId<CFStringRef>(state->name.get());
+    return fromId<CFStringRef>(objc::send<objc::Id>(toId(bundle), "bundleIdentifier"));
+}
+
+CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return fromId<CFDictionaryRef>(state->info.get());
+    return fromId<CFDictionaryRef>(objc::send<objc::Id>(toId(bundle), "infoDictionary"));
+}
+
+CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
+    CFDictionaryRef info = CFBundleGetInfoDictionary(bundle);
+    if (!info || !key) return nullptr;
+    return objc::send<objc::Id>(toId(info), "objectForKey:", toId(key));
+}
+
+void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef name) { return symbol(bundle, name); }
+
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name) { return symbol(bundle, name); }
+
+Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle) {
+    BundleState* state = stateOf(bundle);
+    return state && (!state->library.empty() || state->handle);
+}
+
+Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error) {
+    if (error) *error = nullptr;
+    BundleState* state = stateOf(bundle);
+    if (!state) return bundle ? 1 : 0;  // a Foundation bundle is the running program's
+    if (CFBundleIsExecutableLoaded(bundle)) return 1;
+    std::string path = executablePath(*state);
+    if (path.empty()) {
+        if (error) *error = newError(kNoExecutable, "The bundle " + state->path + " has no executable.");
+        return 0;
+    }
+    state->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!state->handle) {
+        const char* reason = dlerror();
+        if (error) *error = newError(kExecutableLoadError, reason ? reason : "The bundle's code could not be loaded.");
+        return 0;
+    }
+    return 1;
+}
+
+CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return folderURL(state->path, true);
+    return folderURL(foundationPath(bundle, "bundlePath"), true);
+}
+
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(executablePath(*state), false) : nullptr;
+    return folderURL(foundationPath(bundle, "executablePath"), false);
+}
+
+CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support + "/Frameworks", true) : nullptr;
+    return folderURL(foundationPath(bundle, "privateFrameworksPath"), true);
+}
+
+CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support + "/Resources", true) : nullptr;
+    return folderURL(foundationPath(bundle, "resourcePath"), true);
+}
+
+CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) {
+    if (!bundle) return nullptr;
+    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support, true) : nullptr;
+    return folderURL(foundationPath(bundle, "bundlePath"), true);
+}
+
+}  // extern "C"
