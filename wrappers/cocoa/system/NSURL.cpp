@@ -12,6 +12,7 @@
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/FileManager.h"
+#include "wrappers/core/Frameworks.h"
 #include "wrappers/core/SystemVersion.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -28,12 +29,6 @@ framework::Ref<NSURL> wrap(Id answer) { return answer ? framework::New<NSURL>(an
 
 // A URL or pasteboard argument: its object when it holds one, else nil.
 Id argument(const NSObject* wrapper) { return wrapper && wrapper->Operator_Compare(nullptr) != 0 ? wrapper->id() : nullptr; }
-
-// The text of a Cocoa string constant, read from the loaded libraries; "" when none defines it.
-framework::String stringConstant(const char* symbol) {
-    if (!framework::System::IsFunctionAvailable(symbol, "Cocoa.framework")) return "";
-    return objc::toString(*static_cast<Id*>(framework::System::FunctionAddress(symbol, "Cocoa.framework")));
-}
 
 template <typename Wrapper>
 framework::Ref<Wrapper> wrapAs(Id answer) {
@@ -131,7 +126,7 @@ bool NSURL::IsReachable() {
 
 bool NSURL::IsDirectory() const {
     SystemVersion::Require(100600, 0, "");
-    objc::Owned key = objc::toNSString(stringConstant("NSURLIsDirectoryKey"));
+    objc::Owned key = objc::toNSString(StringConstant("NSURLIsDirectoryKey"));
     Id value = nullptr;
     if (!(objc::send<objc::BOOL>(id(), "getResourceValue:forKey:error:", &value, key.get(), static_cast<Id*>(nullptr)) & 1))
         return false;

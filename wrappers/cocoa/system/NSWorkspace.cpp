@@ -18,6 +18,7 @@
 #include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/FileManager.h"
+#include "wrappers/core/Frameworks.h"
 #include "wrappers/core/WrapperRegistry.h"
 #include "wrappers/corefoundation/CFArray.h"
 
@@ -32,17 +33,11 @@ using framework::Ref;
 using objc::BOOL;
 using objc::Id;
 
-// The text of a Cocoa string constant, read from the loaded libraries; "" when none defines it.
-framework::String stringConstant(const char* symbol) {
-    if (!framework::System::IsFunctionAvailable(symbol, "Cocoa.framework")) return "";
-    return objc::toString(*static_cast<Id*>(framework::System::FunctionAddress(symbol, "Cocoa.framework")));
-}
-
 // An operation's name, kept for the run once a lookup has found it. A lookup that finds nothing or
 // raises keeps nothing, so the next call looks again instead of sending no name for the rest of the run.
 Id operationName(const char* symbol, Id& kept) {
     if (!kept) {
-        framework::String name = stringConstant(symbol);
+        framework::String name = StringConstant(symbol);
         if (!name.IsEmpty()) kept = objc::toNSString(name).take();
     }
     return kept;
@@ -174,11 +169,11 @@ void NSWorkspace::DuplicateURLs(const URLs& urls) {
 
 Ref<NSString> NSWorkspace::NSStringConstant(const framework::String& text) { return framework::New<NSString>(text); }
 
-framework::String NSWorkspace::NSApplicationFileType() { return stringConstant("NSApplicationFileType"); }
-framework::String NSWorkspace::NSDirectoryFileType() { return stringConstant("NSDirectoryFileType"); }
-framework::String NSWorkspace::NSFilesystemFileType() { return stringConstant("NSFilesystemFileType"); }
-framework::String NSWorkspace::NSPlainFileType() { return stringConstant("NSPlainFileType"); }
-framework::String NSWorkspace::NSShellCommandFileType() { return stringConstant("NSShellCommandFileType"); }
+framework::String NSWorkspace::NSApplicationFileType() { return StringConstant("NSApplicationFileType"); }
+framework::String NSWorkspace::NSDirectoryFileType() { return StringConstant("NSDirectoryFileType"); }
+framework::String NSWorkspace::NSFilesystemFileType() { return StringConstant("NSFilesystemFileType"); }
+framework::String NSWorkspace::NSPlainFileType() { return StringConstant("NSPlainFileType"); }
+framework::String NSWorkspace::NSShellCommandFileType() { return StringConstant("NSShellCommandFileType"); }
 
 framework::String NSWorkspace::NSWorkspaceDecompressOperation() {
     return NSStringConstant("NSWorkspaceDecompressOperation")->StringValue();
