@@ -89,7 +89,6 @@ void mainwindow::savesettings() {}
 void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref<framework::FolderItem>&) {}
 void mainwindow::ensurebackupstructure() {}
 void mainwindow::ensurerestorestructure() {}
-void mainwindow::movefilelisttotrash() {}
 void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
                                   std::vector<Ref<framework::FolderItem>>&) {}
 std::vector<String> mainwindow::readplist(const Ref<framework::FolderItem>&) { return {}; }
@@ -119,38 +118,15 @@ void mainwindow::openunusedrtasfolderbutton_Action(PushButton&) {}
 void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
 void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
 void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
-void mainwindow::uncheckalltrash_Action(PushButton&) {}
-void mainwindow::checkalltrash_Action(PushButton&) {}
-void mainwindow::deletewavescachebutton_Action(PushButton&) {}
-void mainwindow::deletecoreaudiopt7button_Action(PushButton&) {}
-void mainwindow::deleteallapplemidibutton_Action(PushButton&) {}
-void mainwindow::deleteappleaudiomidibutton_Action(PushButton&) {}
-void mainwindow::deleteworkspacebutton_Action(PushButton&) {}
-void mainwindow::deletevolumesbutton_Action(PushButton&) {}
-void mainwindow::deletedatabasesbutton_Action(PushButton&) {}
-void mainwindow::deleteavidplistbutton_Action(PushButton&) {}
-void mainwindow::deletedigiplistbutton_Action(PushButton&) {}
-void mainwindow::deleteaaeprefsbutton_Action(PushButton&) {}
-void mainwindow::deletedaeprefsbutton_Action(PushButton&) {}
-void mainwindow::deletedigisetuposxbutton_Action(PushButton&) {}
-void mainwindow::deletecorvanebutton11_Action(PushButton&) {}
-void mainwindow::deletecorvanebutton7_Action(PushButton&) {}
-void mainwindow::deleteselected_Action(BevelButton&) {}
 void mainwindow::PushButton1_Action(PushButton&) {}
 void mainwindow::restoreselected_Action(BevelButton&) {}
 void mainwindow::backupselected_Action(BevelButton&) {}
 void mainwindow::uncheckallbackup_Action(PushButton&) {}
 void mainwindow::checkallbackup_Action(PushButton&) {}
-void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
-void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
 void mainwindow::scanpluginsbutton_Action(PushButton&) {}
 void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
-void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
-void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
 void mainwindow::backupfolderpath_Clicked(dtPath&, int, const String&) {}
 void mainwindow::resetbackuppathbutton_Action(PushButton&) {}
-void mainwindow::deleteeuconbutton_Action(PushButton&) {}
-void mainwindow::deleteavidprotoolscachebutton_Action(PushButton&) {}
 
 }  // namespace mainwindow

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "app/MainToolbar.h"
@@ -257,6 +259,11 @@ private:
     void checkversion();
     void setuppluginlist();
     void savesettings();
+
+    // The trash engine: one item's run, and the ways its candidates reach deletefilelist.
+    void trashitem(const String& question, const std::function<void()>& resolve);
+    void appendpath(const Ref<framework::FolderItem>& root, std::initializer_list<const char*> names);
+    void appendscan(const Ref<framework::FolderItem>& folder, const std::function<bool(const String&)>& matches);
 };
 
 }  // namespace mainwindow
