@@ -8,12 +8,9 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/SpecialFolder.h"
-#include "platform/framework/System.h"
 #include "platform/framework/Volumes.h"
 #include "platform/framework/gui/MsgBox.h"
-#include "platform/objc/Classes.h"
-#include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/system/NSWorkspace.h"
 
 namespace mainwindow {
 
@@ -27,29 +24,6 @@ namespace {
 const char* const kTrashThisItem = "Are you sure you want to trash this item?";
 constexpr int kYesNoStop = 20;
 constexpr int kNo = 7;
-
-// Sends the workspace's recycle operation for the named items of the folder, as the workspace wrapper's
-// move to the Trash does. The tag receives the Trash layer's code for the first item it could not move:
-// -1 when the request was refused before any file was tried, -100 minus GIO's error code when the Trash
-// refused the item (-101 not found, -114 permission denied, -115 no Trash on the item's volume).
-bool recycle(const Ref<FolderItem>& folder, const std::vector<String>& names, objc::NSInteger& tag) {
-    tag = -1;
-    if (!folder) return false;
-    objc::Id workspace = objc::send<objc::Id>(objc::lookUpClass("NSWorkspace"), "sharedWorkspace");
-    if (!workspace) return false;
-    auto* operation = static_cast<objc::Id*>(
-        framework::System::FunctionAddress("NSWorkspaceRecycleOperation", "Cocoa.framework"));
-    objc::Owned files{objc::send<objc::Id>(objc::lookUpClass("NSMutableArray"), "new")};
-    for (const String& name : names) {
-        objc::Owned text = objc::toNSString(name);
-        objc::send(files.get(), "addObject:", text.get());
-    }
-    objc::Owned source = objc::toNSString(folder->NativePath());
-    objc::Id noDestination = nullptr;
-    return (objc::send<objc::BOOL>(workspace, "performFileOperation:source:destination:files:tag:", *operation,
-                                   source.get(), noDestination, files.get(), &tag) &
-            1) != 0;
-}
 
 // A step through a nil folder fails as any call through nil does.
 const FolderItem& existing(const Ref<FolderItem>& item) {
@@ -90,8 +64,11 @@ void mainwindow::movefilelisttotrash() {
             names.clear();
             ptlog("Attempting to delete: " + entry->NativePath());
             names.push_back(entry->Name());
-            objc::NSInteger tag = 0;
-            if (recycle(entry->Parent(), names, tag))
+            // The failure line carries the Trash layer's code: -1 when nothing could be asked (no parent
+            // folder), -100 minus GIO's error code when the Trash refused the item (-101 not found,
+            // -114 permission denied, -115 no Trash on the item's volume, -100 any other failure).
+            int32_t tag = 0;
+            if (Cocoa::NSWorkspace::PerformMoveToTrash(entry->Parent(), names, tag))
                 ptlog("Success");
             else
                 ptlog("Error: " + String(std::to_string(tag)));
