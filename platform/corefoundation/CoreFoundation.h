@@ -7,4 +7,8 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/CFPropertyList.h"
+#include "platform/corefoundation/CFRunLoop.h"
+#include "platform/corefoundation/CFStream.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/CFURL.h"

@@ -15,6 +15,10 @@
 #include "wrappers/corefoundation/CFNull.h"
 #include "wrappers/corefoundation/CFNumber.h"
 #include "wrappers/corefoundation/CFMutableString.h"
+#include "wrappers/corefoundation/CFReadStream.h"
+#include "wrappers/corefoundation/CFURL.h"
+#include "wrappers/corefoundation/CFWriteStream.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
@@ -113,6 +117,32 @@ framework::String CFType::TypeDescription(CFTypeID id) {
     return framework::StringFromCFString(description.get());
 }
 
+bool CFType::WriteToFile(const framework::Ref<framework::FolderItem>& file, bool asXML) const {
+    if (!mRef || !file) return false;
+    auto stream = framework::New<CFWriteStream>(NewCFURL(file), false);
+    if (!stream->Open()) return false;
+    framework::String errorText;
+    auto self = NewObject(mRef, false, 0);
+    bool written = WritePropertyList(self, stream, asXML ? kCFPropertyListXMLFormat_v1_0 : kCFPropertyListBinaryFormat_v1_0,
+                                     errorText);
+    stream->Close();
+    return written;
+}
+
+framework::Ref<CFType> CFType::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    if (!file) throw framework::NilObjectException("No file");
+    auto stream = framework::New<CFReadStream>(NewCFURL(file));
+    if (!stream->Open()) return nullptr;
+    int32_t format = 0;
+    framework::String errorText;
+    return PropertyListFromStream(stream, 0, format, errorText);
+}
+
+framework::Ref<CFType> CFType::CreateFromPListString(const framework::String& text) {
+    framework::String errorText;
+    return PropertyListFromString(text, 0, errorText);
+}
+
 framework::Ref<CFType> CFType::NewObject(CFTypeRef ref, bool hasOwnership, int32_t mutability) {
     if (!ref.value) return framework::New<CFType>();
     CFTypeID type = CFGetTypeID(ref.value);
@@ -131,6 +161,9 @@ framework::Ref<CFType> CFType::NewObject(CFTypeRef ref, bool hasOwnership, int32
     if (type == CFString::ClassID())
         return mutability == 2 ? wrap<CFMutableString>(ref, hasOwnership) : wrap<CFString>(ref, hasOwnership);
     if (type == CFNull::ClassID()) return wrap<CFNull>(ref, hasOwnership);
+    if (type == CFURL::ClassID()) return wrap<CFURL>(ref, hasOwnership);
+    if (type == CFReadStream::ClassID()) return wrap<CFReadStream>(ref, hasOwnership);
+    if (type == CFWriteStream::ClassID()) return wrap<CFWriteStream>(ref, hasOwnership);
     auto plain = framework::New<CFType>();
     plain->AdoptNoVerify(ref, hasOwnership);
     return plain;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/corefoundation/CFBase.h"
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/String.h"
 #include "platform/framework/Variant.h"
@@ -48,12 +49,18 @@ public:
     // The value as a framework value; nil for classes that have none.
     framework::Variant VariantValue() const { return Event_VariantValue(); }
     framework::String Description() const;
+    // Writes the value as a property-list file, XML or binary; False when it is no property list or the
+    // file cannot be written.
+    virtual bool WriteToFile(const framework::Ref<framework::FolderItem>& file, bool asXML) const;
 
     // The wrapper for any reference, its class chosen by the reference's type id; mutability 1 makes
     // containers mutable, 2 also strings and data. A nil reference gives a null CFType.
     static framework::Ref<CFType> NewObject(CFTypeRef ref, bool hasOwnership, int32_t mutability);
     static framework::Ref<CFType> FromHandle(CFTypeRef ref) { return NewObject(ref, false, 0); }
     static framework::String TypeDescription(CFTypeID id);
+    // The property list of a file or of XML text, immutable; nil when it cannot be read.
+    static framework::Ref<CFType> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFType> CreateFromPListString(const framework::String& text);
 
     framework::String ClassName() const override { return "CoreFoundation.CFType"; }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/framework/Date.h"
 #include "platform/framework/Dictionary.h"
@@ -16,7 +17,12 @@
 #include "wrappers/corefoundation/CFDictionary.h"
 #include "wrappers/corefoundation/CFNull.h"
 #include "wrappers/corefoundation/CFNumber.h"
+#include "wrappers/corefoundation/CFError.h"
+#include "wrappers/corefoundation/CFReadStream.h"
 #include "wrappers/corefoundation/CFString.h"
+#include "wrappers/corefoundation/CFURL.h"
+#include "wrappers/corefoundation/CFWriteStream.h"
+#include "platform/corefoundation/Owned.h"
 
 namespace CoreFoundation {
 
@@ -71,6 +77,11 @@ const void* kCFAllocatorNull() {
         framework::System::FunctionAddress("kCFAllocatorNull", "CoreFoundation.framework"));
 }
 
+const void* CarbonBundleStringSymbol(const char* name) {
+    if (!framework::System::IsFunctionAvailable(name, "Carbon.framework")) return nullptr;
+    return *static_cast<const void* const*>(framework::System::FunctionAddress(name, "Carbon.framework"));
+}
+
 framework::Ref<CFNumber> NewCFNumber(int32_t value) { return framework::New<CFNumber>(framework::Variant(value)); }
 
 framework::Ref<CFString> NewCFString(const framework::String& text) { return framework::New<CFString>(text); }
@@ -119,6 +130,79 @@ framework::String CFStringRefToString(const framework::CFStringRef& string) {
 framework::String CFStringPtrToString(const void* string) {
     if (!string) return "";
     return CFStringRefToString(framework::CFStringRef(static_cast<CFStringRef>(string)));
+}
+
+framework::Ref<CFURL> NewCFURL(const framework::Ref<framework::FolderItem>& f) { return framework::New<CFURL>(f, false); }
+
+namespace {
+
+// The wrapper of a list the parser made (nil stays nil), or the parser's reason in errorText.
+framework::Ref<CFType> adoptList(const void* list, CFStringRef errorString, int32_t mutability, framework::String& errorText) {
+    Owned<CFStringRef> reason{errorString};
+    errorText = list ? framework::String("") : CFStringRefToString(framework::CFStringRef(reason.get()));
+    return list ? CFType::NewObject(list, true, mutability) : nullptr;
+}
+
+void requireObject(const void* object, const char* what) {
+    if (!object) throw framework::NilObjectException(what);
+}
+
+}  // namespace
+
+framework::Ref<CFType> PropertyListFromXMLData(const framework::Ref<CFData>& data, int32_t mutability,
+                                               framework::String& errorText) {
+    requireObject(data.get(), "No data");
+    CFStringRef reason = nullptr;
+    const void* list = ::CFPropertyListCreateFromXMLData(nullptr, static_cast<CFDataRef>(data->Reference()),
+                                                         static_cast<CFOptionFlags>(mutability), &reason);
+    return adoptList(list, reason, mutability, errorText);
+}
+
+framework::Ref<CFType> PropertyListFromStream(const framework::Ref<CFReadStream>& stream, int32_t mutability,
+                                              int32_t& format, framework::String& errorText) {
+    requireObject(stream.get(), "No stream");
+    CFStringRef reason = nullptr;
+    CFPropertyListFormat found = format;
+    const void* list = ::CFPropertyListCreateFromStream(
+        nullptr, static_cast<CFReadStreamRef>(const_cast<void*>(stream->Reference())), 0,
+        static_cast<CFOptionFlags>(mutability), &found, &reason);
+    format = static_cast<int32_t>(found);
+    return adoptList(list, reason, mutability, errorText);
+}
+
+framework::Ref<CFType> PropertyListFromString(const framework::String& text, int32_t mutability,
+                                              framework::String& errorText) {
+    const std::string& bytes = text.Bytes();
+    auto block = framework::New<framework::MemoryBlock>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block->Data());
+    return PropertyListFromXMLData(framework::New<CFData>(block), mutability, errorText);
+}
+
+bool WritePropertyList(const framework::Ref<CFType>& plist, const framework::Ref<CFWriteStream>& stream, int32_t format,
+                       framework::String& errorText) {
+    requireObject(plist.get(), "No property list");
+    requireObject(stream.get(), "No stream");
+    auto write = framework::System::BindFunction<decltype(::CFPropertyListWrite)>("CFPropertyListWrite", "Carbon.framework");
+    CFErrorRef error = nullptr;
+    CFIndex written = write(plist->Reference(), static_cast<CFWriteStreamRef>(const_cast<void*>(stream->Reference())), format, 0,
+                            &error);
+    errorText = error ? CFError(error, true).Description() : framework::String("");
+    return errorText.Bytes().empty() && written > 0;
+}
+
+framework::String PropertyListToXML(const framework::Ref<CFType>& plist) {
+    requireObject(plist.get(), "No property list");
+    auto createData =
+        framework::System::BindFunction<decltype(::CFPropertyListCreateData)>("CFPropertyListCreateData", "Carbon.framework");
+    CFErrorRef error = nullptr;
+    CFDataRef data = createData(nullptr, plist->Reference(), kCFPropertyListXMLFormat_v1_0, 0, &error);
+    if (error) {
+        if (data) CFRelease(data);
+        throw CFError(error, true).ToMacOSError();
+    }
+    if (!data) return "";
+    auto bytes = CFData(data, true).Data();
+    return framework::String(std::string(reinterpret_cast<const char*>(bytes->Data()), bytes->Size()));
 }
 
 }  // namespace CoreFoundation

@@ -1,0 +1,229 @@
+#include "platform/corefoundation/BinaryPropertyList.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace corefoundation {
+
+namespace {
+
+constexpr char kMagic[] = "bplist00";
+constexpr std::size_t kHeader = 8, kTrailer = 32;
+constexpr int kMaxDepth = 512;
+// Shared sub-trees are read again at each reference; this bounds the work a small input can ask for.
+constexpr std::size_t kMaxObjectsRead = 1 << 20;
+
+struct Failure {
+    std::string reason;
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* bytes, std::size_t length, int mutability) : bytes_(bytes), length_(length), mutability_(mutability) {}
+
+    objc::Owned Read() {
+        const uint8_t* trailer = bytes_ + length_ - kTrailer;
+        offsetSize_ = trailer[6];
+        refSize_ = trailer[7];
+        uint64_t count = bigEndian(trailer + 8, 8), top = bigEndian(trailer + 16, 8), table = bigEndian(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) fail("Bad integer sizes in the trailer");
+        if (count == 0 || top >= count) fail("Bad object count in the trailer");
+        uint64_t tableEnd = length_ - kTrailer;
+        if (table < kHeader || table > tableEnd || count > (tableEnd - table) / offsetSize_) fail("Bad offset table");
+        count_ = count;
+        table_ = table;
+        onPath_.assign(count, false);
+        return object(top, 0);
+    }
+
+private:
+    [[noreturn]] static void fail(const char* reason) { throw Failure{reason}; }
+
+    static uint64_t bigEndian(const uint8_t* at, std::size_t size) {
+        uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) value = value << 8 | at[i];
+        return value;
+    }
+
+    // size bytes at offset, which must lie before the offset table.
+    const uint8_t* span(uint64_t offset, uint64_t size) const {
+        if (offset < kHeader || offset > table_ || size > table_ - offset) fail("Object runs past its data");
+        return bytes_ + offset;
+    }
+
+    uint64_t offsetOf(uint64_t index) const {
+        if (index >= count_) fail("Reference to a missing object");
+        return bigEndian(bytes_ + table_ + index * offsetSize_, offsetSize_);
+    }
+
+    // The element count of a marker: its low nibble, or the integer object that follows when that is 0xF.
+    uint64_t countAt(uint64_t& offset, uint8_t marker) const {
+        uint8_t low = marker & 0x0F;
+        ++offset;
+        if (low != 0x0F) return low;
+        uint8_t intMarker = *span(offset, 1);
+        if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3) fail("Bad count");
+        std::size_t size = std::size_t{1} << (intMarker & 0x0F);
+        uint64_t value = bigEndian(span(offset + 1, size), size);
+        offset += 1 + size;
+        return value;
+    }
+
+    std::vector<uint64_t> refs(uint64_t offset, uint64_t count) const {
+        if (count > (table_ - offset) / refSize_) fail("Container runs past its data");
+        const uint8_t* at = span(offset, count * refSize_);
+        std::vector<uint64_t> out(count);
+        for (uint64_t i = 0; i < count; ++i) out[i] = bigEndian(at + i * refSize_, refSize_);
+        return out;
+    }
+
+    static objc::ClassRef cls(const char* name) { return objc::lookUpClass(name); }
+    static objc::Owned retain(objc::Id object) { return objc::Owned(objc::send<objc::Id>(object, "retain")); }
+
+    objc::Owned number(uint8_t marker, uint64_t offset) const {
+        std::size_t size = std::size_t{1} << (marker & 0x0F);
+        if ((marker & 0xF0) == 0x10) {
+            if (size > 16) fail("Bad integer size");
+            const uint8_t* at = span(offset + 1, size);
+            // A 16-byte integer carries its value in the low eight bytes.
+            uint64_t value = size == 16 ? bigEndian(at + 8, 8) : bigEndian(at, size);
+            return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithLongLong:", static_cast<long long>(value)));
+        }
+        if (size != 4 && size != 8) fail("Bad real size");
+        uint64_t bits = bigEndian(span(offset + 1, size), size);
+        double value;
+        if (size == 4) {
+            uint32_t narrow = static_cast<uint32_t>(bits);
+            float single;
+            std::memcpy(&single, &narrow, 4);
+            value = single;
+        } else {
+            std::memcpy(&value, &bits, 8);
+        }
+        return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithDouble:", value));
+    }
+
+    objc::Owned string(uint8_t marker, uint64_t offset) const {
+        uint64_t count = countAt(offset, marker);
+        std::vector<uint16_t> characters;
+        if ((marker & 0xF0) == 0x50) {
+            const uint8_t* at = span(offset, count);
+            characters.assign(at, at + count);
+        } else {
+            if (count > (table_ - offset) / 2) fail("String runs past its data");
+            const uint8_t* at = span(offset, count * 2);
+            characters.resize(count);
+            for (uint64_t i = 0; i < count; ++i) characters[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
+        }
+        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ == 2 ? "NSMutableString" : "NSString"), "alloc");
+        return objc::Owned(objc::send<objc::Id>(allocated, "initWithCharacters:length:",
+                                                static_cast<const uint16_t*>(characters.data()), static_cast<objc::NSUInteger>(count)));
+    }
+
+    objc::Owned data(uint8_t marker, uint64_t offset) const {
+        uint64_t count = countAt(offset, marker);
+        const uint8_t* at = span(offset, count);
+        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ == 2 ? "NSMutableData" : "NSData"), "alloc");
+        return objc::Owned(objc::send<objc::Id>(allocated, "initWithBytes:length:", static_cast<const void*>(at),
+                                                static_cast<objc::NSUInteger>(count)));
+    }
+
+    objc::Owned array(uint8_t marker, uint64_t offset, int depth) {
+        uint64_t count = countAt(offset, marker);
+        std::vector<objc::Owned> elements;
+        for (uint64_t ref : refs(offset, count)) elements.push_back(object(ref, depth + 1));
+        std::vector<objc::Id> ids;
+        for (const auto& element : elements) ids.push_back(element.get());
+        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ ? "NSMutableArray" : "NSArray"), "alloc");
+        return objc::Owned(objc::send<objc::Id>(allocated, "initWithObjects:count:", ids.data(), static_cast<objc::NSUInteger>(ids.size())));
+    }
+
+    objc::Owned dictionary(uint8_t marker, uint64_t offset, int depth) {
+        uint64_t count = countAt(offset, marker);
+        if (count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
+        std::vector<uint64_t> keyRefs = refs(offset, count), valueRefs = refs(offset + count * refSize_, count);
+        std::vector<objc::Owned> keys, values;
+        for (uint64_t i = 0; i < count; ++i) {
+            keys.push_back(object(keyRefs[i], depth + 1));
+            if (!objc::send<objc::BOOL>(keys.back().get(), "isKindOfClass:", cls("NSString"))) fail("Dictionary key is no string");
+            values.push_back(object(valueRefs[i], depth + 1));
+        }
+        std::vector<objc::Id> keyIds, valueIds;
+        for (uint64_t i = 0; i < count; ++i) {
+            keyIds.push_back(keys[i].get());
+            valueIds.push_back(values[i].get());
+        }
+        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ ? "NSMutableDictionary" : "NSDictionary"), "alloc");
+        return objc::Owned(objc::send<objc::Id>(allocated, "initWithObjects:forKeys:count:", valueIds.data(), keyIds.data(),
+                                                static_cast<objc::NSUInteger>(count)));
+    }
+
+    objc::Owned object(uint64_t index, int depth) {
+        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (++objectsRead_ > kMaxObjectsRead) fail("Property list too large");
+        uint64_t offset = offsetOf(index);
+        if (onPath_[index]) fail("Property list refers to itself");
+        uint8_t marker = *span(offset, 1);
+        onPath_[index] = true;
+        objc::Owned result = build(marker, offset, depth);
+        onPath_[index] = false;
+        return result;
+    }
+
+    objc::Owned build(uint8_t marker, uint64_t offset, int depth) {
+        switch (marker & 0xF0) {
+            case 0x00:
+                if (marker == 0x08 || marker == 0x09)
+                    return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithBool:", objc::BOOL(marker == 0x09)));
+                fail("Unsupported object");
+            case 0x10:
+            case 0x20: return number(marker, offset);
+            case 0x30: {
+                if (marker != 0x33) fail("Bad date");
+                uint64_t bits = bigEndian(span(offset + 1, 8), 8);
+                double seconds;
+                std::memcpy(&seconds, &bits, 8);
+                return retain(objc::send<objc::Id>(cls("NSDate"), "dateWithTimeIntervalSinceReferenceDate:", seconds));
+            }
+            case 0x40: return data(marker, offset);
+            case 0x50:
+            case 0x60: return string(marker, offset);
+            case 0xA0: return array(marker, offset, depth);
+            case 0xD0: return dictionary(marker, offset, depth);
+            default: fail("Unsupported object");
+        }
+    }
+
+    const uint8_t* bytes_;
+    std::size_t length_;
+    int mutability_;
+    uint8_t offsetSize_ = 0, refSize_ = 0;
+    uint64_t count_ = 0, table_ = 0;
+    std::size_t objectsRead_ = 0;
+    std::vector<bool> onPath_;
+};
+
+}  // namespace
+
+bool IsBinaryPropertyList(const uint8_t* bytes, std::size_t length) {
+    return bytes && length >= kHeader && std::memcmp(bytes, kMagic, kHeader) == 0;
+}
+
+objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
+    error.clear();
+    if (!IsBinaryPropertyList(bytes, length) || length < kHeader + kTrailer + 1) {
+        error = "Not a binary property list";
+        return {};
+    }
+    try {
+        return Reader(bytes, length, mutability).Read();
+    } catch (const Failure& failure) {
+        error = failure.reason;
+        return {};
+    }
+}
+
+}  // namespace corefoundation

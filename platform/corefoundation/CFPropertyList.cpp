@@ -1,0 +1,217 @@
+#include "platform/corefoundation/CFPropertyList.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/corefoundation/BinaryPropertyList.h"
+#include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFError.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/ObjCException.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Strings.h"
+
+using namespace corefoundation;
+
+namespace {
+
+CFErrorRef newError(CFIndex code, const std::string& reason) {
+    objc::AutoreleasePool pool;
+    objc::Owned text = objc::toNSString(framework::String(reason.c_str()));
+    objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text.get(),
+                                         toId(kCFErrorLocalizedDescriptionKey));
+    return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, fromId<CFDictionaryRef>(info));
+}
+
+CFStringRef newString(const std::string& text) {
+    return fromId<CFStringRef>(objc::toNSString(framework::String(text.c_str())).take());
+}
+
+// XML may follow a byte-order mark and white space; Foundation's parser is given nothing else.
+bool looksLikeXML(const uint8_t* bytes, std::size_t length) {
+    std::size_t at = 0;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
+    while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    return at + 5 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
+}
+
+objc::Owned readXML(const uint8_t* bytes, std::size_t length, CFOptionFlags options, std::string& error) {
+    objc::AutoreleasePool pool;
+    objc::Owned data(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes), static_cast<objc::NSUInteger>(length)));
+    objc::NSUInteger found = 0;
+    objc::Id description = nullptr;
+    objc::Id list = nullptr;
+    try {
+        list = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                    "propertyListFromData:mutabilityOption:format:errorDescription:", data.get(),
+                                    static_cast<objc::NSUInteger>(options), &found, &description);
+    } catch (const objc::ObjCException& e) {
+        error = "Malformed XML property list: " + e.Message.ToUTF8();
+        return {};
+    }
+    if (list && found == kCFPropertyListXMLFormat_v1_0) return objc::retained(list);
+    error = description ? objc::toString(description).ToUTF8() : std::string("Malformed XML property list");
+    return {};
+}
+
+// The list read from the bytes, or nil with the reason.
+objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
+                      std::string& error) {
+    if (options > kCFPropertyListMutableContainersAndLeaves) options = kCFPropertyListImmutable;
+    if (IsBinaryPropertyList(bytes, length)) {
+        objc::Owned list = ReadBinaryPropertyList(bytes, length, static_cast<int>(options), error);
+        if (list.get() && format) *format = kCFPropertyListBinaryFormat_v1_0;
+        return list;
+    }
+    if (bytes && looksLikeXML(bytes, length)) {
+        objc::Owned list = readXML(bytes, length, options, error);
+        if (list.get() && format) *format = kCFPropertyListXMLFormat_v1_0;
+        return list;
+    }
+    error = "Not a property list in XML or binary format";
+    return {};
+}
+
+objc::Owned readData(CFDataRef data, CFOptionFlags options, CFPropertyListFormat* format, std::string& error) {
+    if (!data) {
+        error = "No data";
+        return {};
+    }
+    return readBytes(CFDataGetBytePtr(data), static_cast<std::size_t>(CFDataGetLength(data)), options, format, error);
+}
+
+objc::Owned readStream(CFReadStreamRef stream, CFIndex length, CFOptionFlags options, CFPropertyListFormat* format,
+                       std::string& error) {
+    if (!stream) {
+        error = "No stream";
+        return {};
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    while (length <= 0 || static_cast<CFIndex>(bytes.size()) < length) {
+        CFIndex wanted = sizeof chunk;
+        if (length > 0 && length - static_cast<CFIndex>(bytes.size()) < wanted) wanted = length - static_cast<CFIndex>(bytes.size());
+        CFIndex got = CFReadStreamRead(stream, chunk, wanted);
+        if (got < 0) {
+            objc::AutoreleasePool pool;
+            objc::Id streamError = objc::send<objc::Id>(toId(stream), "streamError");
+            error = streamError ? objc::toString(objc::send<objc::Id>(streamError, "localizedDescription")).ToUTF8()
+                                : std::string("The stream could not be read");
+            return {};
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return readBytes(bytes.data(), bytes.size(), options, format, error);
+}
+
+objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::string& error) {
+    if (!list) {
+        error = "No property list";
+        return {};
+    }
+    if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+        error = "Unsupported property list format";
+        return {};
+    }
+    objc::AutoreleasePool pool;
+    objc::Id description = nullptr;
+    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                         "dataFromPropertyList:format:errorDescription:", toId(list),
+                                         static_cast<objc::NSUInteger>(format), &description);
+    if (data) return objc::retained(data);
+    error = description ? objc::toString(description).ToUTF8() : std::string("Invalid property list");
+    return {};
+}
+
+CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& error) {
+    auto bytes = static_cast<const uint8_t*>(objc::send<const void*>(data.get(), "bytes"));
+    auto length = static_cast<CFIndex>(objc::send<objc::NSUInteger>(data.get(), "length"));
+    CFIndex written = 0;
+    while (written < length) {
+        CFIndex count = CFWriteStreamWrite(stream, bytes + written, length - written);
+        if (count <= 0) {
+            error = "The stream could not be written";
+            return 0;
+        }
+        written += count;
+    }
+    return written;
+}
+
+}  // namespace
+
+extern "C" {
+
+CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
+                                               CFPropertyListFormat* format, CFErrorRef* error) {
+    std::string reason;
+    objc::Owned list = readData(data, options, format, reason);
+    if (error) *error = list.get() ? nullptr : newError(kCFPropertyListReadCorruptError, reason);
+    return list.take();
+}
+
+CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data, CFOptionFlags options, CFStringRef* errorString) {
+    std::string reason;
+    objc::Owned list = readData(data, options, nullptr, reason);
+    if (errorString) *errorString = list.get() ? nullptr : newString(reason);
+    return list.take();
+}
+
+CFPropertyListRef CFPropertyListCreateWithStream(CFAllocatorRef, CFReadStreamRef stream, CFIndex length, CFOptionFlags options,
+                                                 CFPropertyListFormat* format, CFErrorRef* error) {
+    std::string reason;
+    objc::Owned list = readStream(stream, length, options, format, reason);
+    if (error) *error = list.get() ? nullptr : newError(kCFPropertyListReadCorruptError, reason);
+    return list.take();
+}
+
+CFPropertyListRef CFPropertyListCreateFromStream(CFAllocatorRef, CFReadStreamRef stream, CFIndex length, CFOptionFlags options,
+                                                 CFPropertyListFormat* format, CFStringRef* errorString) {
+    std::string reason;
+    objc::Owned list = readStream(stream, length, options, format, reason);
+    if (errorString) *errorString = list.get() ? nullptr : newString(reason);
+    return list.take();
+}
+
+CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef list, CFPropertyListFormat format, CFOptionFlags,
+                                   CFErrorRef* error) {
+    std::string reason;
+    objc::Owned data = writeData(list, format, reason);
+    if (error) *error = data.get() ? nullptr : newError(kCFPropertyListWriteInvalidError, reason);
+    return fromId<CFDataRef>(data.take());
+}
+
+CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef list) {
+    std::string reason;
+    return fromId<CFDataRef>(writeData(list, kCFPropertyListXMLFormat_v1_0, reason).take());
+}
+
+CFIndex CFPropertyListWrite(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyListFormat format, CFOptionFlags,
+                            CFErrorRef* error) {
+    std::string reason;
+    objc::Owned data = writeData(list, format, reason);
+    CFIndex written = data.get() && stream ? writeAll(stream, data, reason) : 0;
+    if (data.get() && !stream) reason = "No stream";
+    if (error) *error = written ? nullptr : newError(kCFPropertyListWriteInvalidError, reason);
+    return written;
+}
+
+CFIndex CFPropertyListWriteToStream(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyListFormat format,
+                                    CFStringRef* errorString) {
+    std::string reason;
+    objc::Owned data = writeData(list, format, reason);
+    CFIndex written = data.get() && stream ? writeAll(stream, data, reason) : 0;
+    if (data.get() && !stream) reason = "No stream";
+    if (errorString) *errorString = written ? nullptr : newString(reason);
+    return written;
+}
+
+Boolean CFPropertyListIsValid(CFPropertyListRef list, CFPropertyListFormat format) {
+    std::string reason;
+    return writeData(list, format, reason).get() ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,231 @@
+#include "platform/corefoundation/CFStream.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Strings.h"
+
+extern "C" void NSDeallocateObject(objc::Id object);
+
+using namespace corefoundation;
+
+namespace {
+
+constexpr const char* kKeeperClass = "CorvaneStreamKeeper";
+
+CFStringRef propertyKey(const char* name) { return fromId<CFStringRef>(objc::toNSString(name).take()); }
+
+struct Keeper {
+    void* info;
+    void (*release)(void*);
+};
+
+std::unordered_map<objc::Id, Keeper>& keepers() {
+    static std::unordered_map<objc::Id, Keeper> table;
+    return table;
+}
+
+void keeperDealloc(objc::Id self, objc::Sel) {
+    try {
+        auto at = keepers().find(self);
+        if (at != keepers().end()) {
+            Keeper keeper = at->second;
+            keepers().erase(at);
+            keeper.release(keeper.info);
+        }
+    } catch (...) {
+        std::fprintf(stderr, "Stream buffer release failed\n");
+    }
+    NSDeallocateObject(self);
+}
+
+objc::ClassRef keeperClass() {
+    static objc::ClassRef cls = [] {
+        if (objc::ClassRef existing = objc::lookUpClass(kKeeperClass)) return existing;
+        objc::ClassBuilder builder(objc::lookUpClass("NSObject"), kKeeperClass);
+        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&keeperDealloc), "v16@0:8");
+        return builder.Register();
+    }();
+    return cls;
+}
+
+bool isFileStream(objc::Id stream) {
+    return objc::send<objc::BOOL>(stream, "isKindOfClass:", objc::lookUpClass("GSFileOutputStream"));
+}
+
+CFErrorRef copyError(const void* stream) {
+    if (!stream) return nullptr;
+    objc::Id error = objc::send<objc::Id>(toId(stream), "streamError");
+    return error ? fromId<CFErrorRef>(objc::send<objc::Id>(error, "retain")) : nullptr;
+}
+
+CFTypeRef copyProperty(const void* stream, CFStringRef key) {
+    if (!stream || !key) return nullptr;
+    objc::Id value = objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key));
+    return value ? objc::send<objc::Id>(value, "retain") : nullptr;
+}
+
+Boolean setProperty(const void* stream, CFStringRef key, CFTypeRef value) {
+    if (!stream || !key) return 0;
+    return yes(objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", toId(value), toId(key)));
+}
+
+}  // namespace
+
+extern "C" {
+
+const CFStringRef kCFStreamPropertyAppendToFile = propertyKey("kCFStreamPropertyAppendToFile");
+const CFStringRef kCFStreamPropertyDataWritten = propertyKey("NSStreamDataWrittenToMemoryStreamKey");
+const CFStringRef kCFStreamPropertyFileCurrentOffset = propertyKey("NSStreamFileCurrentOffsetKey");
+const CFStringRef kCFStreamPropertySocketNativeHandle = propertyKey("kCFStreamPropertySocketNativeHandle");
+const CFStringRef kCFStreamPropertySocketRemoteHostName = propertyKey("kCFStreamPropertySocketRemoteHostName");
+const CFStringRef kCFStreamPropertySocketRemotePortNumber = propertyKey("kCFStreamPropertySocketRemotePortNumber");
+
+CFTypeID CFReadStreamGetTypeID(void) { return kTypeReadStream; }
+CFTypeID CFWriteStreamGetTypeID(void) { return kTypeWriteStream; }
+
+CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
+    if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
+    objc::AutoreleasePool pool;
+    return fromId<CFReadStreamRef>(
+        create("NSInputStream", "initWithFileAtPath:", objc::send<objc::Id>(toId(url), "path")));
+}
+
+CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef, const uint8_t* bytes, CFIndex length, CFAllocatorRef) {
+    if (length < 0 || (!bytes && length > 0)) return nullptr;
+    objc::Owned data(create("NSData", "initWithBytesNoCopy:length:freeWhenDone:", static_cast<const void*>(bytes),
+                            static_cast<objc::NSUInteger>(length), objc::BOOL{0}));
+    return fromId<CFReadStreamRef>(create("NSInputStream", "initWithData:", data.get()));
+}
+
+CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
+    if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
+    objc::AutoreleasePool pool;
+    return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToFileAtPath:append:",
+                                           objc::send<objc::Id>(toId(url), "path"), objc::BOOL{0}));
+}
+
+CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef, uint8_t* buffer, CFIndex capacity) {
+    if (capacity < 0 || (!buffer && capacity > 0)) return nullptr;
+    return fromId<CFWriteStreamRef>(
+        create("NSOutputStream", "initToBuffer:capacity:", static_cast<void*>(buffer), static_cast<objc::NSUInteger>(capacity)));
+}
+
+CFWriteStreamRef CFWriteStreamCreateWithAllocatedBuffers(CFAllocatorRef, CFAllocatorRef) {
+    return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToMemory"));
+}
+
+void CFStreamCreatePairWithSocketToHost(CFAllocatorRef, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
+                                        CFWriteStreamRef* writeStream) {
+    if (readStream) *readStream = nullptr;
+    if (writeStream) *writeStream = nullptr;
+    if (!host) return;
+    objc::AutoreleasePool pool;
+    objc::Id input = nullptr, output = nullptr;
+    objc::Id nsHost = objc::send<objc::Id>(objc::lookUpClass("NSHost"), "hostWithName:", toId(host));
+    objc::send(objc::lookUpClass("NSStream"), "getStreamsToHost:port:inputStream:outputStream:", nsHost,
+               static_cast<objc::NSInteger>(port), &input, &output);
+    if (readStream && input) *readStream = fromId<CFReadStreamRef>(objc::send<objc::Id>(input, "retain"));
+    if (writeStream && output) *writeStream = fromId<CFWriteStreamRef>(objc::send<objc::Id>(output, "retain"));
+}
+
+Boolean CFReadStreamOpen(CFReadStreamRef stream) {
+    if (!stream) return 0;
+    objc::send(toId(stream), "open");
+    return CFReadStreamGetStatus(stream) != kCFStreamStatusError;
+}
+
+void CFReadStreamClose(CFReadStreamRef stream) {
+    if (stream) objc::send(toId(stream), "close");
+}
+
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) {
+    return stream ? static_cast<CFStreamStatus>(objc::send<objc::NSUInteger>(toId(stream), "streamStatus")) : 0;
+}
+
+CFErrorRef CFReadStreamCopyError(CFReadStreamRef stream) { return copyError(stream); }
+
+Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) {
+    return stream ? yes(objc::send<objc::BOOL>(toId(stream), "hasBytesAvailable")) : 0;
+}
+
+CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex length) {
+    if (!stream || !buffer || length < 0) return -1;
+    CFStreamStatus status = CFReadStreamGetStatus(stream);
+    if (status == kCFStreamStatusAtEnd) return 0;
+    if (status < kCFStreamStatusOpen || status > kCFStreamStatusReading) return -1;
+    return static_cast<CFIndex>(
+        objc::send<objc::NSInteger>(toId(stream), "read:maxLength:", static_cast<void*>(buffer), static_cast<objc::NSUInteger>(length)));
+}
+
+CFTypeRef CFReadStreamCopyProperty(CFReadStreamRef stream, CFStringRef key) { return copyProperty(stream, key); }
+Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef key, CFTypeRef value) {
+    return setProperty(stream, key, value);
+}
+
+Boolean CFWriteStreamOpen(CFWriteStreamRef stream) {
+    if (!stream) return 0;
+    objc::send(toId(stream), "open");
+    return CFWriteStreamGetStatus(stream) != kCFStreamStatusError;
+}
+
+void CFWriteStreamClose(CFWriteStreamRef stream) {
+    if (stream) objc::send(toId(stream), "close");
+}
+
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) {
+    return stream ? static_cast<CFStreamStatus>(objc::send<objc::NSUInteger>(toId(stream), "streamStatus")) : 0;
+}
+
+CFErrorRef CFWriteStreamCopyError(CFWriteStreamRef stream) { return copyError(stream); }
+
+Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) {
+    return stream ? yes(objc::send<objc::BOOL>(toId(stream), "hasSpaceAvailable")) : 0;
+}
+
+CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex length) {
+    if (!stream || (!buffer && length > 0) || length < 0) return -1;
+    CFStreamStatus status = CFWriteStreamGetStatus(stream);
+    if (status < kCFStreamStatusOpen || status > kCFStreamStatusWriting) return -1;
+    if (length == 0) return 0;
+    return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(stream), "write:maxLength:", static_cast<const void*>(buffer),
+                                                            static_cast<objc::NSUInteger>(length)));
+}
+
+CFTypeRef CFWriteStreamCopyProperty(CFWriteStreamRef stream, CFStringRef key) { return copyProperty(stream, key); }
+
+Boolean CFWriteStreamSetProperty(CFWriteStreamRef stream, CFStringRef key, CFTypeRef value) {
+    if (!stream || !key) return 0;
+    if (CFEqual(key, kCFStreamPropertyAppendToFile)) {
+        // Foundation's file stream takes its append flag only at creation; it is set before the file opens.
+        if (!isFileStream(toId(stream)) || CFWriteStreamGetStatus(stream) != kCFStreamStatusNotOpen) return 0;
+        objc::send(toId(stream), "setValue:forKey:", toId(value), objc::toNSString("shouldAppend").get());
+        return 1;
+    }
+    return setProperty(stream, key, value);
+}
+
+void CorvaneCFStreamKeepUntilDestroyed(CFTypeRef stream, void* info, void (*release)(void*)) {
+    if (!release) return;
+    if (!stream) {
+        release(info);
+        return;
+    }
+    objc::AutoreleasePool pool;
+    objc::Owned keeper(objc::send<objc::Id>(objc::send<objc::Id>(keeperClass(), "alloc"), "init"));
+    keepers()[keeper.get()] = {info, release};
+    objc::Owned key = objc::toNSString("CorvaneStreamKeeper");
+    objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", keeper.get(), key.get());
+    if (objc::send<objc::Id>(toId(stream), "propertyForKey:", key.get()) == keeper.get()) return;
+    // Foundation's output streams keep no properties before they open: their property table is set instead.
+    objc::Id table = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionaryWithObject:forKey:",
+                                          keeper.get(), key.get());
+    objc::send(toId(stream), "setValue:forKey:", table, objc::toNSString("properties").get());
+}
+
+}  // extern "C"
