@@ -147,7 +147,7 @@ TEST_F(Workspace, PerformFileOperationWritesTheTagThroughAWholeInteger) {
     EXPECT_TRUE(NSWorkspace::PerformFileOperation(value, folder, nullptr, std::vector<framework::String>{"b"}, tag));
     EXPECT_EQ(tag, 0);
     EXPECT_FALSE(NSWorkspace::PerformFileOperation(value, folder, nullptr, std::vector<framework::String>{"b"}, tag));
-    EXPECT_EQ(tag, -1);
+    EXPECT_EQ(tag, -101);  // the Trash layer's code for an item that is not there
 }
 
 objc::Imp originalSharedWorkspace = nullptr;
