@@ -86,9 +86,6 @@ void mainwindow::initdatabase() {}
 void mainwindow::savesettings() {}
 
 // The maintenance engine fills these in.
-void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref<framework::FolderItem>&) {}
-void mainwindow::ensurebackupstructure() {}
-void mainwindow::ensurerestorestructure() {}
 void mainwindow::enumerateplugins(const Ref<framework::FolderItem>&, const String&,
                                   std::vector<Ref<framework::FolderItem>>&) {}
 std::vector<String> mainwindow::readplist(const Ref<framework::FolderItem>&) { return {}; }
@@ -109,7 +106,6 @@ void mainwindow::backupfolderpath_Open(dtPath& sender) { sender.SetStyle(dtPath:
 void mainwindow::checkpttimer_Action(Timer&) { checkptrun(); }
 
 // The handlers that later work fills in; each is wired to its control from the start.
-void mainwindow::copyprogresstimer_Action(Timer&) {}
 void mainwindow::versionlabel_Action(PushButton&) {}
 void mainwindow::openbackupfolderbutton_Action(PushButton&) {}
 void mainwindow::openaaxfolderbutton_Action(PushButton&) {}
@@ -119,14 +115,8 @@ void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
 void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
 void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
 void mainwindow::PushButton1_Action(PushButton&) {}
-void mainwindow::restoreselected_Action(BevelButton&) {}
-void mainwindow::backupselected_Action(BevelButton&) {}
-void mainwindow::uncheckallbackup_Action(PushButton&) {}
-void mainwindow::checkallbackup_Action(PushButton&) {}
 void mainwindow::scanpluginsbutton_Action(PushButton&) {}
 void mainwindow::activateselectedpluginsbutton_Action(PushButton&) {}
 void mainwindow::deactivateselectedpluginsbutton_Action(PushButton&) {}
-void mainwindow::backupfolderpath_Clicked(dtPath&, int, const String&) {}
-void mainwindow::resetbackuppathbutton_Action(PushButton&) {}
 
 }  // namespace mainwindow

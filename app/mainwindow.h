@@ -260,6 +260,13 @@ private:
     void setuppluginlist();
     void savesettings();
 
+    // Backup and restore.
+    void tickbackupsets(int state);
+    void appendprefsscan(const Ref<framework::FolderItem>& folder, const Ref<framework::FolderItem>& destination);
+    bool makerestorefolder(const String& path);
+    void logcopyerror(int32_t code, const FolderItemAsyncOperation& copy);
+    void startnextcopy();
+
     // The trash engine: one item's run, and the ways its candidates reach deletefilelist.
     void trashitem(const String& question, const std::function<void()>& resolve);
     void appendpath(const Ref<framework::FolderItem>& root, std::initializer_list<const char*> names);

@@ -2,6 +2,8 @@
 // The Carbon layer's basic types and result codes, as its callers use them.
 #include <cstdint>
 
+#include "platform/corefoundation/CFBase.h"
+
 extern "C" {
 
 typedef uint8_t UInt8;
@@ -11,7 +13,6 @@ typedef int32_t SInt32;
 typedef uint32_t UInt32;
 typedef int64_t SInt64;
 typedef uint64_t UInt64;
-typedef unsigned char Boolean;
 typedef int16_t OSErr;
 typedef int32_t OSStatus;
 typedef uint16_t UniChar;
@@ -21,9 +22,6 @@ typedef UInt32 OptionBits;
 typedef UInt32 TextEncoding;
 typedef unsigned char Str63[64];
 typedef const unsigned char* ConstStr255Param;
-// The CoreFoundation layer's own reference types, so that both layers can be used side by side.
-typedef const struct __CFString* CFStringRef;
-typedef const struct __CFDictionary* CFDictionaryRef;
 
 enum {
     noErr = 0,

@@ -6,6 +6,8 @@ void InstallAdditions() {
     static const bool installed = [] {
         AddProcessInfoMethods();
         AddStringMethods();
+        AddURLMethods();
+        AddUserDefaultsMethods();
         AddWorkspaceMethods();
         return true;
     }();

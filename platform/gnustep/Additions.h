@@ -9,6 +9,8 @@ void InstallAdditions();
 // The additions, one function per native class.
 void AddProcessInfoMethods();
 void AddStringMethods();
+void AddURLMethods();
+void AddUserDefaultsMethods();
 void AddWorkspaceMethods();
 
 }  // namespace gnustep

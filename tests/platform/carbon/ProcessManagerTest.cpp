@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/carbon/Processes.h"
+#include "tests/harness/NamedProgram.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Strings.h"
@@ -38,30 +39,6 @@ std::string nameOf(const ProcessSerialNumber& psn) {
     return objc::toString(owned.get()).ToUTF8();
 }
 
-// A copy of a small program under the given name, started and running.
-class Child {
-public:
-    explicit Child(const std::string& path) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::copy_file("/bin/sleep", path);
-        chmod(path.c_str(), 0755);
-        std::string seconds = "600";
-        char* arguments[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
-        EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ), 0);
-        for (int i = 0; i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe") != path; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~Child() { stop(); }
-    void stop() {
-        if (pid > 0) {
-            int status = 0;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            pid = 0;
-        }
-    }
-    pid_t pid = 0;
-};
 
 const ProcessSerialNumber* find(const std::vector<ProcessSerialNumber>& all, pid_t pid) {
     for (const ProcessSerialNumber& psn : all) {
@@ -72,7 +49,7 @@ const ProcessSerialNumber* find(const std::vector<ProcessSerialNumber>& all, pid
 }
 
 TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) {
-    Child child(home() + "/Pro Tools");
+    NamedProgram child(home() + "/Pro Tools");
     std::vector<ProcessSerialNumber> before = listing();
     const ProcessSerialNumber* psn = find(before, child.pid);
     ASSERT_NE(psn, nullptr);
@@ -80,7 +57,7 @@ TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) 
     EXPECT_EQ(nameOf(proTools), "Pro Tools");
 
     ASSERT_EQ(KillProcess(&proTools), noErr);
-    child.stop();
+    child.Stop();
     EXPECT_EQ(find(listing(), child.pid), nullptr);
     EXPECT_EQ(nameOf(proTools), "<none>");  // a process that has quit has no name, and nothing leaks
     pid_t pid = 7;
@@ -91,8 +68,8 @@ TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) 
 }
 
 TEST(ProcessManager, NamesComeFromTheBundleOrTheWholeProgramName) {
-    Child bundled(home() + "/Mix Room.app/Contents/MacOS/engine");
-    Child longName(home() + "/A program name far beyond fifteen bytes");
+    NamedProgram bundled(home() + "/Mix Room.app/Contents/MacOS/engine");
+    NamedProgram longName(home() + "/A program name far beyond fifteen bytes");
     ProcessSerialNumber psn{};
     ASSERT_EQ(GetProcessForPID(bundled.pid, &psn), noErr);
     EXPECT_EQ(nameOf(psn), "Mix Room");

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "wrappers/core/Process.h"
+#include "tests/harness/NamedProgram.h"
 
 extern char** environ;
 
@@ -23,29 +24,6 @@ namespace {
 
 std::string home() { return std::getenv("HOME"); }
 
-// A copy of a small program under the given name, started and running until it is stopped.
-class Child {
-public:
-    explicit Child(const std::string& path) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::copy_file("/bin/sleep", path);
-        chmod(path.c_str(), 0755);
-        std::string seconds = "600";
-        char* arguments[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
-        EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ), 0);
-        for (int i = 0; i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe") != path; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~Child() { reap(); }
-    void reap() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = 0;
-    }
-    pid_t pid = 0;
-};
 
 Ref<Process> find(const std::vector<Ref<Process>>& processes, pid_t pid) {
     auto at = std::find_if(processes.begin(), processes.end(), [&](const Ref<Process>& p) { return p->PID() == pid; });
@@ -53,14 +31,14 @@ Ref<Process> find(const std::vector<Ref<Process>>& processes, pid_t pid) {
 }
 
 TEST(Process, ProToolsIsListedByItsNameUntilItHasQuit) {
-    Child child(home() + "/Pro Tools");
+    NamedProgram child(home() + "/Pro Tools");
     pid_t pid = child.pid;
     Ref<Process> proTools = find(Process::ProcessList(), pid);
     ASSERT_NE(proTools, nullptr);
     EXPECT_EQ(proTools->Name(), "Pro Tools");
 
     proTools->Kill();
-    child.reap();
+    child.Stop();
     EXPECT_EQ(find(Process::ProcessList(), pid), nullptr);
     EXPECT_EQ(proTools->Name(), "");
     EXPECT_EQ(proTools->PID(), 0);
@@ -95,7 +73,7 @@ TEST(Process, InformationComesFromTheBundleAndIsFetchedOnce) {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>CFBundleIdentifier</key><string>com.example.mixroom</string>"
            "<key>LSBackgroundOnly</key><true/></dict></plist>\n";
-    Child child(bundle + "/Contents/MacOS/engine");
+    NamedProgram child(bundle + "/Contents/MacOS/engine");
     Ref<Process> mixRoom = find(Process::ProcessList(), child.pid);
     ASSERT_NE(mixRoom, nullptr);
 
@@ -113,7 +91,7 @@ TEST(Process, InformationComesFromTheBundleAndIsFetchedOnce) {
     EXPECT_TRUE(Process::IsBundleRunning("com.example.mixroom"));
     EXPECT_FALSE(Process::IsBundleRunning("com.example.nothing"));
 
-    child.reap();
+    child.Stop();
     EXPECT_EQ(mixRoom->BundleID(), "com.example.mixroom");  // the first fetch stands for the instance's life
 }
 

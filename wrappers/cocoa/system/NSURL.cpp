@@ -4,7 +4,10 @@
 #include "platform/framework/System.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/collections/NSData.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/services/NSPasteboard.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/core/CocoaClasses.h"
@@ -30,6 +33,22 @@ Id argument(const NSObject* wrapper) { return wrapper && wrapper->Operator_Compa
 framework::String stringConstant(const char* symbol) {
     if (!framework::System::IsFunctionAvailable(symbol, "Cocoa.framework")) return "";
     return objc::toString(*static_cast<Id*>(framework::System::FunctionAddress(symbol, "Cocoa.framework")));
+}
+
+template <typename Wrapper>
+framework::Ref<Wrapper> wrapAs(Id answer) {
+    return answer ? framework::New<Wrapper>(answer, false) : nullptr;
+}
+
+// An error the platform reported replaces the caller's; none leaves the caller's value as it was.
+void handBack(Id error, framework::Ref<CoreFoundation::CFError>& into) {
+    if (error) into = framework::New<CoreFoundation::CFError>(error, false);
+}
+
+// The keys as one native array; an empty list goes as nil.
+framework::Ref<NSArray> keyArray(const std::optional<std::vector<framework::String>>& keys) {
+    if (!keys) throw framework::NilObjectException("The resource keys are nil");
+    return keys->empty() ? nullptr : framework::New<NSArray>(*keys);
 }
 
 }  // namespace
@@ -194,6 +213,115 @@ framework::Ref<NSString> NSURL::pathExtension() const {
 
 int32_t NSURL::Port() const {
     return static_cast<int32_t>(objc::send<objc::NSInteger>(objc::send<Id>(id(), "port"), "integerValue"));
+}
+
+// Bookmarks and security scope
+
+void NSURL::Constructor(const framework::Ref<NSData>& bookmark, uint32_t options, const framework::Ref<NSURL>& relativeTo,
+                        bool) {
+    Id error = nullptr;
+    Id allocated = Allocate(framework::String("NSURL"));
+    NSObject::Constructor(
+        InitializeWith(allocated, "initByResolvingBookmarkData:options:relativeToURL:bookmarkDataIsStale:error:",
+                       argument(bookmark.get()), static_cast<objc::NSUInteger>(options), argument(relativeTo.get()),
+                       static_cast<objc::BOOL*>(nullptr), &error),
+        true);
+    keepError(error);
+}
+
+framework::Ref<NSData> NSURL::BookmarkData(uint32_t options, const std::optional<std::vector<framework::String>>& keys,
+                                           const framework::Ref<NSURL>& relativeTo) {
+    framework::Ref<NSArray> keyList = keyArray(keys);
+    Id error = nullptr;
+    Id data = objc::send<Id>(id(), "bookmarkDataWithOptions:includingResourceValuesForKeys:relativeToURL:error:",
+                             static_cast<objc::NSUInteger>(options), argument(keyList.get()), argument(relativeTo.get()),
+                             &error);
+    keepError(error);
+    return wrapAs<NSData>(data);
+}
+
+framework::Ref<NSData> NSURL::BookmarkData(const framework::Ref<NSURL>& bookmarkFile,
+                                           framework::Ref<CoreFoundation::CFError>& error) {
+    Id reported = nullptr;
+    Id data = objc::send<Id>(ClassRef(), "bookmarkDataWithContentsOfURL:error:", argument(bookmarkFile.get()), &reported);
+    handBack(reported, error);
+    return wrapAs<NSData>(data);
+}
+
+framework::Ref<NSURL> NSURL::CreateWithBookmark(const framework::Ref<NSData>& bookmark, uint32_t options,
+                                                const framework::Ref<NSURL>& relativeTo, bool,
+                                                framework::Ref<CoreFoundation::CFError>& error) {
+    Id reported = nullptr;
+    Id url = objc::send<Id>(ClassRef(), "URLByResolvingBookmarkData:options:relativeToURL:bookmarkDataIsStale:error:",
+                            argument(bookmark.get()), static_cast<objc::NSUInteger>(options), argument(relativeTo.get()),
+                            static_cast<objc::BOOL*>(nullptr), &reported);
+    handBack(reported, error);
+    return wrap(url);
+}
+
+bool NSURL::WriteBookmark(const framework::Ref<NSData>& bookmark, const framework::Ref<NSURL>& bookmarkFile,
+                          uint32_t options, framework::Ref<CoreFoundation::CFError>& error) {
+    Id reported = nullptr;
+    bool written = objc::send<objc::BOOL>(ClassRef(), "writeBookmarkData:toURL:options:error:", argument(bookmark.get()),
+                                          argument(bookmarkFile.get()), static_cast<objc::NSUInteger>(options),
+                                          &reported) & 1;
+    handBack(reported, error);
+    return written;
+}
+
+framework::Ref<NSDictionary> NSURL::ResourceValues(const framework::Ref<NSArray>& keys,
+                                                   const framework::Ref<NSData>& bookmark) {
+    return wrapAs<NSDictionary>(objc::send<Id>(ClassRef(), "resourceValuesForKeys:fromBookmarkData:",
+                                               argument(keys.get()), argument(bookmark.get())));
+}
+
+bool NSURL::StartAccessingSecurityScopedResource() {
+    return objc::send<objc::BOOL>(id(), "startAccessingSecurityScopedResource") & 1;
+}
+
+bool NSURL::StopAccessingSecurityScopedResource() {
+    objc::send(id(), "stopAccessingSecurityScopedResource");
+    return true;
+}
+
+// Resource values
+
+bool NSURL::ResourceValue(const framework::String& key, const framework::Ref<NSObject>& value) {
+    SystemVersion::Require(100600, 0, "");
+    if (!value) throw framework::NilObjectException("The resource value is nil");
+    objc::Owned name = objc::toNSString(key);
+    Id error = nullptr;
+    bool set = objc::send<objc::BOOL>(id(), "setResourceValue:forKey:error:", value->Operator_Convert(), name.get(),
+                                      &error) & 1;
+    if (error) throw NSException(error);
+    return set;
+}
+
+framework::Ref<NSObject> NSURL::ResourceValuePtr(const framework::String& key) {
+    SystemVersion::Require(100600, 0, "");
+    objc::Owned name = objc::toNSString(key);
+    Id value = nullptr, error = nullptr;
+    if (!(objc::send<objc::BOOL>(id(), "getResourceValue:forKey:error:", &value, name.get(), &error) & 1)) {
+        // A refusal without an error still fails: an exception of our own says so instead of an empty one.
+        if (!error)
+            throw NSException("The resource value \"" + key + "\" could not be read", "Cocoa.NSURL");
+        throw NSException(error);
+    }
+    return value ? NSObjectFromID(value, false, false) : nullptr;
+}
+
+void NSURL::ResourceValues(const framework::Ref<NSDictionary>& values) {
+    Id error = nullptr;
+    objc::send<objc::BOOL>(id(), "setResourceValues:error:", argument(values.get()), &error);
+    keepError(error);
+}
+
+framework::Ref<NSDictionary> NSURL::ResourceValues(const std::optional<std::vector<framework::String>>& keys) {
+    framework::Ref<NSArray> keyList = keyArray(keys);
+    Id error = nullptr;
+    Id values = objc::send<Id>(id(), "resourceValuesForKeys:error:", argument(keyList.get()), &error);
+    keepError(error);
+    return wrapAs<NSDictionary>(values);
 }
 
 }  // namespace Cocoa

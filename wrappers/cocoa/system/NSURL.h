@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/framework/FolderItem.h"
@@ -8,6 +9,9 @@
 
 namespace Cocoa {
 
+class NSArray;
+class NSData;
+class NSDictionary;
 class NSPasteboard;
 class NSString;
 
@@ -87,6 +91,40 @@ public:
     virtual std::vector<framework::String> PathComponents() const;  // empty, never nil, for none
     virtual framework::Ref<NSString> pathExtension() const;        // never nil
     int32_t Port() const;                                            // 0 for a URL without a port
+
+    // Bookmarks. The bookmark constructor takes over the URL it resolves; failing, it wraps nothing and
+    // keeps the error. Staleness is not asked for: the is-stale argument changes nothing.
+    NSURL(const framework::Ref<NSData>& bookmark, uint32_t options, const framework::Ref<NSURL>& relativeTo,
+          bool isStale) {
+        NSURL::Constructor(bookmark, options, relativeTo, isStale);
+    }
+    virtual void Constructor(const framework::Ref<NSData>& bookmark, uint32_t options,
+                             const framework::Ref<NSURL>& relativeTo, bool isStale);
+    // An empty key list sends none; NilObjectException for a missing one. Errors go to LastError.
+    virtual framework::Ref<NSData> BookmarkData(uint32_t options, const std::optional<std::vector<framework::String>>& keys,
+                                                const framework::Ref<NSURL>& relativeTo);
+    // The shared members hand an error back through their argument, set only when one was reported.
+    static framework::Ref<NSData> BookmarkData(const framework::Ref<NSURL>& bookmarkFile,
+                                               framework::Ref<CoreFoundation::CFError>& error);
+    static framework::Ref<NSURL> CreateWithBookmark(const framework::Ref<NSData>& bookmark, uint32_t options,
+                                                    const framework::Ref<NSURL>& relativeTo, bool isStale,
+                                                    framework::Ref<CoreFoundation::CFError>& error);
+    static bool WriteBookmark(const framework::Ref<NSData>& bookmark, const framework::Ref<NSURL>& bookmarkFile,
+                              uint32_t options, framework::Ref<CoreFoundation::CFError>& error);
+    static framework::Ref<NSDictionary> ResourceValues(const framework::Ref<NSArray>& keys,
+                                                       const framework::Ref<NSData>& bookmark);
+
+    // Security-scoped access; the stop answer carries nothing, as the platform gives none.
+    virtual bool StartAccessingSecurityScopedResource();
+    virtual bool StopAccessingSecurityScopedResource();
+
+    // Resource values. The single-value members need OS 10.6 and raise the platform's error as
+    // Cocoa::NSException; the others keep it in LastError.
+    virtual bool ResourceValue(const framework::String& key, const framework::Ref<NSObject>& value);
+    // The value in its most specific wrapper; nil for a key without a value.
+    virtual framework::Ref<NSObject> ResourceValuePtr(const framework::String& key);
+    virtual void ResourceValues(const framework::Ref<NSDictionary>& values);
+    virtual framework::Ref<NSDictionary> ResourceValues(const std::optional<std::vector<framework::String>>& keys);
 
     framework::String ClassName() const override { return "Cocoa.NSURL"; }
 

@@ -19,6 +19,8 @@
 #include "wrappers/cocoa/collections/NSNull.h"
 #include "wrappers/cocoa/collections/NSNumber.h"
 #include "wrappers/cocoa/collections/NSPredicate.h"
+#include "wrappers/cocoa/collections/NSSet.h"
+#include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/collections/NSValue.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
@@ -239,6 +241,7 @@ TEST(Ownership, EveryCollectionWrapperLeavesTheCountAsItFoundIt) {
          },
          wrapAs<Cocoa::NSPredicate>()},
         {"NSDate", [] { return made("NSDate"); }, wrapAs<Cocoa::NSDate>()},
+        {"NSSet", [] { return made("NSSet"); }, wrapAs<Cocoa::NSSet>()},
     };
     for (const Maker& make : makers) {
         SCOPED_TRACE(make.name);
@@ -262,6 +265,28 @@ TEST(Ownership, ConstructorsAndCreatorsHoldExactlyOneReference) {
     EXPECT_EQ(objc::retainCount(data->id()), 1u);
     auto set = New<Cocoa::NSIndexSet>(Cocoa::NSRange{1, 3});
     EXPECT_EQ(objc::retainCount(set->id()), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NSSet, MembershipAndRelations) {
+    auto a = New<Cocoa::NSString>(String("a")), a2 = New<Cocoa::NSString>(String("a")), b = New<Cocoa::NSString>(String("b"));
+    auto set = Cocoa::NSSet::CreateWithObjects({a, a2, b});
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Count(), 2u);
+    EXPECT_TRUE(set->ContainsObject(a2));
+    EXPECT_TRUE(set->IsSubsetOf(set));
+    auto other = Cocoa::NSSet::CreateWithObject(New<Cocoa::NSString>(String("c")));
+    EXPECT_FALSE(set->Intersects(other));
+    EXPECT_EQ(Cocoa::NSSet::CreateWithObjects({}), nullptr);
+    auto empty = New<Cocoa::NSSet>(std::vector<Ref<Cocoa::NSObject>>{});
+    ASSERT_NE(empty->id(), nullptr);
+    EXPECT_EQ(empty->AnyObject(), nullptr);
+    EXPECT_EQ(empty->AllObjects()->Count(), 0);
+    EXPECT_EQ(set->AnyObject()->ClassName(), String("Cocoa.NSObject"));
+    EXPECT_EQ(set->SetByAddingObject(other->AnyObject())->Count(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,357 @@
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gnustep/Additions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+
+namespace gnustep {
+
+namespace {
+
+// Foundation's file error codes, as callers of resource values test them.
+constexpr objc::NSInteger fileReadUnknownError = 256;
+constexpr objc::NSInteger fileReadNoSuchFileError = 260;
+constexpr objc::NSInteger fileReadUnsupportedSchemeError = 262;
+constexpr objc::NSInteger fileWriteUnknownError = 512;
+
+objc::Id constant(const char* symbol) {
+    auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
+    return value ? *value : nullptr;
+}
+
+bool is(objc::Id key, const char* symbol) {
+    objc::Id named = constant(symbol);
+    return named && (objc::send<objc::BOOL>(key, "isEqualToString:", named) & 1);
+}
+
+objc::Id number(bool value) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithBool:", static_cast<objc::BOOL>(value));
+}
+
+objc::Id number(long long value) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithLongLong:", value);
+}
+
+objc::Id date(const struct timespec& time) {
+    double seconds = static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    return objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", seconds);
+}
+
+objc::Id autoreleasedString(const std::string& text) {
+    objc::Owned string = objc::toNSString(text);
+    return objc::send<objc::Id>(string.take(), "autorelease");
+}
+
+// An autoreleased NSError of Foundation's Cocoa domain, naming the file, as a failed call hands back.
+objc::Id fileError(objc::NSInteger code, const std::string& path, const std::string& description) {
+    objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+    objc::send(info, "setObject:forKey:", autoreleasedString(description), constant("NSLocalizedDescriptionKey"));
+    objc::send(info, "setObject:forKey:", autoreleasedString(path), constant("NSFilePathErrorKey"));
+    return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
+                                constant("NSCocoaErrorDomain"), code, info);
+}
+
+objc::Id errnoError(objc::NSInteger code, const std::string& path, const std::string& what, int number) {
+    objc::NSInteger chosen = number == ENOENT || number == ENOTDIR ? fileReadNoSuchFileError : code;
+    return fileError(chosen, path, what + " \"" + path + "\": " + std::strerror(number));
+}
+
+// The POSIX path of a file URL; nothing for a URL of another scheme.
+std::optional<std::string> pathOf(objc::Id url) {
+    if (!(objc::send<objc::BOOL>(url, "isFileURL") & 1)) return std::nullopt;
+    return objc::toString(objc::send<objc::Id>(url, "path")).ToUTF8();
+}
+
+std::string baseName(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    auto slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    auto slash = trimmed.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+// What one lstat/statx of the item tells; the item itself, a link as a link.
+struct Item {
+    std::string path;
+    struct statx info {};
+};
+
+std::optional<Item> itemAt(const std::string& path, int& failure) {
+    Item item{path};
+    unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &item.info) != 0) {
+        failure = errno;
+        return std::nullopt;
+    }
+    return item;
+}
+
+struct timespec timeOf(const struct statx_timestamp& stamp) { return {stamp.tv_sec, stamp.tv_nsec}; }
+
+// The names a folder's ".hidden" file lists, one a line: the desktop's way of hiding a name that does
+// not begin with a dot.
+std::vector<std::string> hiddenNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::ifstream list(folder + "/.hidden");
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+bool isHidden(const std::string& path) {
+    std::string name = baseName(path);
+    if (name.size() > 1 && name[0] == '.' && name != "..") return true;
+    for (const std::string& listed : hiddenNames(folderOf(path)))
+        if (listed == name) return true;
+    return false;
+}
+
+objc::Id resourceType(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR: return constant("NSURLFileResourceTypeDirectory");
+        case S_IFREG: return constant("NSURLFileResourceTypeRegular");
+        case S_IFLNK: return constant("NSURLFileResourceTypeSymbolicLink");
+        case S_IFIFO: return constant("NSURLFileResourceTypeNamedPipe");
+        case S_IFCHR: return constant("NSURLFileResourceTypeCharacterSpecial");
+        case S_IFBLK: return constant("NSURLFileResourceTypeBlockSpecial");
+        case S_IFSOCK: return constant("NSURLFileResourceTypeSocket");
+        default: return constant("NSURLFileResourceTypeUnknown");
+    }
+}
+
+// A mount point sits on another device than its folder, or is its own folder ("/").
+bool isVolume(const Item& item) {
+    struct stat parent {};
+    std::string above = item.path + "/..";
+    if (!S_ISDIR(item.info.stx_mode) || stat(above.c_str(), &parent) != 0) return false;
+    return makedev(item.info.stx_dev_major, item.info.stx_dev_minor) != parent.st_dev ||
+           item.info.stx_ino == parent.st_ino;
+}
+
+std::string displayName(const std::string& path) {
+    std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(path.c_str()), g_object_unref);
+    std::unique_ptr<GFileInfo, decltype(&g_object_unref)> info(
+        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS,
+                          nullptr, nullptr),
+        g_object_unref);
+    const char* name = info ? g_file_info_get_display_name(info.get()) : nullptr;
+    return name ? name : baseName(path);
+}
+
+objc::Id parentURL(const std::string& path) {
+    if (path == "/") return nullptr;
+    objc::Owned folder = objc::toNSString(folderOf(path));
+    return objc::send<objc::Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:isDirectory:", folder.get(),
+                                static_cast<objc::BOOL>(1));
+}
+
+// The value of one resource key for the item, or nil when the key has none for it (a folder's size,
+// a birth time the file system does not keep, a key this platform does not know).
+objc::Id valueFor(objc::Id key, const Item& item) {
+    const struct statx& info = item.info;
+    mode_t type = info.stx_mode & S_IFMT;
+    if (is(key, "NSURLIsDirectoryKey")) return number(type == S_IFDIR);
+    if (is(key, "NSURLIsRegularFileKey")) return number(type == S_IFREG);
+    if (is(key, "NSURLIsSymbolicLinkKey")) return number(type == S_IFLNK);
+    if (is(key, "NSURLIsVolumeKey")) return number(isVolume(item));
+    if (is(key, "NSURLIsHiddenKey")) return number(isHidden(item.path));
+    if (is(key, "NSURLIsReadableKey")) return number(access(item.path.c_str(), R_OK) == 0);
+    if (is(key, "NSURLIsWritableKey")) return number(access(item.path.c_str(), W_OK) == 0);
+    if (is(key, "NSURLIsExecutableKey")) return number(access(item.path.c_str(), X_OK) == 0);
+    if (is(key, "NSURLFileSizeKey") || is(key, "NSURLTotalFileSizeKey"))
+        return type == S_IFDIR ? nullptr : number(static_cast<long long>(info.stx_size));
+    if (is(key, "NSURLFileAllocatedSizeKey") || is(key, "NSURLTotalFileAllocatedSizeKey"))
+        return type == S_IFDIR ? nullptr : number(static_cast<long long>(info.stx_blocks) * 512);
+    if (is(key, "NSURLLinkCountKey")) return number(static_cast<long long>(info.stx_nlink));
+    if (is(key, "NSURLContentModificationDateKey")) return date(timeOf(info.stx_mtime));
+    if (is(key, "NSURLContentAccessDateKey")) return date(timeOf(info.stx_atime));
+    if (is(key, "NSURLAttributeModificationDateKey")) return date(timeOf(info.stx_ctime));
+    if (is(key, "NSURLCreationDateKey")) return (info.stx_mask & STATX_BTIME) ? date(timeOf(info.stx_btime)) : nullptr;
+    if (is(key, "NSURLFileResourceTypeKey")) return resourceType(info.stx_mode);
+    if (is(key, "NSURLNameKey")) return autoreleasedString(baseName(item.path));
+    if (is(key, "NSURLLocalizedNameKey")) return autoreleasedString(displayName(item.path));
+    if (is(key, "NSURLPathKey")) return autoreleasedString(item.path);
+    if (is(key, "NSURLParentDirectoryURLKey")) return parentURL(item.path);
+    return nullptr;
+}
+
+// Reads the item the URL names; on failure answers nil and leaves an error in *error.
+std::optional<Item> itemOf(objc::Id url, objc::Id* error) {
+    std::optional<std::string> path = pathOf(url);
+    if (!path) {
+        std::string text = objc::toString(objc::send<objc::Id>(url, "absoluteString")).ToUTF8();
+        if (error) *error = fileError(fileReadUnsupportedSchemeError, text, "Not a file URL: " + text);
+        return std::nullopt;
+    }
+    int failure = 0;
+    std::optional<Item> item = itemAt(*path, failure);
+    if (!item && error) *error = errnoError(fileReadUnknownError, *path, "Cannot read", failure);
+    return item;
+}
+
+void report(const char* method, const std::exception* caught) {
+    std::fprintf(stderr, "%s: %s\n", method, caught ? caught->what() : "an unknown exception");
+}
+
+// -[NSURL getResourceValue:forKey:error:]. YES with nil for a key that has no value for the item.
+objc::BOOL getResourceValue(objc::Id self, objc::Sel, objc::Id* value, objc::Id key, objc::Id* error) noexcept {
+    try {
+        if (value) *value = nullptr;
+        std::optional<Item> item = itemOf(self, error);
+        if (!item) return 0;
+        if (value && key) *value = valueFor(key, *item);
+        return 1;
+    } catch (const std::exception& caught) {
+        report("getResourceValue:forKey:error:", &caught);
+    } catch (...) {
+        report("getResourceValue:forKey:error:", nullptr);
+    }
+    return 0;
+}
+
+// -[NSURL resourceValuesForKeys:error:]: the keys that have a value for the item, with their values.
+objc::Id resourceValuesForKeys(objc::Id self, objc::Sel, objc::Id keys, objc::Id* error) noexcept {
+    try {
+        std::optional<Item> item = itemOf(self, error);
+        if (!item) return nullptr;
+        objc::Id values = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+        auto count = objc::send<objc::NSUInteger>(keys, "count");
+        for (objc::NSUInteger i = 0; i < count; ++i) {
+            objc::Id key = objc::send<objc::Id>(keys, "objectAtIndex:", i);
+            if (objc::Id value = valueFor(key, *item)) objc::send(values, "setObject:forKey:", value, key);
+        }
+        return values;
+    } catch (const std::exception& caught) {
+        report("resourceValuesForKeys:error:", &caught);
+    } catch (...) {
+        report("resourceValuesForKeys:error:", nullptr);
+    }
+    return nullptr;
+}
+
+bool setTime(const std::string& path, objc::Id value, bool modification, objc::Id* error) {
+    if (!value || !(objc::send<objc::BOOL>(value, "isKindOfClass:", objc::lookUpClass("NSDate")) & 1)) {
+        if (error) *error = fileError(fileWriteUnknownError, path, "A file date needs a date value");
+        return false;
+    }
+    double seconds = objc::send<double>(value, "timeIntervalSince1970");
+    double whole = std::floor(seconds);
+    struct timespec given {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
+    times[modification ? 1 : 0] = given;
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    if (error) *error = errnoError(fileWriteUnknownError, path, "Cannot set the date of", errno);
+    return false;
+}
+
+// Hiding goes through the folder's ".hidden" list, so the item keeps its name; a name that begins
+// with a dot is hidden by its name alone and cannot be shown without renaming it.
+bool setHidden(const std::string& path, bool hidden, objc::Id* error) {
+    std::string name = baseName(path), folder = folderOf(path);
+    bool dotted = name.size() > 1 && name[0] == '.';
+    if (dotted) {
+        if (hidden) return true;
+        if (error) *error = fileError(fileWriteUnknownError, path, "A name that begins with a dot is always hidden");
+        return false;
+    }
+    std::vector<std::string> kept;
+    bool listed = false;
+    for (const std::string& line : hiddenNames(folder)) {
+        if (line == name) listed = true;
+        else kept.push_back(line);
+    }
+    if (listed == hidden) return true;
+    if (hidden) kept.push_back(name);
+    // Written beside the list and renamed over it, so that a failure leaves the old list whole.
+    std::string list = folder + "/.hidden", pending = list + ".corvane-new";
+    {
+        std::ofstream out(pending, std::ios::trunc);
+        for (const std::string& line : kept) out << line << '\n';
+        out.flush();
+        if (out && std::rename(pending.c_str(), list.c_str()) == 0) return true;
+    }
+    int failure = errno;
+    std::remove(pending.c_str());
+    if (error) *error = errnoError(fileWriteUnknownError, path, "Cannot change the hidden list of", failure);
+    return false;
+}
+
+// Sets one value; a key that cannot be set on this platform is ignored, as read-only keys are.
+bool setValue(const std::string& path, objc::Id value, objc::Id key, objc::Id* error) {
+    if (is(key, "NSURLContentModificationDateKey")) return setTime(path, value, true, error);
+    if (is(key, "NSURLContentAccessDateKey")) return setTime(path, value, false, error);
+    if (is(key, "NSURLIsHiddenKey")) return setHidden(path, value && (objc::send<objc::BOOL>(value, "boolValue") & 1), error);
+    return true;
+}
+
+objc::BOOL setResourceValue(objc::Id self, objc::Sel, objc::Id value, objc::Id key, objc::Id* error) noexcept {
+    try {
+        std::optional<Item> item = itemOf(self, error);
+        return item && setValue(item->path, value, key, error) ? 1 : 0;
+    } catch (const std::exception& caught) {
+        report("setResourceValue:forKey:error:", &caught);
+    } catch (...) {
+        report("setResourceValue:forKey:error:", nullptr);
+    }
+    return 0;
+}
+
+// Sets the values in the dictionary's key order and stops at the first that fails.
+objc::BOOL setResourceValues(objc::Id self, objc::Sel, objc::Id values, objc::Id* error) noexcept {
+    try {
+        std::optional<Item> item = itemOf(self, error);
+        if (!item) return 0;
+        objc::Id keys = objc::send<objc::Id>(values, "allKeys");
+        auto count = objc::send<objc::NSUInteger>(keys, "count");
+        for (objc::NSUInteger i = 0; i < count; ++i) {
+            objc::Id key = objc::send<objc::Id>(keys, "objectAtIndex:", i);
+            if (!setValue(item->path, objc::send<objc::Id>(values, "objectForKey:", key), key, error)) return 0;
+        }
+        return 1;
+    } catch (const std::exception& caught) {
+        report("setResourceValues:error:", &caught);
+    } catch (...) {
+        report("setResourceValues:error:", nullptr);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddURLMethods() {
+    objc::ClassRef url = objc_getClass("NSURL");
+    class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
+                        objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
+    class_replaceMethod(url, sel_registerName("setResourceValue:forKey:error:"),
+                        objc::function_cast<objc::Imp>(&setResourceValue), "C40@0:8@16@24^@32");
+    class_replaceMethod(url, sel_registerName("resourceValuesForKeys:error:"),
+                        objc::function_cast<objc::Imp>(&resourceValuesForKeys), "@32@0:8@16^@24");
+    class_replaceMethod(url, sel_registerName("setResourceValues:error:"),
+                        objc::function_cast<objc::Imp>(&setResourceValues), "C32@0:8@16^@24");
+}
+
+}  // namespace gnustep

@@ -1,0 +1,46 @@
+#pragma once
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+// A copy of a small program under the given path, started and running until Stop or the end of scope,
+// so that process listings can be shown a program of any name.
+class NamedProgram {
+public:
+    explicit NamedProgram(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::copy_file("/bin/sleep", path, std::filesystem::copy_options::overwrite_existing);
+        chmod(path.c_str(), 0755);
+        std::string seconds = "600";
+        char* arguments[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
+        if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ) != 0) pid = 0;
+        // The exec can take a while on a loaded machine: wait for it, up to 15 seconds.
+        std::error_code ignored;
+        std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+        for (int i = 0; pid > 0 && i < 1500 && std::filesystem::read_symlink(exe, ignored) != path; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~NamedProgram() { Stop(); }
+    NamedProgram(const NamedProgram&) = delete;
+    NamedProgram& operator=(const NamedProgram&) = delete;
+
+    // Kills and reaps the program.
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = 0;
+    }
+
+    pid_t pid = 0;
+};

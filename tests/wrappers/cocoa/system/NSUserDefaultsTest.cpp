@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/collections/NSData.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
+#include "wrappers/cocoa/collections/NSNumber.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
+#include "wrappers/cocoa/system/NSUserDefaults.h"
+
+using Cocoa::NSUserDefaults;
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+Ref<NSUserDefaults> defaults() { return NSUserDefaults::StandardUserDefaults(); }
+
+Ref<Cocoa::NSDictionary> oneEntry(const char* key, const char* value) {
+    objc::Owned k = objc::toNSString(key), v = objc::toNSString(value);
+    return New<Cocoa::NSDictionary>(
+        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", v.get(), k.get()), false);
+}
+
+TEST(NSUserDefaults, TypedValuesRoundTripAndSurviveASynchronize) {
+    auto d = defaults();
+    d->BooleanValue("b", true);
+    d->IntegerValue("i", -2147483647 - 1);
+    d->DoubleValue("d", 2.5);
+    d->FloatValue("f", 1.25f);
+    d->StringValue("s", "caf\xC3\xA9");
+    d->ArrayValue("a", New<Cocoa::NSArray>(std::vector<String>{"x", "y"}));
+    d->DataValue("data", Cocoa::NSData::CreateWithString("bytes"));
+    d->DictionaryValue("dict", oneEntry("k", "v"));
+    d->URLValue("u", New<Cocoa::NSURL>(String("https://example.com/p")));
+    d->Synchronize();
+
+    EXPECT_TRUE(d->BooleanValue("b"));
+    EXPECT_EQ(d->IntegerValue("i"), -2147483647 - 1);
+    EXPECT_EQ(d->DoubleValue("d"), 2.5);
+    EXPECT_EQ(d->FloatValue("f"), 1.25f);
+    EXPECT_EQ(d->StringValue("s"), "caf\xC3\xA9");
+    EXPECT_EQ(d->ArrayValue("a")->StringValues(), (std::vector<String>{"x", "y"}));
+    EXPECT_EQ(d->DataValue("data")->Length(), 5);
+    EXPECT_EQ(d->DictionaryValue("dict")->Count(), 1);
+    ASSERT_NE(d->URLValue("u"), nullptr);
+    EXPECT_EQ(d->URLValue("u")->absoluteString(), "https://example.com/p");
+}
+
+TEST(NSUserDefaults, AFloatCrossesAsThirtyTwoBits) {
+    defaults()->FloatValue("third", 1.0f / 3.0f);
+    EXPECT_EQ(defaults()->DoubleValue("third"), 0.3333333432674408);
+}
+
+TEST(NSUserDefaults, ObjectValueComesBackInItsMostSpecificWrapper) {
+    auto d = defaults();
+    d->ObjectValue("n", New<Cocoa::NSNumber>(int32_t{7}));
+    auto number = std::dynamic_pointer_cast<Cocoa::NSNumber>(d->ObjectValue("n"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->Int32Value(), 7);
+    d->StringValue("s", "text");
+    EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSString>(d->ObjectValue("s")), nullptr);
+}
+
+TEST(NSUserDefaults, MissingKeysGiveWrappersOfNothingOrNil) {
+    auto d = defaults();
+    d->StringValue("text", "not an array");
+    for (const char* key : {"never set", "text"}) {
+        auto array = d->ArrayValue(key);
+        ASSERT_NE(array, nullptr) << key;
+        EXPECT_EQ(array->id(), nullptr) << key;
+        EXPECT_EQ(d->DataValue(key)->id(), nullptr) << key;
+        EXPECT_EQ(d->DictionaryValue(key)->id(), nullptr) << key;
+    }
+    EXPECT_EQ(d->ObjectValue("never set"), nullptr);
+    EXPECT_EQ(d->URLValue("never set"), nullptr);
+}
+
+TEST(NSUserDefaults, NilValuesLeaveTheStoredValueAndRemoveDeletesIt) {
+    auto d = defaults();
+    d->IntegerValue("kept", 5);
+    d->ObjectValue("kept", nullptr);
+    d->ObjectValue("kept", New<Cocoa::NSObject>());
+    d->ArrayValue("kept", New<Cocoa::NSArray>());
+    d->DataValue("kept", nullptr);
+    d->DictionaryValue("kept", nullptr);
+    d->URLValue("kept", nullptr);
+    EXPECT_EQ(d->IntegerValue("kept"), 5);
+
+    d->Remove("kept");
+    EXPECT_EQ(d->ObjectValue("kept"), nullptr);
+    EXPECT_FALSE(d->BooleanValue("kept"));
+    EXPECT_EQ(d->IntegerValue("kept"), 0);
+    EXPECT_EQ(d->FloatValue("kept"), 0.0f);
+    EXPECT_EQ(d->DoubleValue("kept"), 0.0);
+}
+
+TEST(NSUserDefaults, RegisteredDefaultsShowUntilAValueIsStored) {
+    auto d = defaults();
+    EXPECT_NO_THROW(d->RegisterDefaults(nullptr));
+    d->RegisterDefaults(oneEntry("fallback", "registered"));
+    EXPECT_EQ(d->StringValue("fallback"), "registered");
+    EXPECT_FALSE(d->ObjectIsForcedForKey("fallback"));
+    d->StringValue("fallback", "mine");
+    EXPECT_EQ(d->StringValue("fallback"), "mine");
+}
+
+TEST(NSUserDefaults, AStringWithoutEncodingStoresNothing) {
+    String raw = String("bytes").DefineEncoding(nullptr);
+    EXPECT_THROW(defaults()->StringValue("raw", raw), framework::UnsupportedFormatException);
+    EXPECT_EQ(defaults()->ObjectValue("raw"), nullptr);
+}
+
+TEST(NSUserDefaults, TheStandardWrapperIsSharedAndSnapshotsAreFresh) {
+    EXPECT_EQ(defaults(), NSUserDefaults::StandardUserDefaults());
+    auto first = defaults()->DictionaryRepresentation();
+    defaults()->StringValue("added", "later");
+    auto second = defaults()->DictionaryRepresentation();
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_EQ(second->Count(), first->Count() + 1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/bundles/NSException.h"
+#include "wrappers/cocoa/system/NSTimer.h"
+#include "wrappers/cocoa/system/NSUserDefaults.h"
+#include "wrappers/cocoa/system/ODNode.h"
+#include "wrappers/cocoa/system/ODSession.h"
+#include "wrappers/core/CocoaClasses.h"
+
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+bool has(const std::vector<String>& names, const String& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(ODSession, TheDefaultSessionKnowsTheLocalNode) {
+    auto first = Cocoa::ODSession::DefaultSession(), second = Cocoa::ODSession::DefaultSession();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(*first == *second);  // the one native session
+    EXPECT_TRUE(has(first->NodeNames(), "/Local/Default"));
+}
+
+TEST(ODNode, TheLocalNodeAnswersItsNameTypeAndSubnodes) {
+    auto session = Cocoa::ODSession::DefaultSession();
+    auto local = Cocoa::ODNode::CreateFromSessionAndName(session, "/Local/Default");
+    EXPECT_EQ(objc::toString(objc::send<objc::Id>(local->id(), "nodeName")), "/Local/Default");
+    EXPECT_TRUE(local->SubnodeNames().empty());
+    auto byType = Cocoa::ODNode::CreateFromSessionAndType(session, 0x2200);
+    EXPECT_EQ(objc::toString(objc::send<objc::Id>(byType->id(), "nodeName")), "/Local/Default");
+    auto search = Cocoa::ODNode::CreateFromSessionAndName(session, "/Search");
+    EXPECT_EQ(search->SubnodeNames(), std::vector<String>{"/Local/Default"});
+
+    objc::Owned users = objc::toNSString("dsRecTypeStandard:Users");
+    objc::Id names = objc::send<objc::Id>(local->id(), "recordNamesOfType:", users.get());
+    EXPECT_TRUE(objc::send<objc::BOOL>(names, "containsObject:", objc::toNSString("root").get()));
+}
+
+TEST(ODNode, UnknownNamesAndTypesRaiseThePlatformsError) {
+    auto session = Cocoa::ODSession::DefaultSession();
+    try {
+        Cocoa::ODNode::CreateFromSessionAndName(session, "/LDAPv3/nowhere");
+        FAIL() << "no exception";
+    } catch (const Cocoa::NSException& raised) {
+        EXPECT_EQ(raised.ErrorNumber, 2000);
+        EXPECT_EQ(raised.Domain, "com.apple.OpenDirectory");
+    }
+    EXPECT_THROW(Cocoa::ODNode::CreateFromSessionAndType(session, -1), Cocoa::NSException);
+    EXPECT_THROW(Cocoa::ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"), framework::NilObjectException);
+}
+
+TEST(ODNode, TheFactoryMakesTheDirectoryWrappers) {
+    auto session = Cocoa::ODSession::DefaultSession();
+    EXPECT_EQ(Cocoa::NSObjectFromID(session->id(), false, false)->ClassName(), "Cocoa.ODSession");
+    auto node = Cocoa::ODNode::CreateFromSessionAndName(session, "/Search");
+    EXPECT_EQ(Cocoa::NSObjectFromID(node->id(), false, false)->ClassName(), "Cocoa.ODNode");
+}
+
+TEST(Ownership, DefaultsTimerAndDirectoryWrappersLeaveTheCountAsTheyFoundIt) {
+    struct Case {
+        const char* name;
+        objc::Id native;
+        std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
+    };
+    objc::Owned timer{objc::send<objc::Id>(objc::lookUpClass("NSObject"), "new")};
+    auto session = Cocoa::ODSession::DefaultSession();
+    auto node = Cocoa::ODNode::CreateFromSessionAndName(session, "/Local/Default");
+    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults");
+    for (const Case& c : {
+             Case{"NSTimer", timer.get(), [](objc::Id id, bool owns) { return New<Cocoa::NSTimer>(id, owns); }},
+             Case{"NSUserDefaults", defaults, [](objc::Id id, bool owns) { return New<Cocoa::NSUserDefaults>(id, owns); }},
+             Case{"ODSession", session->id(), [](objc::Id id, bool owns) { return New<Cocoa::ODSession>(id, owns); }},
+             Case{"ODNode", node->id(), [](objc::Id id, bool owns) { return New<Cocoa::ODNode>(id, owns); }},
+         }) {
+        auto before = objc::retainCount(c.native);
+        { auto wrapper = c.wrap(c.native, false); }
+        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
+        objc::send<objc::Id>(c.native, "retain");
+        { auto wrapper = c.wrap(c.native, true); }
+        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "wrappers/cocoa/services/NSNotificationCenter.h"
+
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
+#include "wrappers/cocoa/services/NSNotification.h"
+#include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/WrapperRegistry.h"
+
+namespace Cocoa {
+
+namespace {
+const bool registered = RegisterWrapper<NSNotificationCenter>("NSNotificationCenter");
+}
+
+objc::ClassRef NSNotificationCenter::ClassRef() {
+    static const objc::ClassRef cls = NSClassFromString("NSNotificationCenter");
+    return cls;
+}
+
+framework::Ref<NSNotificationCenter> NSNotificationCenter::DefaultCenter() {
+    // Kept for the whole run and never torn down, so that no release runs after the runtime is gone.
+    static auto* shared = new framework::Ref<NSNotificationCenter>(
+        framework::New<NSNotificationCenter>(objc::send<objc::Id>(ClassRef(), "defaultCenter"), false));
+    return *shared;
+}
+
+void NSNotificationCenter::PostNotification(const framework::Ref<NSNotification>& notification) {
+    objc::send(id(), "postNotification:", NativeOf(notification.get()));
+}
+
+void NSNotificationCenter::PostNotification(const framework::String& name, const framework::Ref<NSObject>& object) {
+    objc::Owned text = objc::toNSString(name);
+    objc::send(id(), "postNotificationName:object:", text.get(), NativeOf(object.get()));
+}
+
+void NSNotificationCenter::PostNotification(const framework::String& name, const framework::Ref<NSObject>& object,
+                                            const framework::Ref<NSDictionary>& userInfo) {
+    objc::Owned text = objc::toNSString(name);
+    objc::send(id(), "postNotificationName:object:userInfo:", text.get(), NativeOf(object.get()),
+               NativeOf(userInfo.get()));
+}
+
+void NSNotificationCenter::RemoveObserver(const framework::Ref<NSObject>& observer) {
+    objc::send(id(), "removeObserver:", NativeOf(observer.get()));
+}
+
+}  // namespace Cocoa
