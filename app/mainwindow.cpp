@@ -85,9 +85,6 @@ void mainwindow::checkversion() {}
 void mainwindow::initdatabase() {}
 void mainwindow::savesettings() {}
 
-// The maintenance engine fills these in.
-void mainwindow::movefilelisttotrash() {}
-
 void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
     const char* pages[] = {"TrashPrefs", "BackupRestore", "Plugins"};
     for (int page = 0; page < 3; ++page) {
@@ -111,29 +108,6 @@ void mainwindow::openunusedrtasfolderbutton_Action(PushButton&) {}
 void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
 void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
 void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
-void mainwindow::uncheckalltrash_Action(PushButton&) {}
-void mainwindow::checkalltrash_Action(PushButton&) {}
-void mainwindow::deletewavescachebutton_Action(PushButton&) {}
-void mainwindow::deletecoreaudiopt7button_Action(PushButton&) {}
-void mainwindow::deleteallapplemidibutton_Action(PushButton&) {}
-void mainwindow::deleteappleaudiomidibutton_Action(PushButton&) {}
-void mainwindow::deleteworkspacebutton_Action(PushButton&) {}
-void mainwindow::deletevolumesbutton_Action(PushButton&) {}
-void mainwindow::deletedatabasesbutton_Action(PushButton&) {}
-void mainwindow::deleteavidplistbutton_Action(PushButton&) {}
-void mainwindow::deletedigiplistbutton_Action(PushButton&) {}
-void mainwindow::deleteaaeprefsbutton_Action(PushButton&) {}
-void mainwindow::deletedaeprefsbutton_Action(PushButton&) {}
-void mainwindow::deletedigisetuposxbutton_Action(PushButton&) {}
-void mainwindow::deletecorvanebutton11_Action(PushButton&) {}
-void mainwindow::deletecorvanebutton7_Action(PushButton&) {}
-void mainwindow::deleteselected_Action(BevelButton&) {}
 void mainwindow::PushButton1_Action(PushButton&) {}
-void mainwindow::deletecataloguesbutton10_Action(PushButton&) {}
-void mainwindow::deletecoreaudiopt11button_Action(PushButton&) {}
-void mainwindow::deletelogfilespt8button_Action(PushButton&) {}
-void mainwindow::deletelogfilespt11button_Action(PushButton&) {}
-void mainwindow::deleteeuconbutton_Action(PushButton&) {}
-void mainwindow::deleteavidprotoolscachebutton_Action(PushButton&) {}
 
 }  // namespace mainwindow

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "app/MainToolbar.h"
@@ -264,6 +266,11 @@ private:
     bool makerestorefolder(const String& path);
     void logcopyerror(int32_t code, const FolderItemAsyncOperation& copy);
     void startnextcopy();
+
+    // The trash engine: one item's run, and the ways its candidates reach deletefilelist.
+    void trashitem(const String& question, const std::function<void()>& resolve);
+    void appendpath(const Ref<framework::FolderItem>& root, std::initializer_list<const char*> names);
+    void appendscan(const Ref<framework::FolderItem>& folder, const std::function<bool(const String&)>& matches);
 };
 
 }  // namespace mainwindow

@@ -91,6 +91,38 @@ String String::RightB(std::size_t count) const {
     return FromBytes(bytes_.substr(bytes_.size() - count), encoding_);
 }
 
+namespace {
+
+bool continuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The byte offset after the first count characters of UTF-8 text.
+std::size_t afterCharacters(const std::string& utf8, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < utf8.size() && characters < count; ++characters) {
+        ++at;
+        while (at < utf8.size() && continuationByte(utf8[at])) ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::size_t String::Len() const {
+    std::string utf8 = ToUTF8();
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) { return !continuationByte(byte); }));
+}
+
+String String::Left(std::size_t count) const {
+    std::string utf8 = ToUTF8();
+    return String(utf8.substr(0, afterCharacters(utf8, count)));
+}
+
+String String::Right(std::size_t count) const {
+    std::size_t length = Len();
+    std::string utf8 = ToUTF8();
+    return String(utf8.substr(afterCharacters(utf8, length - std::min(count, length))));
+}
+
 String String::ReplaceAll(const String& find, const String& replacement) const {
     if (find.bytes_.empty()) return *this;
     std::string out;

@@ -42,6 +42,10 @@ public:
     static std::size_t InStrB(std::size_t start, const String& source, const String& find);
     String LeftB(std::size_t count) const;
     String RightB(std::size_t count) const;
+    // Length, first and last characters, counted in characters of the text (UTF-8 code points).
+    std::size_t Len() const;
+    String Left(std::size_t count) const;
+    String Right(std::size_t count) const;
     String ReplaceAll(const String& find, const String& replacement) const;  // byte-wise
 
     friend bool operator==(const String& a, const String& b) { return Compare(a, b) == 0; }

@@ -87,8 +87,22 @@ bool moveTree(GFile* from, GFile* to) {
     return acrossVolumes && copyTree(from, to) && destroyTree(from);
 }
 
+// What an operation reports in the tag: 0 when done; -1 when it was refused before any file was touched
+// (an unknown operation, no source folder, a name that is no entry of the folder) or when a copy, move,
+// link or destroy failed; for a recycle that GIO refused, -100 minus GIO's error code: -101 not found,
+// -114 permission denied, -115 no Trash on the item's volume, -100 any other failure.
+constexpr objc::NSInteger kDone = 0;
+constexpr objc::NSInteger kRefused = -1;
+constexpr objc::NSInteger kTrashErrorBase = -100;
+
+objc::NSInteger outcome(bool done) { return done ? kDone : kRefused; }
+
 // The freedesktop.org Trash of the item's volume; an item GIO cannot trash stays where it is.
-bool trash(GFile* file) { return g_file_trash(file, nullptr, nullptr); }
+objc::NSInteger trash(GFile* file) {
+    Error error;
+    if (g_file_trash(file, nullptr, &error.error)) return kDone;
+    return kTrashErrorBase - (error.error && error.error->domain == G_IO_ERROR ? error.error->code : 0);
+}
 
 bool link(GFile* target, GFile* at) {
     std::unique_ptr<char, decltype(&g_free)> path(g_file_get_path(target), g_free);
@@ -122,21 +136,22 @@ bool plainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-bool perform(Operation operation, const std::string& source, const std::string& destination, const std::string& name) {
-    if (!plainName(name)) return false;
+objc::NSInteger perform(Operation operation, const std::string& source, const std::string& destination,
+                        const std::string& name) {
+    if (!plainName(name)) return kRefused;
     File from = fileAt(source + "/" + name);
     File to = fileAt(destination + "/" + name);
     bool needsDestination = operation == Operation::Copy || operation == Operation::Move || operation == Operation::Link;
-    if (needsDestination && destination.empty()) return false;
+    if (needsDestination && destination.empty()) return kRefused;
     switch (operation) {
         case Operation::Recycle: return trash(from.get());
-        case Operation::Copy: return copyTree(from.get(), to.get());
-        case Operation::Move: return moveTree(from.get(), to.get());
-        case Operation::Link: return link(from.get(), to.get());
-        case Operation::Destroy: return destroyTree(from.get());
+        case Operation::Copy: return outcome(copyTree(from.get(), to.get()));
+        case Operation::Move: return outcome(moveTree(from.get(), to.get()));
+        case Operation::Link: return outcome(link(from.get(), to.get()));
+        case Operation::Destroy: return outcome(destroyTree(from.get()));
         case Operation::Unknown: break;
     }
-    return false;
+    return kRefused;
 }
 
 std::vector<std::string> namesIn(objc::Id files) {
@@ -148,26 +163,31 @@ std::vector<std::string> namesIn(objc::Id files) {
 }
 
 // -[NSWorkspace performFileOperation:source:destination:files:tag:]. Every named item is tried; the
-// answer is YES only when all of them were done. The tag receives 0 then, else -1.
+// answer is YES only when all of them were done. The tag receives 0 then, else the code of the first
+// item that failed (see kDone above).
 objc::BOOL performFileOperation(objc::Id, objc::Sel, objc::Id operation, objc::Id source, objc::Id destination,
                                 objc::Id files, objc::NSInteger* tag) noexcept {
-    bool done = false;
+    objc::NSInteger code = kRefused;
     try {
         Operation which = operationFor(objc::toString(operation).ToUTF8());
         std::string from = objc::toString(source).ToUTF8();
         std::string to = objc::toString(destination).ToUTF8();
-        done = which != Operation::Unknown && !from.empty();
-        if (done)
-            for (const std::string& name : namesIn(files)) done = perform(which, from, to, name) && done;
+        if (which != Operation::Unknown && !from.empty()) {
+            code = kDone;
+            for (const std::string& name : namesIn(files)) {
+                objc::NSInteger itemCode = perform(which, from, to, name);
+                if (code == kDone) code = itemCode;
+            }
+        }
     } catch (const std::exception& caught) {
         std::fprintf(stderr, "performFileOperation: %s\n", caught.what());
-        done = false;
+        code = kRefused;
     } catch (...) {
         std::fprintf(stderr, "performFileOperation: an unknown exception\n");
-        done = false;
+        code = kRefused;
     }
-    if (tag) *tag = done ? 0 : -1;
-    return done ? 1 : 0;
+    if (tag) *tag = code;
+    return code == kDone ? 1 : 0;
 }
 
 }  // namespace

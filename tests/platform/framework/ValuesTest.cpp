@@ -43,6 +43,13 @@ TEST(String, SearchesAndCuts) {
     EXPECT_EQ(String::InStrB(1, s, "tools"), 0u);
     EXPECT_EQ(s.LeftB(3).Bytes(), "Pro");
     EXPECT_EQ(s.RightB(100).Bytes(), s.Bytes());
+    // Left, Right and Len count characters, so a cut never splits one.
+    String accented("Caf\xC3\xA9 Prefs");
+    EXPECT_EQ(accented.Len(), 10u);
+    EXPECT_EQ(accented.Left(4).Bytes(), "Caf\xC3\xA9");
+    EXPECT_EQ(accented.Right(7).Bytes(), "\xC3\xA9 Prefs");
+    EXPECT_EQ(accented.Right(100).Bytes(), accented.Bytes());
+    EXPECT_EQ(accented.Left(0).Bytes(), "");
     EXPECT_EQ(String("a\nb").ReplaceAll("\n", "\\n").Bytes(), "a\\nb");
 }
 

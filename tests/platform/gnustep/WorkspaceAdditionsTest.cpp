@@ -89,10 +89,13 @@ TEST_F(Workspace, RecycleMovesEachItemToTheHomeTrashWithItsRecord) {
 
 TEST_F(Workspace, RecycleOfWhatCannotBeTrashedAnswersNoAndLeavesEverything) {
     EXPECT_FALSE(recycle(folder, {"missing"}));
-    EXPECT_EQ(tag, -1);
+    EXPECT_EQ(tag, -101);  // GIO: not found
     write(folder + "/kept", "kept");
     // A name that is no entry of the folder would take the folder itself or its parent.
-    for (const char* name : {"", ".", "..", "../work"}) EXPECT_FALSE(recycle(folder, {name})) << name;
+    for (const char* name : {"", ".", "..", "../work"}) {
+        EXPECT_FALSE(recycle(folder, {name})) << name;
+        EXPECT_EQ(tag, -1) << name;
+    }
     EXPECT_EQ(read(folder + "/kept"), "kept");
     EXPECT_FALSE(recycle(folder, {"kept", "missing"}));  // every name is tried, the answer covers all
     EXPECT_FALSE(exists(folder + "/kept"));
@@ -108,6 +111,7 @@ TEST_F(Workspace, RecycleOnAMountWithoutATrashAnswersNoAndLeavesTheFile) {
     std::string bytes("keep\0me\xFF", 8);
     write(std::string(shmFolder) + "/file", bytes);
     EXPECT_FALSE(recycle(shmFolder, {"file"}));
+    EXPECT_LE(tag, -100);  // GIO's own refusal
     EXPECT_EQ(read(std::string(shmFolder) + "/file"), bytes);
     unlink((std::string(shmFolder) + "/file").c_str());
     rmdir(shmFolder);

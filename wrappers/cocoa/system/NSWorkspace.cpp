@@ -90,16 +90,19 @@ objc::Id NSWorkspace::Native() {
 // File operations
 
 bool NSWorkspace::performOperation(const Ref<FolderItem>& source, const Ref<FolderItem>& destination,
-                                   const Names& names, Id operation) {
+                                   const Names& names, Id operation, int32_t* tag) {
+    if (tag) *tag = -1;
     if (!source) return false;
     Id native = Native();
     if (!native) return false;
     objc::Owned to = destination ? pathOf(destination) : objc::Owned();
     CoreFoundation::CFArray files(names.value_or(std::vector<framework::String>{}));
     objc::Owned from = pathOf(source);
-    objc::NSInteger tag = 0;
-    return lowestBit(objc::send<BOOL>(native, "performFileOperation:source:destination:files:tag:", operation,
-                                      from.get(), to.get(), objc::as_id(files.Reference()), &tag));
+    objc::NSInteger wide = 0;
+    bool done = lowestBit(objc::send<BOOL>(native, "performFileOperation:source:destination:files:tag:", operation,
+                                           from.get(), to.get(), objc::as_id(files.Reference()), &wide));
+    if (tag) *tag = static_cast<int32_t>(wide);
+    return done;
 }
 
 bool NSWorkspace::PerformFileOperation(const framework::String& operation, const Ref<FolderItem>& source,
@@ -137,9 +140,15 @@ bool NSWorkspace::PerformMove(const Ref<FolderItem>& source, const Ref<FolderIte
 }
 
 bool NSWorkspace::PerformMoveToTrash(const Ref<FolderItem>& parent, const Names& names) {
+    int32_t tag = 0;
+    return PerformMoveToTrash(parent, names, tag);
+}
+
+bool NSWorkspace::PerformMoveToTrash(const Ref<FolderItem>& parent, const Names& names, int32_t& tag) {
+    tag = -1;
     if (!parent) return false;
     static Id name = nullptr;
-    return performOperation(parent, nullptr, names, operationName("NSWorkspaceRecycleOperation", name));
+    return performOperation(parent, nullptr, names, operationName("NSWorkspaceRecycleOperation", name), &tag);
 }
 
 namespace {

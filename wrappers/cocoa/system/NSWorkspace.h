@@ -43,6 +43,10 @@ public:
     static bool PerformMove(const framework::Ref<framework::FolderItem>& source,
                             const framework::Ref<framework::FolderItem>& destination, const Names& names);
     static bool PerformMoveToTrash(const framework::Ref<framework::FolderItem>& parent, const Names& names);
+    // The same; the tag receives what the workspace writes (0 when done, negative on failure), or -1 when
+    // nothing was asked.
+    static bool PerformMoveToTrash(const framework::Ref<framework::FolderItem>& parent, const Names& names,
+                                   int32_t& tag);
     // The outcome is not reported. NilObjectException for a nil list; an empty one sends nothing.
     static void RecycleURLs(const URLs& urls);
     static void DuplicateURLs(const URLs& urls);
@@ -143,7 +147,7 @@ private:
     static objc::Id Native();
     static bool performOperation(const framework::Ref<framework::FolderItem>& source,
                                  const framework::Ref<framework::FolderItem>& destination, const Names& names,
-                                 objc::Id operation);
+                                 objc::Id operation, int32_t* tag = nullptr);
     static framework::Ref<NSString> NSStringConstant(const framework::String& text);
 };
 

@@ -80,6 +80,15 @@ TEST_F(Workspace, MoveToTrashPutsFilesFoldersAndOddNamesInTheTrash) {
     }
     EXPECT_EQ(read(home() + "/.local/share/Trash/files/full/inside"), "inside");
     EXPECT_FALSE(NSWorkspace::PerformMoveToTrash(folder, std::vector<framework::String>{"missing"}));
+    // The tag carries the Trash layer's code: 0 done, -100 minus GIO's error (-101 not found), -1 not asked.
+    int32_t tag = 7;
+    write(path + "/again", "again");
+    EXPECT_TRUE(NSWorkspace::PerformMoveToTrash(folder, std::vector<framework::String>{"again"}, tag));
+    EXPECT_EQ(tag, 0);
+    EXPECT_FALSE(NSWorkspace::PerformMoveToTrash(folder, std::vector<framework::String>{"missing"}, tag));
+    EXPECT_EQ(tag, -101);
+    EXPECT_FALSE(NSWorkspace::PerformMoveToTrash(nullptr, std::vector<framework::String>{"again"}, tag));
+    EXPECT_EQ(tag, -1);
 }
 
 TEST_F(Workspace, MoveToTrashOnAMountWithoutATrashAnswersFalseAndKeepsTheFile) {
@@ -138,7 +147,7 @@ TEST_F(Workspace, PerformFileOperationWritesTheTagThroughAWholeInteger) {
     EXPECT_TRUE(NSWorkspace::PerformFileOperation(value, folder, nullptr, std::vector<framework::String>{"b"}, tag));
     EXPECT_EQ(tag, 0);
     EXPECT_FALSE(NSWorkspace::PerformFileOperation(value, folder, nullptr, std::vector<framework::String>{"b"}, tag));
-    EXPECT_EQ(tag, -1);
+    EXPECT_EQ(tag, -101);  // the Trash layer's code for an item that is not there
 }
 
 objc::Imp originalSharedWorkspace = nullptr;
