@@ -21,7 +21,9 @@ typedef UInt32 OptionBits;
 typedef UInt32 TextEncoding;
 typedef unsigned char Str63[64];
 typedef const unsigned char* ConstStr255Param;
-typedef const void* CFStringRef;
+// The CoreFoundation layer's own reference types, so that both layers can be used side by side.
+typedef const struct __CFString* CFStringRef;
+typedef const struct __CFDictionary* CFDictionaryRef;
 
 enum {
     noErr = 0,

@@ -14,6 +14,12 @@
 #include "platform/carbon/Errors.h"
 #include "platform/carbon/Processes.h"
 #include "platform/carbon/ReferenceTable.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
 
 namespace {
@@ -91,6 +97,59 @@ std::string nameOf(pid_t pid) {
     return baseName(commandLine.substr(0, commandLine.find('\0')));
 }
 
+
+// The parent's process id, from the fields after the program name in /proc/<pid>/stat; 0 when unknown.
+pid_t parentOf(pid_t pid) {
+    std::string stat = readFile(procPath(pid, "stat"));
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+using Dictionary = CoreFoundation::Owned<CFMutableDictionaryRef>;
+
+void setValue(const Dictionary& info, const char* key, CFTypeRef value) {
+    CoreFoundation::Owned<CFStringRef> name{CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8)};
+    CFDictionarySetValue(info.get(), name.get(), value);
+}
+
+void setText(const Dictionary& info, const char* key, const std::string& text) {
+    CoreFoundation::Owned<CFStringRef> value{CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)};
+    if (value.get()) setValue(info, key, value.get());
+}
+
+void setNumber(const Dictionary& info, const char* key, SInt64 number) {
+    CoreFoundation::Owned<CFNumberRef> value{CFNumberCreate(nullptr, kCFNumberSInt64Type, &number)};
+    setValue(info, key, value.get());
+}
+
+void setBoolean(const Dictionary& info, const char* key, bool value) {
+    setValue(info, key, value ? kCFBooleanTrue : kCFBooleanFalse);
+}
+
+// What the bundle's Info.plist says of the application; an unreadable list adds nothing.
+void addBundleKeys(const Dictionary& info, const std::string& bundle) {
+    objc::Owned path = objc::toNSString(framework::String(bundle + "/Contents/Info.plist"));
+    objc::Owned plist = objc::retained(
+        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithContentsOfFile:", path.get()));
+    if (!plist.get()) return;
+    auto value = [&](const char* key) {
+        objc::Owned name = objc::toNSString(framework::String(key));
+        return objc::send<objc::Id>(plist.get(), "objectForKey:", name.get());
+    };
+    objc::ClassRef text = objc::lookUpClass("NSString");
+    if (objc::Id identifier = value("CFBundleIdentifier");
+        identifier && objc::send<objc::BOOL>(identifier, "isKindOfClass:", text))
+        setText(info, "CFBundleIdentifier", objc::toString(identifier).ToUTF8());
+    for (const char* key : {"LSBackgroundOnly", "LSUIElement"})
+        if (objc::Id flag = value(key); flag && objc::send<objc::BOOL>(flag, "respondsToSelector:", objc::selector("boolValue")))
+            setBoolean(info, key, objc::send<objc::BOOL>(flag, "boolValue"));
+}
+
 }  // namespace
 
 extern "C" {
@@ -144,7 +203,7 @@ OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
     if (!pidOf(psn, pid)) return procNotFound;
     std::string text = nameOf(pid);
     if (!isRunning(pid)) return procNotFound;  // it quit while its name was read
-    *name = objc::toNSString(framework::String(text)).take();
+    *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(text)).take()));
     return noErr;
 }
 
@@ -157,6 +216,26 @@ OSStatus GetProcessBundleLocation(const ProcessSerialNumber* psn, FSRef* locatio
     std::string bundle = bundleOf(program);
     carbon::ReferenceTable::Shared().Fill(bundle.empty() ? program : bundle, location);
     return noErr;
+}
+
+CFDictionaryRef ProcessInformationCopyDictionary(const ProcessSerialNumber* psn, UInt32) {
+    pid_t pid = 0;
+    if (!pidOf(psn, pid)) return nullptr;
+    Dictionary info{CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks)};
+    setNumber(info, "pid", pid);
+    pid_t parent = parentOf(pid);
+    setNumber(info, "ParentPSN", isRunning(parent) ? (SInt64{runningProcess} << 32) | parent : 0);
+    setText(info, "CFBundleName", nameOf(pid));
+    setBoolean(info, "IsHiddenAttr", false);
+    setBoolean(info, "RequiresCarbon", false);
+    std::string program = programOf(pid);
+    if (!program.empty()) setText(info, "CFBundleExecutable", program);
+    if (std::string bundle = bundleOf(program); !bundle.empty()) {
+        setText(info, "BundlePath", bundle);
+        addBundleKeys(info, bundle);
+    }
+    if (!isRunning(pid)) return nullptr;  // it quit while it was read
+    return info.take();
 }
 
 OSErr KillProcess(const ProcessSerialNumber* psn) {

@@ -28,6 +28,15 @@ OSErr SameProcess(const ProcessSerialNumber* first, const ProcessSerialNumber* s
 OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name);
 // The application bundle that holds the program, else the program file itself.
 OSStatus GetProcessBundleLocation(const ProcessSerialNumber* psn, FSRef* location);
+// What the layer knows of a running process, as a new CF dictionary the caller releases; null for a
+// process that is not running. Every kind of information is given whatever the mask asks: "pid",
+// "ParentPSN" (the parent's serial number, high word first, as a 64-bit number; 0 when the parent is no
+// listed process), "CFBundleName" (the name CopyProcessName gives), "CFBundleExecutable" (the program
+// file, when it can be read), "IsHiddenAttr" and "RequiresCarbon" (always false on Linux), and for a
+// program inside an application bundle "BundlePath" and, from the bundle's Info.plist, its
+// "CFBundleIdentifier", "LSBackgroundOnly" and "LSUIElement".
+enum : UInt32 { kProcessDictionaryIncludeAllInformationMask = 0xFFFFFFFFu };
+CFDictionaryRef ProcessInformationCopyDictionary(const ProcessSerialNumber* psn, UInt32 infoToReturn);
 // Ends the process at once (SIGKILL).
 OSErr KillProcess(const ProcessSerialNumber* psn);
 

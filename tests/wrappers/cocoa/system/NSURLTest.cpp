@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
+
+using Cocoa::NSURL;
+using framework::FolderItem;
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+std::string home() { return std::getenv("HOME"); }
+
+TEST(NSURL, TextThatIsNoURLWrapsNothingAndCreatesNothing) {
+    NSURL url(String("not a url"));
+    EXPECT_EQ(url.Operator_Compare(nullptr), 0);
+    EXPECT_EQ(url.Item(), nullptr);
+    EXPECT_EQ(NSURL::CreateWithString("not a url"), nullptr);
+    EXPECT_EQ(NSURL::Create("not a url", nullptr), nullptr);
+}
+
+TEST(NSURL, ComponentsOfAFullURL) {
+    auto url = NSURL::CreateWithString("http://user:secret@h:8080/a/b.txt;p?q=1#frag");
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->Scheme(), "http");
+    EXPECT_EQ(url->User(), "user");
+    EXPECT_EQ(url->Password(), "secret");
+    EXPECT_EQ(url->Host(), "h");
+    EXPECT_EQ(url->Port(), 8080);
+    EXPECT_EQ(url->Path(), "/a/b.txt");
+    EXPECT_EQ(url->LastPathComponent(), "b.txt");
+    EXPECT_EQ(url->PathExtension(), "txt");
+    EXPECT_EQ(url->pathExtension()->StringValue(), "txt");
+    EXPECT_EQ(url->ParameterString(), "p");
+    EXPECT_EQ(url->Query(), "q=1");
+    EXPECT_EQ(url->Fragment(), "frag");
+    EXPECT_EQ(NSURL::CreateWithString("http://h:8080/x")->Port(), 8080);
+    EXPECT_EQ(NSURL::CreateWithString("http://h/x")->Port(), 0);
+    EXPECT_EQ(NSURL::CreateWithString("http://h/x")->Fragment(), "");
+}
+
+TEST(NSURL, PathComponentsOfAFileURL) {
+    EXPECT_EQ(NSURL::CreateWithString("file:///x/y.txt")->PathComponents(), (std::vector<String>{"/", "x", "y.txt"}));
+    EXPECT_TRUE(NSURL::CreateWithString("mailto:someone")->PathComponents().empty());
+}
+
+TEST(NSURL, TheTextConversionsAgree) {
+    auto url = NSURL::CreateWithString("http://h/a%20b?x=1");
+    String text = *url;
+    EXPECT_EQ(text, "http://h/a%20b?x=1");
+    EXPECT_EQ(url->VariantValue().StringValue(), text);
+    EXPECT_EQ(url->absoluteString(), text);
+    NSURL assigned = String("http://h/a%20b?x=1");
+    EXPECT_TRUE(assigned.IsEqual(url->id()));
+    EXPECT_NE(assigned.Operator_Compare(url.get()), 0);  // equal URLs, distinct objects
+}
+
+TEST(NSURL, FileURLsKnowWhetherTheyAreFolders) {
+    std::filesystem::create_directories(home() + "/dir");
+    std::ofstream(home() + "/dir/f.txt") << "x";
+    auto folder = NSURL::CreateWithFile(New<FolderItem>(home() + "/dir"));
+    auto file = NSURL::CreateWithFile(New<FolderItem>(home() + "/dir/f.txt"));
+    EXPECT_EQ(folder->absoluteString().ToUTF8().back(), '/');
+    EXPECT_NE(file->absoluteString().ToUTF8().back(), '/');
+    EXPECT_TRUE(file->IsFile());
+    EXPECT_EQ(file->Item()->NativePath(), home() + "/dir/f.txt");
+    EXPECT_EQ(NSURL::CreateWithFile(nullptr), nullptr);
+    EXPECT_THROW(NSURL(Ref<FolderItem>()), framework::NilObjectException);
+    NSURL fromItem(New<FolderItem>(home() + "/dir/f.txt"));
+    EXPECT_EQ(fromItem.Path(), home() + "/dir/f.txt");
+}
+
+TEST(NSURL, DerivedURLsAreNewWrappersAndLeaveTheReceiverAlone) {
+    auto url = NSURL::CreateWithString("file:///a/b.txt");
+    EXPECT_EQ(url->AppendComponent("c")->Path(), "/a/b.txt/c");
+    EXPECT_EQ(url->AppendExtension("gz")->Path(), "/a/b.txt.gz");
+    EXPECT_EQ(url->DeleteExtension()->Path(), "/a/b");
+    EXPECT_EQ(url->DeleteLastComponent()->Path(), "/a");
+    EXPECT_EQ(url->BaseURL(), nullptr);
+    EXPECT_NE(url->absoluteURL(), url->absoluteURL());
+    EXPECT_EQ(url->Path(), "/a/b.txt");
+
+    auto base = NSURL::CreateWithString("http://h/dir/");
+    auto relative = NSURL::Create("page.html", base);
+    EXPECT_EQ(relative->absoluteString(), "http://h/dir/page.html");
+    EXPECT_EQ(relative->RelativeString(), "page.html");
+    EXPECT_TRUE(relative->BaseURL()->IsEqual(base->id()));
+    NSURL allocated(String("page.html"), base);
+    EXPECT_EQ(allocated.absoluteString(), "http://h/dir/page.html");
+    NSURL parts(String("http"), String("h"), String("/p"));
+    EXPECT_EQ(parts.absoluteString(), "http://h/p");
+}
+
+TEST(NSURL, AnUnreachableResourceKeepsItsErrorUntilTheNextOne) {
+    auto missing = NSURL::CreateWithFile(New<FolderItem>(home() + "/missing"));
+    EXPECT_FALSE(missing->IsReachable());
+    ASSERT_NE(missing->LastError(), nullptr);
+    auto first = missing->LastError();
+    std::ofstream(home() + "/missing") << "now here";
+    EXPECT_TRUE(missing->IsReachable());
+    EXPECT_EQ(missing->LastError(), first);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "wrappers/cocoa/system/NSURL.h"
+
+#include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/System.h"
+#include "platform/objc/Send.h"
+#include "platform/objc/Strings.h"
+#include "wrappers/cocoa/services/NSPasteboard.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/FileManager.h"
+#include "wrappers/core/SystemVersion.h"
+#include "wrappers/core/WrapperRegistry.h"
+#include "wrappers/corefoundation/CFArray.h"
+#include "wrappers/corefoundation/CoreFoundation.h"
+
+namespace Cocoa {
+
+namespace {
+
+const bool registered = RegisterWrapper<NSURL>("NSURL");
+
+using objc::Id;
+
+// A URL the platform answered belongs to the platform: the new wrapper retains it. Nil stays nil.
+framework::Ref<NSURL> wrap(Id answer) { return answer ? framework::New<NSURL>(answer, false) : nullptr; }
+
+// A URL or pasteboard argument: its object when it holds one, else nil.
+Id argument(const NSObject* wrapper) { return wrapper && wrapper->Operator_Compare(nullptr) != 0 ? wrapper->id() : nullptr; }
+
+// The text of a Cocoa string constant, read from the loaded libraries; "" when none defines it.
+framework::String stringConstant(const char* symbol) {
+    if (!framework::System::IsFunctionAvailable(symbol, "Cocoa.framework")) return "";
+    return objc::toString(*static_cast<Id*>(framework::System::FunctionAddress(symbol, "Cocoa.framework")));
+}
+
+}  // namespace
+
+objc::ClassRef NSURL::ClassRef() {
+    static const objc::ClassRef cls = NSClassFromString("NSURL");
+    return cls;
+}
+
+// Construction
+
+void NSURL::Constructor(const framework::Ref<framework::FolderItem>& file) {
+    if (!file) throw framework::NilObjectException("");
+    Constructor(file->URLPath());
+}
+
+void NSURL::Constructor(const framework::String& text) {
+    objc::Owned native = objc::toNSString(text);
+    NSObject::Constructor(objc::send<Id>(NSClassFromString("NSURL"), "URLWithString:", native.get()), false);
+}
+
+void NSURL::Constructor(const framework::String& text, const framework::Ref<NSURL>& base) {
+    objc::Owned native = objc::toNSString(text);
+    Id allocated = Allocate(framework::String("NSURL"));
+    NSObject::Constructor(InitializeWith(allocated, "initWithString:relativeToURL:", native.get(), argument(base.get())),
+                          true);
+}
+
+void NSURL::Constructor(const framework::String& scheme, const framework::String& host, const framework::String& path) {
+    objc::Owned nativeScheme = objc::toNSString(scheme), nativeHost = objc::toNSString(host),
+                nativePath = objc::toNSString(path);
+    Id allocated = Allocate(framework::String("NSURL"));
+    NSObject::Constructor(
+        InitializeWith(allocated, "initWithScheme:host:path:", nativeScheme.get(), nativeHost.get(), nativePath.get()),
+        true);
+}
+
+framework::Ref<NSURL> NSURL::CreateWithString(const framework::String& text) {
+    objc::Owned native = objc::toNSString(text);
+    return wrap(objc::send<Id>(ClassRef(), "URLWithString:", native.get()));
+}
+
+framework::Ref<NSURL> NSURL::Create(const framework::String& text, const framework::Ref<NSURL>& base) {
+    objc::Owned native = objc::toNSString(text);
+    return wrap(objc::send<Id>(ClassRef(), "URLWithString:relativeToURL:", native.get(), argument(base.get())));
+}
+
+framework::Ref<NSURL> NSURL::CreateWithFile(const framework::Ref<framework::FolderItem>& file) {
+    if (!file) return nullptr;
+    objc::Owned path = objc::toNSString(FileManager::POSIXPath(file));
+    objc::BOOL directory = file->Directory() ? 1 : 0;
+    return wrap(objc::send<Id>(ClassRef(), "fileURLWithPath:isDirectory:", path.get(), directory));
+}
+
+framework::Ref<NSURL> NSURL::CreateFromPasteboard(const framework::Ref<NSPasteboard>& pasteboard) {
+    if (!pasteboard) throw framework::NilObjectException("The pasteboard is nil");
+    return wrap(objc::send<Id>(ClassRef(), "URLFromPasteboard:", argument(pasteboard.get())));
+}
+
+// Conversions and tests
+
+framework::Variant NSURL::VariantValue() const { return framework::Variant(absoluteString()); }
+
+bool NSURL::IsEqual(objc::Id other) const { return objc::send<objc::BOOL>(id(), "isEqual:", other) & 1; }
+
+void NSURL::WriteToPasteboard(const framework::Ref<NSPasteboard>& pasteboard) const {
+    objc::send(id(), "writeToPasteboard:", argument(pasteboard.get()));
+}
+
+bool NSURL::IsFile() const { return objc::send<objc::BOOL>(id(), "isFileURL") & 1; }
+
+bool NSURL::IsFileReference() const { return objc::send<objc::BOOL>(id(), "isFileReferenceURL") & 1; }
+
+bool NSURL::IsReachable() {
+    Id error = nullptr;
+    bool reachable = objc::send<objc::BOOL>(id(), "checkResourceIsReachableAndReturnError:", &error) & 1;
+    keepError(error);
+    return reachable;
+}
+
+bool NSURL::IsDirectory() const {
+    SystemVersion::Require(100600, 0, "");
+    objc::Owned key = objc::toNSString(stringConstant("NSURLIsDirectoryKey"));
+    Id value = nullptr;
+    if (!(objc::send<objc::BOOL>(id(), "getResourceValue:forKey:error:", &value, key.get(), static_cast<Id*>(nullptr)) & 1))
+        return false;
+    return objc::send<objc::BOOL>(value, "boolValue") & 1;
+}
+
+framework::Ref<framework::FolderItem> NSURL::Item() const {
+    if (Operator_Compare(nullptr) == 0) return nullptr;
+    return framework::New<framework::FolderItem>(absoluteString(), framework::FolderItem::PathTypeURL);
+}
+
+// A reported error replaces the kept one; a call without an error leaves it as it was.
+void NSURL::keepError(objc::Id error) {
+    if (error) mLastError = framework::New<CoreFoundation::CFError>(error, false);
+}
+
+// Derived URLs
+
+framework::Ref<NSURL> NSURL::derived(const char* selector) const { return wrap(objc::send<Id>(id(), selector)); }
+
+framework::Ref<NSURL> NSURL::AppendComponent(const framework::String& component) const {
+    objc::Owned native = objc::toNSString(component);
+    return wrap(objc::send<Id>(id(), "URLByAppendingPathComponent:", native.get()));
+}
+
+framework::Ref<NSURL> NSURL::AppendComponent(const framework::String& component, bool isDirectory) const {
+    objc::Owned native = objc::toNSString(component);
+    objc::BOOL directory = isDirectory ? 1 : 0;
+    return wrap(objc::send<Id>(id(), "URLByAppendingPathComponent:isDirectory:", native.get(), directory));
+}
+
+framework::Ref<NSURL> NSURL::AppendExtension(const framework::String& extension) const {
+    objc::Owned native = objc::toNSString(extension);
+    return wrap(objc::send<Id>(id(), "URLByAppendingPathExtension:", native.get()));
+}
+
+framework::Ref<NSURL> NSURL::BaseURL() const { return derived("baseURL"); }
+framework::Ref<NSURL> NSURL::DeleteExtension() const { return derived("URLByDeletingPathExtension"); }
+framework::Ref<NSURL> NSURL::DeleteLastComponent() const { return derived("URLByDeletingLastPathComponent"); }
+framework::Ref<NSURL> NSURL::absoluteURL() const { return derived("absoluteURL"); }
+framework::Ref<NSURL> NSURL::FilePathURL() const { return derived("filePathURL"); }
+framework::Ref<NSURL> NSURL::FileReferenceURL() const { return derived("fileReferenceURL"); }
+framework::Ref<NSURL> NSURL::ResolveSymlinks() const { return derived("URLByResolvingSymlinksInPath"); }
+framework::Ref<NSURL> NSURL::StandardizedPathURL() const { return derived("URLByStandardizingPath"); }
+framework::Ref<NSURL> NSURL::StandardizedURL() const { return derived("standardizedURL"); }
+
+// Components
+
+// A string the platform answered is held while it is read, as it is not ours; nil reads as "".
+framework::String NSURL::text(const char* selector) const {
+    objc::Owned held = objc::retained(objc::send<Id>(id(), selector));
+    return objc::toString(held.get());
+}
+
+framework::String NSURL::ResourceSpecifier() const { return text("resourceSpecifier"); }
+framework::String NSURL::absoluteString() const { return text("absoluteString"); }
+framework::String NSURL::Fragment() const { return text("fragment"); }
+framework::String NSURL::Host() const { return text("host"); }
+framework::String NSURL::LastPathComponent() const { return text("lastPathComponent"); }
+framework::String NSURL::ParameterString() const { return text("parameterString"); }
+framework::String NSURL::Password() const { return text("password"); }
+framework::String NSURL::Path() const { return text("path"); }
+framework::String NSURL::PathExtension() const { return text("pathExtension"); }
+framework::String NSURL::Query() const { return text("query"); }
+framework::String NSURL::RelativePath() const { return text("relativePath"); }
+framework::String NSURL::RelativeString() const { return text("relativeString"); }
+framework::String NSURL::Scheme() const { return text("scheme"); }
+framework::String NSURL::User() const { return text("user"); }
+
+std::vector<framework::String> NSURL::PathComponents() const {
+    Id components = objc::send<Id>(id(), "pathComponents");
+    if (!components) return {};
+    // A native array is a CF array: read it through the CF wrapper, which holds it while it is read.
+    return CoreFoundation::StringsFromCFArray(framework::New<CoreFoundation::CFArray>(components, false));
+}
+
+framework::Ref<NSString> NSURL::pathExtension() const {
+    return framework::New<NSString>(PathExtension());
+}
+
+int32_t NSURL::Port() const {
+    return static_cast<int32_t>(objc::send<objc::NSInteger>(objc::send<Id>(id(), "port"), "integerValue"));
+}
+
+}  // namespace Cocoa

@@ -1,0 +1,11 @@
+#include "wrappers/cocoa/views/NSView.h"
+
+#include "wrappers/core/WrapperRegistry.h"
+
+namespace Cocoa {
+
+namespace {
+const bool registered = RegisterWrapper<NSView>("NSView");
+}  // namespace
+
+}  // namespace Cocoa
