@@ -77,14 +77,6 @@ void mainwindow::ptlog(const String& line) {
 
 void mainwindow::emptyfilelist() { deletefilelist.clear(); }
 
-// The Pro Tools status watch fills this in.
-void mainwindow::checkptrun() {}
-// The version check fills this in.
-void mainwindow::checkversion() {}
-// The settings database fills these in.
-void mainwindow::initdatabase() {}
-void mainwindow::savesettings() {}
-
 // The maintenance engine fills these in.
 void mainwindow::copyfilelistappend(const Ref<framework::FolderItem>&, const Ref<framework::FolderItem>&) {}
 void mainwindow::ensurebackupstructure() {}
@@ -111,14 +103,6 @@ void mainwindow::checkpttimer_Action(Timer&) { checkptrun(); }
 
 // The handlers that later work fills in; each is wired to its control from the start.
 void mainwindow::copyprogresstimer_Action(Timer&) {}
-void mainwindow::versionlabel_Action(PushButton&) {}
-void mainwindow::openbackupfolderbutton_Action(PushButton&) {}
-void mainwindow::openaaxfolderbutton_Action(PushButton&) {}
-void mainwindow::openunusedaaxfolderbutton_Action(PushButton&) {}
-void mainwindow::openunusedrtasfolderbutton_Action(PushButton&) {}
-void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
-void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
-void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
 void mainwindow::uncheckalltrash_Action(PushButton&) {}
 void mainwindow::checkalltrash_Action(PushButton&) {}
 void mainwindow::deletewavescachebutton_Action(PushButton&) {}
@@ -136,7 +120,6 @@ void mainwindow::deletedigisetuposxbutton_Action(PushButton&) {}
 void mainwindow::deletecorvanebutton11_Action(PushButton&) {}
 void mainwindow::deletecorvanebutton7_Action(PushButton&) {}
 void mainwindow::deleteselected_Action(BevelButton&) {}
-void mainwindow::PushButton1_Action(PushButton&) {}
 void mainwindow::restoreselected_Action(BevelButton&) {}
 void mainwindow::backupselected_Action(BevelButton&) {}
 void mainwindow::uncheckallbackup_Action(PushButton&) {}

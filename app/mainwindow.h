@@ -242,6 +242,9 @@ public:
 
     String ClassName() const override { return "mainwindow.mainwindow"; }
 
+    // Shell services: the default backup folder, the user's Documents + "/Corvane", computed at each use.
+    String defaultbackuppath() const;
+
 protected:
     void Event_Close() override;
     void Event_Open() override;
@@ -257,6 +260,11 @@ private:
     void checkversion();
     void setuppluginlist();
     void savesettings();
+
+    // Shell services: the settings database's steps.
+    void loadbackuppath();
+    void loadselection();
+    void writesettings();
 };
 
 }  // namespace mainwindow
