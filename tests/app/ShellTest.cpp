@@ -304,23 +304,36 @@ TEST_F(Program, TheLatestVersionIsTheAnswersSecondField) {
     }
 }
 
+// Times its Open event, where the version check runs, apart from the building of the window.
+class TimedWindow : public MainWindow {
+public:
+    double openSeconds = 0;
+
+protected:
+    void Event_Open() override {
+        auto begun = std::chrono::steady_clock::now();
+        MainWindow::Event_Open();
+        openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    }
+};
+
 TEST_F(Program, AVersionCheckThatFailsIsSilentAndStartUpGoesOn) {
-    // A server that never answers holds start-up for the 5-second time-out (the upper bound only
-    // allows for a loaded machine); a closed port fails at once.
+    // A server that never answers holds the Open event for the 5-second time-out; a closed port fails
+    // at once. The upper bounds leave room for a loaded machine.
     testing_support::LoopbackSocket silent(/*listening=*/true), closed(/*listening=*/false);
     struct Case {
         std::string address;
         double atLeast, below;
     };
-    const Case cases[] = {{silent.url(), 4.9, 30}, {closed.url(), 0, 30}};
+    const Case cases[] = {{silent.url(), 4.9, 15}, {closed.url(), 0, 10}};
     for (const Case& c : cases) {
         WebAddresses::SetForTesting(c.address, WebAddresses::ForumPage());
-        auto begun = std::chrono::steady_clock::now();
-        MainWindow& w = start();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        EXPECT_GE(seconds, c.atLeast) << c.address;
-        EXPECT_LT(seconds, c.below) << c.address;
-        EXPECT_FALSE(w.versionlabel()->Visible());
+        auto timed = framework::New<TimedWindow>();
+        window = timed;
+        timed->Show();
+        EXPECT_GE(timed->openSeconds, c.atLeast) << c.address;
+        EXPECT_LT(timed->openSeconds, c.below) << c.address;
+        EXPECT_FALSE(timed->versionlabel()->Visible());
         EXPECT_TRUE(logged("Opened/created Corvane database"));
         for (const std::string& line : log()) EXPECT_EQ(line.find("version"), std::string::npos) << line;
         quit();
