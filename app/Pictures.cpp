@@ -3,19 +3,19 @@
 #include "platform/framework/gui/Application.h"
 
 using framework::Ref;
+using framework::String;
 using framework::gui::Picture;
 
-std::filesystem::path ResourcesFolder() {
-    return framework::gui::Application::ExecutableFile().parent_path().parent_path() / "Resources";
+Ref<framework::FolderItem> ResourcesFolder() {
+    auto contents = framework::gui::Application::ExecutableFile().parent_path().parent_path();
+    return framework::New<framework::FolderItem>(String(contents.string()) + "/Resources");
 }
 
 namespace {
 
 Ref<Picture> cached(Ref<Picture>& cache, const char* file) {
     if (cache) return cache;
-    std::filesystem::path folder = ResourcesFolder();
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) cache = Picture::Open(folder / file);
+    cache = Picture::Open(ResourcesFolder()->Child(file));
     return cache;
 }
 

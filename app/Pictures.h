@@ -1,6 +1,4 @@
 #pragma once
-#include <filesystem>
-
 #include "platform/framework/gui/Picture.h"
 
 // The program's pictures, read from the application bundle's Resources folder on first use and kept.
@@ -13,4 +11,4 @@ framework::Ref<framework::gui::Picture> folder_copy_to_48();
 framework::Ref<framework::gui::Picture> folder_move_to_48();
 
 // The bundle's Resources folder: beside the executable's folder, under the bundle's Contents.
-std::filesystem::path ResourcesFolder();
+framework::Ref<framework::FolderItem> ResourcesFolder();

@@ -77,14 +77,6 @@ void mainwindow::ptlog(const String& line) {
 
 void mainwindow::emptyfilelist() { deletefilelist.clear(); }
 
-// The Pro Tools status watch fills this in.
-void mainwindow::checkptrun() {}
-// The version check fills this in.
-void mainwindow::checkversion() {}
-// The settings database fills these in.
-void mainwindow::initdatabase() {}
-void mainwindow::savesettings() {}
-
 void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
     const char* pages[] = {"TrashPrefs", "BackupRestore", "Plugins"};
     for (int page = 0; page < 3; ++page) {
@@ -98,16 +90,5 @@ void mainwindow::MainToolbar1_Action(MainToolbar&, ToolItem& item) {
 void mainwindow::backupfolderpath_Open(dtPath& sender) { sender.SetStyle(dtPath::StylePopUp); }
 
 void mainwindow::checkpttimer_Action(Timer&) { checkptrun(); }
-
-// The handlers that later work fills in; each is wired to its control from the start.
-void mainwindow::versionlabel_Action(PushButton&) {}
-void mainwindow::openbackupfolderbutton_Action(PushButton&) {}
-void mainwindow::openaaxfolderbutton_Action(PushButton&) {}
-void mainwindow::openunusedaaxfolderbutton_Action(PushButton&) {}
-void mainwindow::openunusedrtasfolderbutton_Action(PushButton&) {}
-void mainwindow::openrtasfolderbutton_Action(PushButton&) {}
-void mainwindow::openlogfolderpt7button_Action(PushButton&) {}
-void mainwindow::openlogfolderpt11button_Action(PushButton&) {}
-void mainwindow::PushButton1_Action(PushButton&) {}
 
 }  // namespace mainwindow

@@ -244,6 +244,9 @@ public:
 
     String ClassName() const override { return "mainwindow.mainwindow"; }
 
+    // Shell services: the default backup folder, the user's Documents + "/Corvane", computed at each use.
+    String defaultbackuppath() const;
+
 protected:
     void Event_Close() override;
     void Event_Open() override;
@@ -271,6 +274,11 @@ private:
     void trashitem(const String& question, const std::function<void()>& resolve);
     void appendpath(const Ref<framework::FolderItem>& root, std::initializer_list<const char*> names);
     void appendscan(const Ref<framework::FolderItem>& folder, const std::function<bool(const String&)>& matches);
+
+    // Shell services: the settings database's steps.
+    void loadbackuppath();
+    void loadselection();
+    void writesettings();
 };
 
 }  // namespace mainwindow

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "platform/framework/SQLiteConnection.h"
 
 namespace framework {
@@ -10,9 +12,17 @@ SQLiteDatabase::SQLiteDatabase() : connection_(std::make_shared<SQLiteConnection
 
 SQLiteDatabase::~SQLiteDatabase() { Close(); }
 
-bool SQLiteDatabase::CreateDatabaseFile() { return connection_->Open(DatabaseFile, /*create=*/true); }
+namespace {
 
-bool SQLiteDatabase::Connect() { return connection_->Open(DatabaseFile, /*create=*/false); }
+std::filesystem::path nativePath(const Ref<FolderItem>& file) {
+    return file ? std::filesystem::path(file->NativePath().ToUTF8()) : std::filesystem::path();
+}
+
+}  // namespace
+
+bool SQLiteDatabase::CreateDatabaseFile() { return connection_->Open(nativePath(DatabaseFile), /*create=*/true); }
+
+bool SQLiteDatabase::Connect() { return connection_->Open(nativePath(DatabaseFile), /*create=*/false); }
 
 void SQLiteDatabase::SQLExecute(const String& statements) {
     if (!connection_->Handle()) {
@@ -54,6 +64,8 @@ Ref<SQLitePreparedStatement> SQLiteDatabase::Prepare(const String& statement) {
 }
 
 void SQLiteDatabase::Close() { connection_->Close(); }
+
+bool SQLiteDatabase::IsConnected() const { return connection_->Handle() != nullptr; }
 
 bool SQLiteDatabase::Error() const { return connection_->ErrorCode() != 0; }
 

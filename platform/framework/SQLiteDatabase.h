@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/RecordSet.h"
 #include "platform/framework/SQLitePreparedStatement.h"
@@ -24,8 +24,8 @@ public:
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
 
-    // The database's file, as a native path.
-    std::filesystem::path DatabaseFile;
+    // The database's file, opened by its native path; nil names none.
+    Ref<FolderItem> DatabaseFile;
 
     // Opens DatabaseFile, making an empty database first when the file does not exist.
     bool CreateDatabaseFile();
@@ -40,6 +40,8 @@ public:
     Ref<SQLitePreparedStatement> Prepare(const String& statement);
     // Closes the file; record sets and statements of the database then find it not connected.
     void Close();
+    // Whether a file is open: from a successful CreateDatabaseFile or Connect until Close.
+    bool IsConnected() const;
 
     bool Error() const;
     int32_t ErrorCode() const;

@@ -133,6 +133,20 @@ String String::ReplaceAll(const String& find, const String& replacement) const {
     return FromBytes(std::move(out), encoding_);
 }
 
+String String::NthField(const String& source, const String& separator, std::size_t field) {
+    const std::string& bytes = source.bytes_;
+    const std::string& mark = separator.bytes_;
+    if (field < 1 || mark.empty()) return FromBytes(std::string(), source.encoding_);
+    std::size_t from = 0;
+    for (std::size_t skipped = 1; skipped < field; ++skipped) {
+        std::size_t at = bytes.find(mark, from);
+        if (at == std::string::npos) return FromBytes(std::string(), source.encoding_);
+        from = at + mark.size();
+    }
+    std::size_t end = bytes.find(mark, from);
+    return FromBytes(bytes.substr(from, end == std::string::npos ? std::string::npos : end - from), source.encoding_);
+}
+
 String operator+(const String& a, const String& b) {
     String result = a;
     result += b;

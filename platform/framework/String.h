@@ -47,6 +47,9 @@ public:
     String Left(std::size_t count) const;
     String Right(std::size_t count) const;
     String ReplaceAll(const String& find, const String& replacement) const;  // byte-wise
+    // The field'th (from 1) of the source's fields between separators, matched byte for byte; empty
+    // when there are fewer fields, a field below 1 or an empty separator.
+    static String NthField(const String& source, const String& separator, std::size_t field);
 
     friend bool operator==(const String& a, const String& b) { return Compare(a, b) == 0; }
     friend std::strong_ordering operator<=>(const String& a, const String& b) {

@@ -1,7 +1,6 @@
 #include "platform/pathcontrol/dtPath.h"
 
-#include <filesystem>
-
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
@@ -20,20 +19,12 @@ constexpr objc::NSInteger kOKButton = 1;
 std::vector<String> componentsOf(const String& path) {
     std::vector<String> components;
     if (path.IsEmpty()) return components;
-    std::filesystem::path current = std::filesystem::path(path.ToUTF8()).lexically_normal();
-    if (current.has_relative_path() && !current.has_filename()) current = current.parent_path();
-    while (true) {
-        components.emplace_back(current.string());
-        if (current == current.parent_path() || current.parent_path().empty()) break;
-        current = current.parent_path();
-    }
+    for (auto item = framework::New<framework::FolderItem>(path); item; item = item->Parent())
+        components.push_back(item->NativePath());
     return components;
 }
 
-String displayName(const String& component) {
-    std::filesystem::path path(component.ToUTF8());
-    return path.has_filename() ? String(path.filename().string()) : component;
-}
+String displayName(const String& component) { return framework::New<framework::FolderItem>(component)->Name(); }
 
 objc::Id smallIcon(const String& component) {
     objc::Id workspace = objc::send<objc::Id>(native::cls("NSWorkspace"), "sharedWorkspace");

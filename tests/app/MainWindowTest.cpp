@@ -258,11 +258,12 @@ TEST(MainWindow, ASecondRequestReturnsTheSameWindow) {
 TEST(MainWindow, PtlogAppendsAndSelectsEachLine) {
     Started started;
     auto& window = *started.window;
-    for (const char* line : {"Success", "", "Attempting to delete: /tmp/x"}) window.ptlog(line);
     auto log = window.oslabel();
-    EXPECT_EQ(log->RowCount(), 3);
-    EXPECT_EQ(log->Cell(1, 0), String(""));
-    EXPECT_EQ(log->ListIndex(), 2);
+    int opening = log->RowCount();   // the lines of the Open event
+    for (const char* line : {"Success", "", "Attempting to delete: /tmp/x"}) window.ptlog(line);
+    EXPECT_EQ(log->RowCount(), opening + 3);
+    EXPECT_EQ(log->Cell(opening + 1, 0), String(""));
+    EXPECT_EQ(log->ListIndex(), opening + 2);
 }
 
 TEST(Pictures, AreReadOnceAndAMissingOneLeavesItsButtonWithItsCaptionAlone) {

@@ -37,7 +37,8 @@ class GuiWarmUp : public testing::Environment {
             objc::send(window->Handle(), "display");
             // The first picture read registers the bitmap readers.
             if (const char* source = std::getenv("CORVANE_SOURCE_DIR"))
-                if (auto picture = framework::gui::Picture::Open(std::string(source) + "/resources/recycle_bin_64.png"))
+                if (auto picture = framework::gui::Picture::Open(
+                        framework::New<framework::FolderItem>(std::string(source) + "/resources/recycle_bin_64.png")))
                     picture->Width();
         }
 #if defined(__SANITIZE_ADDRESS__)

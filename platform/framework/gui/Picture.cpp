@@ -8,12 +8,11 @@ namespace framework::gui {
 
 Picture::Picture(objc::Owned image) : image_(std::move(image)) {}
 
-Ref<Picture> Picture::Open(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+Ref<Picture> Picture::Open(const Ref<FolderItem>& file) {
+    if (!file || !file->Exists() || file->Directory()) return nullptr;
     objc::Id allocated = objc::send<objc::Id>(native::cls("NSImage"), "alloc");
     objc::Owned image(objc::send<objc::Id>(allocated, "initWithContentsOfFile:",
-                                           native::autoreleasedString(file.string())));
+                                           native::autoreleasedString(file->NativePath())));
     if (!image.get() || !objc::send<objc::BOOL>(image.get(), "isValid")) return nullptr;
     return New<Picture>(std::move(image));
 }

@@ -1,6 +1,5 @@
 #pragma once
-#include <filesystem>
-
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/String.h"
 #include "platform/objc/Owned.h"
@@ -12,8 +11,9 @@ class Picture : public Object {
 public:
     explicit Picture(objc::Owned image);
 
-    // The picture in a PNG (or other bitmap) file; nil when the file is missing or not a picture.
-    static Ref<Picture> Open(const std::filesystem::path& file);
+    // The picture in a PNG (or other bitmap) file; nil when the item is nil, missing, a folder or not a
+    // picture.
+    static Ref<Picture> Open(const Ref<FolderItem>& file);
 
     objc::Id Handle() const { return image_.get(); }
     int Width() const;

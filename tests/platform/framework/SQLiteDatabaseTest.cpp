@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSQLiteError = 1, kSQLiteMisuse = 21, kSQLiteConstraint = 19, kSQLiteNotADatabase = 26;
 
-fs::path homeFile(const char* name) { return fs::path(std::getenv("HOME")) / name; }
+Ref<FolderItem> homeFile(const char* name) { return New<FolderItem>(String(std::getenv("HOME")) + "/" + name); }
 
 // A database with the settings schema, open on a file of the test's home.
 struct SettingsDatabase : testing::Test {
@@ -193,10 +193,13 @@ TEST_F(SettingsDatabase, AClosedDatabaseRunsNothingAndSaysSo) {
 
 TEST_F(SettingsDatabase, AClosedFileCanBeDeletedAndMadeAgainEmpty) {
     select("a", "true");
+    EXPECT_TRUE(db.IsConnected());
     db.Close();
-    ASSERT_TRUE(fs::remove(db.DatabaseFile));
+    EXPECT_FALSE(db.IsConnected());
+    ASSERT_TRUE(fs::remove(db.DatabaseFile->Path()));
     ASSERT_TRUE(db.CreateDatabaseFile());
-    EXPECT_TRUE(fs::exists(db.DatabaseFile));
+    EXPECT_TRUE(db.IsConnected());
+    EXPECT_TRUE(db.DatabaseFile->Exists());
     EXPECT_EQ(db.SQLSelect("SELECT * FROM selection"), nullptr);
 }
 
@@ -207,19 +210,20 @@ TEST(SQLiteDatabase, OpeningAFileThatIsNotADatabaseFailsAndLeavesItAlone) {
 
     db.DatabaseFile = homeFile("missing.sqlite");
     EXPECT_FALSE(db.Connect());
-    EXPECT_FALSE(fs::exists(db.DatabaseFile));
+    EXPECT_FALSE(db.DatabaseFile->Exists());
 
     const std::string garbage(4096, 'x');
     db.DatabaseFile = homeFile("garbage.sqlite");
-    std::ofstream(db.DatabaseFile, std::ios::binary) << garbage;
+    std::ofstream(db.DatabaseFile->Path(), std::ios::binary) << garbage;
     for (bool create : {true, false}) {
         EXPECT_FALSE(create ? db.CreateDatabaseFile() : db.Connect());
+        EXPECT_FALSE(db.IsConnected());
         EXPECT_EQ(db.ErrorCode(), kSQLiteNotADatabase);
         EXPECT_EQ(db.ErrorMessage().ToUTF8(), "file is not a database");
     }
     db.SQLExecute("CREATE TABLE t (x);");
     EXPECT_EQ(db.ErrorCode(), kSQLiteMisuse);
-    std::ifstream in(db.DatabaseFile, std::ios::binary);
+    std::ifstream in(db.DatabaseFile->Path(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 

@@ -53,6 +53,22 @@ TEST(String, SearchesAndCuts) {
     EXPECT_EQ(String("a\nb").ReplaceAll("\n", "\\n").Bytes(), "a\\nb");
 }
 
+TEST(String, NthFieldTakesTheTextBetweenSeparators) {
+    struct Case {
+        const char* source;
+        const char* separator;
+        std::size_t field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"v=1.7.0\n", "=", 2, "1.7.0\n"}, {"a=b=c", "=", 2, "b"},  {"a=b=c", "=", 3, "c"},
+        {"1.7.0", "=", 2, ""},            {"1.7.0", "=", 1, "1.7.0"}, {"a=", "=", 2, ""},
+        {"a::b", "::", 2, "b"},           {"a=b", "=", 0, ""},       {"a=b", "", 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(String::NthField(c.source, c.separator, c.field).Bytes(), c.expected) << c.source << " " << c.field;
+}
+
 TEST(Variant, CarriesTheFrameworkTypeCodes) {
     struct Case {
         Variant value;

@@ -1,0 +1,22 @@
+#include "app/WebAddresses.h"
+
+using framework::String;
+
+namespace {
+
+const char* const kVersionFile = "http://www.corvane.net/corvaneversion.txt";
+const char* const kForumPage = "http://www.audioforum.net/showthread.php?t=318547";
+
+String versionFileOverride;
+String forumPageOverride;
+
+}  // namespace
+
+String WebAddresses::VersionFile() { return versionFileOverride.IsEmpty() ? String(kVersionFile) : versionFileOverride; }
+
+String WebAddresses::ForumPage() { return forumPageOverride.IsEmpty() ? String(kForumPage) : forumPageOverride; }
+
+void WebAddresses::SetForTesting(const String& versionFile, const String& forumPage) {
+    versionFileOverride = versionFile;
+    forumPageOverride = forumPage;
+}
