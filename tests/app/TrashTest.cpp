@@ -241,6 +241,7 @@ struct Started {
         app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
         window = mainwindow::mainwindow::implicitinstance();
         window->Show();
+        window->oslabel()->DeleteAllRows();  // start-up's own lines are not the trash run's
         SetMsgBoxHookForTesting([this](const String& message, int buttons, const String& title) {
             EXPECT_EQ(buttons, 20);
             EXPECT_TRUE(title.IsEmpty());
