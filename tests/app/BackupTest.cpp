@@ -155,7 +155,7 @@ const char* const kTreeLines[] = {
     "Corvane sub backup folder doesn't exist. Creating /Euphonix/UserSets...",
 };
 
-constexpr std::size_t kLargeFile = 32u << 20;
+constexpr std::size_t kLargeFile = 160u << 20;  // long enough to span many timer ticks on a busy machine
 
 class Backup : public ::testing::Test {
 protected:
