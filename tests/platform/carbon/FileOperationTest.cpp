@@ -10,21 +10,15 @@
 #include <thread>
 
 #include "platform/carbon/FileOperation.h"
+#include "tests/harness/TestFiles.h"
 
 using carbon::FileOperation;
 
 namespace {
 
-std::string home() { return std::getenv("HOME"); }
-
-std::string read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testfiles::home;
+using testfiles::read;
+using testfiles::write;
 
 FileOperation::Status finished(const FileOperation& operation) {
     for (int i = 0; i < 1000 && operation.CurrentStatus().stage != FileOperation::Complete; ++i)

@@ -13,24 +13,14 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/TestFiles.h"
 
 namespace {
 
-std::string home() { return std::getenv("HOME"); }
-
-std::string read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
+using testfiles::home;
+using testfiles::read;
+using testfiles::write;
+using testfiles::exists;
 
 // Sends the native message as a caller of the workspace would, with the operation's own constant.
 class Workspace : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/cocoa/system/NSWorkspace.h"
+#include "tests/harness/TestFiles.h"
 
 using Cocoa::NSWorkspace;
 using framework::FolderItem;
@@ -29,21 +30,10 @@ using Names = NSWorkspace::Names;
 
 namespace {
 
-std::string home() { return std::getenv("HOME"); }
-
-std::string read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
+using testfiles::home;
+using testfiles::read;
+using testfiles::write;
+using testfiles::exists;
 
 // The original path a Trash record names.
 std::string trashedFrom(const std::string& name) {

@@ -1,0 +1,31 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// Small file helpers the tests share: the test's own home folder and whole-file reads and writes.
+namespace testfiles {
+
+inline std::string home() { return std::getenv("HOME"); }
+
+inline std::string read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// True for anything at the path, a dangling symbolic link included.
+inline bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace testfiles
