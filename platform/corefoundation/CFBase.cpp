@@ -37,6 +37,7 @@ std::vector<Family>& families() {
         {"NSInputStream", "CFReadStream"},
         {"NSOutputStream", "CFWriteStream"},
         {"NSLocale", "CFLocale"},
+        {"NSUUID", "CFUUID"},
         {"NSObject", "CFType"},
     };
     return table;

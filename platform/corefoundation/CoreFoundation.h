@@ -10,6 +10,8 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/CFRunLoop.h"
+#include "platform/corefoundation/CFSocket.h"
 #include "platform/corefoundation/CFStream.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/CFURL.h"
+#include "platform/corefoundation/CFUUID.h"

@@ -50,6 +50,7 @@ enum BuiltInType : CFTypeID {
     kTypeReadStream,
     kTypeWriteStream,
     kTypeLocale,
+    kTypeUUID,
     kTypeOther,  // any other Objective-C object
 };
 

@@ -18,6 +18,7 @@
 #include "wrappers/corefoundation/CFMutableString.h"
 #include "wrappers/corefoundation/CFReadStream.h"
 #include "wrappers/corefoundation/CFURL.h"
+#include "wrappers/corefoundation/CFUUID.h"
 #include "wrappers/corefoundation/CFWriteStream.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
@@ -163,6 +164,7 @@ framework::Ref<CFType> CFType::NewObject(CFTypeRef ref, bool hasOwnership, int32
         return mutability == 2 ? wrap<CFMutableString>(ref, hasOwnership) : wrap<CFString>(ref, hasOwnership);
     if (type == CFNull::ClassID()) return wrap<CFNull>(ref, hasOwnership);
     if (type == CFURL::ClassID()) return wrap<CFURL>(ref, hasOwnership);
+    if (type == CFUUID::ClassID()) return wrap<CFUUID>(ref, hasOwnership);
     if (type == CFBundle::ClassID()) return wrap<CFBundle>(ref, hasOwnership);
     if (type == CFReadStream::ClassID()) return wrap<CFReadStream>(ref, hasOwnership);
     if (type == CFWriteStream::ClassID()) return wrap<CFWriteStream>(ref, hasOwnership);

@@ -19,6 +19,7 @@
 #include "wrappers/corefoundation/CFMutableString.h"
 #include "wrappers/corefoundation/CFNull.h"
 #include "wrappers/corefoundation/CFNumber.h"
+#include "wrappers/corefoundation/CFUUID.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
 using namespace CoreFoundation;
@@ -90,6 +91,7 @@ TEST(Ownership, EveryWrapperClassLeavesTheCountAsItFoundIt) {
     Owned<CFNumberRef> number{CFNumberCreate(nullptr, kCFNumberSInt32Type, &seven)};
     Owned<CFErrorRef> error{CFErrorCreate(nullptr, string, 1, nullptr)};
     Owned<CFAttributedStringRef> attributed{CFAttributedStringCreate(nullptr, string, nullptr)};
+    Owned<CFUUIDRef> uuid{CFUUIDCreate(nullptr)};
     struct Maker {
         const char* name;
         const void* ref;
@@ -111,6 +113,8 @@ TEST(Ownership, EveryWrapperClassLeavesTheCountAsItFoundIt) {
         {"CFNull", kCFNull, [](const void* r) { CFNull w(r, false); }},
         {"CFError", error.get(), [](const void* r) { CFError w(r, false); }},
         {"CFAttributedString", attributed.get(), [](const void* r) { CFAttributedString w(r, false); }},
+        {"CFUUID", uuid.get(), [](const void* r) { CFUUID w(r, false); }},
+        {"NewObject UUID", uuid.get(), [](const void* r) { CFType::NewObject(r, false, 0); }},
         {"NewObject", number.get(), [](const void* r) { CFType::NewObject(r, false, 2); }},
         {"NewObject owning", number.get(), [](const void* r) { CFType::NewObject(CFRetain(r), true, 0); }},
         {"NewObject boolean owning", kCFBooleanFalse, [](const void* r) { CFType::NewObject(CFRetain(r), true, 0); }},
