@@ -19,6 +19,7 @@
 #include "wrappers/corefoundation/CFMutableString.h"
 #include "wrappers/corefoundation/CFNull.h"
 #include "wrappers/corefoundation/CFNumber.h"
+#include "wrappers/corefoundation/CFSocketSignature.h"
 #include "wrappers/corefoundation/CFUUID.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
@@ -115,6 +116,11 @@ TEST(Ownership, EveryWrapperClassLeavesTheCountAsItFoundIt) {
         {"CFAttributedString", attributed.get(), [](const void* r) { CFAttributedString w(r, false); }},
         {"CFUUID", uuid.get(), [](const void* r) { CFUUID w(r, false); }},
         {"NewObject UUID", uuid.get(), [](const void* r) { CFType::NewObject(r, false, 0); }},
+        {"CFSocketSignature", data.get(),
+         [](const void* r) {
+             ::CFSocketSignature native{1, 1, 0, static_cast<CFDataRef>(r)};
+             CoreFoundation::CFSocketSignature w(&native);
+         }},
         {"NewObject", number.get(), [](const void* r) { CFType::NewObject(r, false, 2); }},
         {"NewObject owning", number.get(), [](const void* r) { CFType::NewObject(CFRetain(r), true, 0); }},
         {"NewObject boolean owning", kCFBooleanFalse, [](const void* r) { CFType::NewObject(CFRetain(r), true, 0); }},
