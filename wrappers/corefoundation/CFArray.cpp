@@ -102,4 +102,12 @@ framework::Ref<CFArray> CFArray::CreateFromObjectsArray(const framework::Variant
     return array;
 }
 
+framework::Ref<CFArray> CFArray::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return std::dynamic_pointer_cast<CFArray>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFArray> CFArray::CreateFromPListString(const framework::String& text) {
+    return std::dynamic_pointer_cast<CFArray>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

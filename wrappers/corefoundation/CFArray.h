@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "platform/corefoundation/CFArray.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // An immutable CF array of CF objects.
-class CFArray : public CFType {
+class CFArray : public CFPropertyListType {
 public:
     CFArray() = default;
     CFArray(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -27,6 +27,9 @@ public:
     // A mutable array of the values of a framework array; raises TypeMismatchException for element kinds
     // that have no CF form.
     static framework::Ref<CFArray> CreateFromObjectsArray(const framework::Variant& values);
+    // The property list of a file or of its text when its root is an array; nil when it is not or nothing was read.
+    static framework::Ref<CFArray> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFArray> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFArray"; }
 
 protected:

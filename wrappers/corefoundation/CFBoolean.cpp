@@ -46,4 +46,12 @@ CFTypeID CFBoolean::ClassID() {
     return id;
 }
 
+framework::Ref<CFBoolean> CFBoolean::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFBoolean>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFBoolean> CFBoolean::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFBoolean>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

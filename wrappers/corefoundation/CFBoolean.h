@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/corefoundation/CFNumber.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // One of the platform's two boolean constants. The class keeps one shared wrapper per value.
-class CFBoolean : public CFType {
+class CFBoolean : public CFPropertyListType {
 public:
     CFBoolean() = default;
     CFBoolean(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -22,6 +22,10 @@ public:
     static framework::Ref<CFBoolean> GetTrue() { return Get(true); }
     static framework::Ref<CFBoolean> GetFalse() { return Get(false); }
     static CFTypeID ClassID();
+    // The property list of a file or of its text when its root is a boolean (the shared wrapper); nil when nothing was
+    // read. A root of another kind raises IllegalCastException.
+    static framework::Ref<CFBoolean> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFBoolean> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFBoolean"; }
 
 protected:

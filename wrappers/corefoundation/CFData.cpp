@@ -36,4 +36,12 @@ CFTypeID CFData::ClassID() {
     return id;
 }
 
+framework::Ref<CFData> CFData::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFData>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFData> CFData::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFData>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/corefoundation/CFData.h"
 #include "platform/framework/MemoryBlock.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // An immutable CF byte buffer.
-class CFData : public CFType {
+class CFData : public CFPropertyListType {
 public:
     CFData() = default;
     CFData(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -18,6 +18,10 @@ public:
     int32_t Length() const;  // 0 for null data
 
     static CFTypeID ClassID();
+    // The property list of a file or of its text when its root is data; nil when nothing was read. A root of another
+    // kind raises IllegalCastException.
+    static framework::Ref<CFData> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFData> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFData"; }
 
 protected:

@@ -67,4 +67,12 @@ double CFDate::AbsoluteTimeIntervalSince1904() {
     return *interval;
 }
 
+framework::Ref<CFDate> CFDate::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFDate>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFDate> CFDate::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFDate>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

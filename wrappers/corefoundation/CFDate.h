@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/framework/Date.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // A CF date: a moment as absolute time, seconds since 2001-01-01 00:00:00 GMT.
-class CFDate : public CFType {
+class CFDate : public CFPropertyListType {
 public:
     CFDate();                                  // now
     explicit CFDate(double absoluteTime);
@@ -24,6 +24,10 @@ public:
 
     static CFTypeID ClassID();
     static double CurrentAbsoluteTime();
+    // The property list of a file or of its text when its root is a date; nil when nothing was read. A root of another
+    // kind raises IllegalCastException.
+    static framework::Ref<CFDate> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFDate> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFDate"; }
 
 protected:

@@ -108,4 +108,12 @@ const CFDictionaryValueCallBacks* CFDictionary::DefaultValueCallbacks() {
         DataSymbol(CarbonBundle(), "kCFTypeDictionaryValueCallBacks"));
 }
 
+framework::Ref<CFDictionary> CFDictionary::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFDictionary>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFDictionary> CFDictionary::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFDictionary>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

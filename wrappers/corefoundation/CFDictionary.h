@@ -4,12 +4,12 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/framework/Dictionary.h"
 #include "wrappers/core/DictionaryCaseSensitive.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // An immutable CF dictionary of CF keys and values.
-class CFDictionary : public CFType {
+class CFDictionary : public CFPropertyListType {
 public:
     CFDictionary() = default;
     CFDictionary(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -32,6 +32,10 @@ public:
     // A mutable dictionary of the CF forms of the entries; nil for nil. Raises TypeMismatchException for a
     // key or value without a CF form.
     static framework::Ref<CFDictionary> CreateFromDictionary(const framework::Ref<framework::Dictionary>& d);
+    // The property list of a file or of its text when its root is a dictionary; nil when nothing was read. A root of
+    // another kind raises IllegalCastException.
+    static framework::Ref<CFDictionary> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFDictionary> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFDictionary"; }
 
 protected:

@@ -31,4 +31,21 @@ void CFMutableArray::SetValue(int32_t index, const framework::Ref<CFType>& value
                              value->Reference());
 }
 
+namespace {
+// A new mutable array rebuilt from the values of the array read; the array read goes with its wrapper.
+framework::Ref<CFMutableArray> rebuilt(const framework::Ref<CFPropertyList>& list) {
+    auto array = std::dynamic_pointer_cast<CFMutableArray>(list);
+    if (!array) throw framework::NilObjectException("The property list is no array");
+    return CFMutableArray::FromVariants(array->ToVariantArray());
+}
+}  // namespace
+
+framework::Ref<CFMutableArray> CFMutableArray::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return rebuilt(CFType::CreateFromPListFile(file, 2));
+}
+
+framework::Ref<CFMutableArray> CFMutableArray::CreateFromPListString(const framework::String& text) {
+    return rebuilt(CFType::CreateFromPListString(text, 2));
+}
+
 }  // namespace CoreFoundation

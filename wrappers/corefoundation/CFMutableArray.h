@@ -18,6 +18,10 @@ public:
     // Raises OutOfBoundsException outside 0 … Count-1; then ignores a nil or null value.
     void SetValue(int32_t index, const framework::Ref<CFType>& value);
 
+    // The property list of a file or of its text when its root is an array, rebuilt from its values as a new mutable
+    // array; raises NilObjectException when it is not or nothing was read.
+    static framework::Ref<CFMutableArray> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFMutableArray> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFMutableArray"; }
 };
 

@@ -56,4 +56,12 @@ void CFMutableData::Replace(int32_t location, int32_t length, const void* bytes,
                                                                 static_cast<const uint8_t*>(bytes), newLength);
 }
 
+framework::Ref<CFMutableData> CFMutableData::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFMutableData>(CFType::CreateFromPListFile(file, 2));
+}
+
+framework::Ref<CFMutableData> CFMutableData::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFMutableData>(CFType::CreateFromPListString(text, 2));
+}
+
 }  // namespace CoreFoundation

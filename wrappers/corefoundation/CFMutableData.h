@@ -17,6 +17,10 @@ public:
     void Delete(int32_t location, int32_t length);
     void Replace(int32_t location, int32_t length, const void* bytes, int32_t newLength);
 
+    // The property list of a file or of its text when its root is data, mutable; nil when nothing was read. A root of
+    // another kind raises IllegalCastException.
+    static framework::Ref<CFMutableData> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFMutableData> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFMutableData"; }
 
 private:

@@ -41,4 +41,12 @@ void CFMutableDictionary::Clear() {
     if (Reference()) ::CFDictionaryRemoveAllValues(mutableRef());
 }
 
+framework::Ref<CFMutableDictionary> CFMutableDictionary::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFMutableDictionary>(CFType::CreateFromPListFile(file, 2));
+}
+
+framework::Ref<CFMutableDictionary> CFMutableDictionary::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFMutableDictionary>(CFType::CreateFromPListString(text, 2));
+}
+
 }  // namespace CoreFoundation

@@ -18,6 +18,10 @@ public:
     void Remove(const framework::Ref<CFType>& key);
     void Clear();
 
+    // The property list of a file or of its text when its root is a dictionary, mutable with mutable leaves; nil when
+    // nothing was read. A root of another kind raises IllegalCastException.
+    static framework::Ref<CFMutableDictionary> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFMutableDictionary> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFMutableDictionary"; }
 
 private:

@@ -60,4 +60,12 @@ void CFMutableString::TrimWhitespace() {
     if (Reference()) trim(mutableRef());
 }
 
+framework::Ref<CFMutableString> CFMutableString::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFMutableString>(CFType::CreateFromPListFile(file, 2));
+}
+
+framework::Ref<CFMutableString> CFMutableString::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFMutableString>(CFType::CreateFromPListString(text, 2));
+}
+
 }  // namespace CoreFoundation

@@ -19,6 +19,10 @@ public:
     void TrimString(const framework::CFStringRef& trimmed);
     void TrimWhitespace();
 
+    // The property list of a file or of its text when its root is a string, mutable; nil when nothing was read. A root
+    // of another kind raises IllegalCastException.
+    static framework::Ref<CFMutableString> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFMutableString> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFMutableString"; }
 
 private:

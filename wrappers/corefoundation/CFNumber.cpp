@@ -117,4 +117,12 @@ CFTypeID CFNumber::ClassID() {
     return id;
 }
 
+framework::Ref<CFNumber> CFNumber::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFNumber>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFNumber> CFNumber::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFNumber>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/corefoundation/CFNumber.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 // A CF number.
-class CFNumber : public CFType {
+class CFNumber : public CFPropertyListType {
 public:
     CFNumber() = default;
     CFNumber(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -27,6 +27,10 @@ public:
     static framework::Ref<CFNumber> NegativeInfinity();
     static framework::Ref<CFNumber> PositiveInfinity();
     static CFTypeID ClassID();
+    // The property list of a file or of its text when its root is a number; nil when nothing was read. A root of
+    // another kind raises IllegalCastException.
+    static framework::Ref<CFNumber> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFNumber> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFNumber"; }
 
 protected:

@@ -81,4 +81,12 @@ CFTypeID CFString::ClassID() {
     return id;
 }
 
+framework::Ref<CFString> CFString::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+    return PropertyListAs<CFString>(CFType::CreateFromPListFile(file, 0));
+}
+
+framework::Ref<CFString> CFString::CreateFromPListString(const framework::String& text) {
+    return PropertyListAs<CFString>(CFType::CreateFromPListString(text, 0));
+}
+
 }  // namespace CoreFoundation

@@ -1,14 +1,14 @@
 #pragma once
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/StringBridge.h"
-#include "wrappers/corefoundation/CFType.h"
+#include "wrappers/corefoundation/CFPropertyListType.h"
 
 namespace CoreFoundation {
 
 class CFArray;
 
 // An immutable CF string.
-class CFString : public CFType {
+class CFString : public CFPropertyListType {
 public:
     CFString() = default;
     CFString(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
@@ -31,6 +31,10 @@ public:
                                                        ::CFRange range) const;
 
     static CFTypeID ClassID();
+    // The property list of a file or of its text when its root is a string; nil when nothing was read. A root of
+    // another kind raises IllegalCastException.
+    static framework::Ref<CFString> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
+    static framework::Ref<CFString> CreateFromPListString(const framework::String& text);
     framework::String ClassName() const override { return "CoreFoundation.CFString"; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/corefoundation/StringBridge.h"
+#include "platform/framework/BinaryStream.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/System.h"
 #include "wrappers/corefoundation/CFMutableArray.h"
@@ -120,29 +121,28 @@ framework::String CFType::TypeDescription(CFTypeID id) {
 }
 
 bool CFType::WriteToFile(const framework::Ref<framework::FolderItem>& file, bool asXML) const {
-    if (!mRef || !file) return false;
+    if (!mRef || !file || !dynamic_cast<const CFPropertyList*>(this)) return false;
     auto stream = framework::New<CFWriteStream>(NewCFURL(file), false);
     if (!stream->Open()) return false;
+    // A wrapper of its own, so that one that lives outside a Ref can be written as well.
+    auto self = std::dynamic_pointer_cast<CFPropertyList>(NewObject(mRef, false, 0));
     framework::String errorText;
-    auto self = NewObject(mRef, false, 0);
-    bool written = WritePropertyList(self, stream, asXML ? kCFPropertyListXMLFormat_v1_0 : kCFPropertyListBinaryFormat_v1_0,
-                                     errorText);
-    stream->Close();
-    return written;
+    // The stream wrapper made the stream, so it closes it on every way out, a raised write included.
+    return WritePropertyList(self, stream, asXML ? kCFPropertyListXMLFormat_v1_0 : kCFPropertyListBinaryFormat_v1_0,
+                             errorText);
 }
 
-framework::Ref<CFType> CFType::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file) {
+framework::Ref<CFPropertyList> CFType::CreateFromPListFile(const framework::Ref<framework::FolderItem>& file,
+                                                           int32_t mutability) {
     if (!file) throw framework::NilObjectException("No file");
-    auto stream = framework::New<CFReadStream>(NewCFURL(file));
-    if (!stream->Open()) return nullptr;
-    int32_t format = 0;
-    framework::String errorText;
-    return PropertyListFromStream(stream, 0, format, errorText);
+    auto stream = framework::BinaryStream::Open(file);
+    if (!stream) throw framework::NilObjectException("The file " + file->NativePath() + " cannot be opened");
+    return CreateFromPListString(stream->Read(stream->Length()), mutability);
 }
 
-framework::Ref<CFType> CFType::CreateFromPListString(const framework::String& text) {
+framework::Ref<CFPropertyList> CFType::CreateFromPListString(const framework::String& text, int32_t mutability) {
     framework::String errorText;
-    return PropertyListFromString(text, 0, errorText);
+    return PropertyListFromString(text, mutability, errorText);
 }
 
 framework::Ref<CFType> CFType::NewObject(CFTypeRef ref, bool hasOwnership, int32_t mutability) {

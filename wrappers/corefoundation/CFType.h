@@ -9,6 +9,8 @@
 
 namespace CoreFoundation {
 
+class CFPropertyList;
+
 // A CF reference as the wrappers take and give it; nil is 0.
 struct CFTypeRef {
     const void* value = nullptr;
@@ -58,9 +60,11 @@ public:
     static framework::Ref<CFType> NewObject(CFTypeRef ref, bool hasOwnership, int32_t mutability);
     static framework::Ref<CFType> FromHandle(CFTypeRef ref) { return NewObject(ref, false, 0); }
     static framework::String TypeDescription(CFTypeID id);
-    // The property list of a file or of XML text, immutable; nil when it cannot be read.
-    static framework::Ref<CFType> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file);
-    static framework::Ref<CFType> CreateFromPListString(const framework::String& text);
+    // The property list of a file's bytes or of text, XML or binary, with the mutability of the readers;
+    // nil when it holds none. A nil file, or one that cannot be opened, raises NilObjectException.
+    static framework::Ref<CFPropertyList> CreateFromPListFile(const framework::Ref<framework::FolderItem>& file,
+                                                             int32_t mutability);
+    static framework::Ref<CFPropertyList> CreateFromPListString(const framework::String& text, int32_t mutability);
 
     framework::String ClassName() const override { return "CoreFoundation.CFType"; }
 

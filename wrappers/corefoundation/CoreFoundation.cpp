@@ -154,10 +154,11 @@ framework::Ref<CFURL> NewCFURL(const framework::Ref<framework::FolderItem>& f) {
 namespace {
 
 // The wrapper of a list the parser made (nil stays nil), or the parser's reason in errorText.
-framework::Ref<CFType> adoptList(const void* list, CFStringRef errorString, int32_t mutability, framework::String& errorText) {
+framework::Ref<CFPropertyList> adoptList(const void* list, CFStringRef errorString, int32_t mutability,
+                                         framework::String& errorText) {
     Owned<CFStringRef> reason{errorString};
     errorText = list ? framework::String("") : CFStringRefToString(framework::CFStringRef(reason.get()));
-    return list ? CFType::NewObject(list, true, mutability) : nullptr;
+    return list ? std::dynamic_pointer_cast<CFPropertyList>(CFType::NewObject(list, true, mutability)) : nullptr;
 }
 
 void requireObject(const void* object, const char* what) {
@@ -166,7 +167,7 @@ void requireObject(const void* object, const char* what) {
 
 }  // namespace
 
-framework::Ref<CFType> PropertyListFromXMLData(const framework::Ref<CFData>& data, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromXMLData(const framework::Ref<CFData>& data, int32_t mutability,
                                                framework::String& errorText) {
     requireObject(data.get(), "No data");
     CFStringRef reason = nullptr;
@@ -175,7 +176,7 @@ framework::Ref<CFType> PropertyListFromXMLData(const framework::Ref<CFData>& dat
     return adoptList(list, reason, mutability, errorText);
 }
 
-framework::Ref<CFType> PropertyListFromStream(const framework::Ref<CFReadStream>& stream, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromStream(const framework::Ref<CFReadStream>& stream, int32_t mutability,
                                               int32_t& format, framework::String& errorText) {
     requireObject(stream.get(), "No stream");
     CFStringRef reason = nullptr;
@@ -187,7 +188,7 @@ framework::Ref<CFType> PropertyListFromStream(const framework::Ref<CFReadStream>
     return adoptList(list, reason, mutability, errorText);
 }
 
-framework::Ref<CFType> PropertyListFromString(const framework::String& text, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromString(const framework::String& text, int32_t mutability,
                                               framework::String& errorText) {
     const std::string& bytes = text.Bytes();
     auto block = framework::New<framework::MemoryBlock>(bytes.size());
@@ -195,7 +196,7 @@ framework::Ref<CFType> PropertyListFromString(const framework::String& text, int
     return PropertyListFromXMLData(framework::New<CFData>(block), mutability, errorText);
 }
 
-bool WritePropertyList(const framework::Ref<CFType>& plist, const framework::Ref<CFWriteStream>& stream, int32_t format,
+bool WritePropertyList(const framework::Ref<CFPropertyList>& plist, const framework::Ref<CFWriteStream>& stream, int32_t format,
                        framework::String& errorText) {
     requireObject(plist.get(), "No property list");
     requireObject(stream.get(), "No stream");
@@ -207,7 +208,7 @@ bool WritePropertyList(const framework::Ref<CFType>& plist, const framework::Ref
     return errorText.Bytes().empty() && written > 0;
 }
 
-framework::String PropertyListToXML(const framework::Ref<CFType>& plist) {
+framework::String PropertyListToXML(const framework::Ref<CFPropertyList>& plist) {
     requireObject(plist.get(), "No property list");
     auto createData =
         framework::System::BindFunction<decltype(::CFPropertyListCreateData)>("CFPropertyListCreateData", "Carbon.framework");

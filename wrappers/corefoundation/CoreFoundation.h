@@ -5,6 +5,7 @@
 #include "platform/corefoundation/CFBase.h"
 #include "platform/corefoundation/StringBridge.h"
 #include "platform/framework/FolderItem.h"
+#include "wrappers/corefoundation/CFPropertyList.h"
 #include "wrappers/corefoundation/CFType.h"
 
 namespace CoreFoundation {
@@ -53,17 +54,17 @@ framework::Ref<CFURL> NewCFURL(const framework::Ref<framework::FolderItem>& f);
 // Property lists, read in XML (format 100) or binary (200) form with mutability 0 (immutable), 1 (mutable
 // containers) or 2 (containers and leaves); the wrapper's class follows. Unreadable input gives nil with
 // the reason in errorText; a nil argument raises NilObjectException.
-framework::Ref<CFType> PropertyListFromXMLData(const framework::Ref<CFData>& data, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromXMLData(const framework::Ref<CFData>& data, int32_t mutability,
                                                framework::String& errorText);
 // The stream must be open; format receives 100 or 200.
-framework::Ref<CFType> PropertyListFromStream(const framework::Ref<CFReadStream>& stream, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromStream(const framework::Ref<CFReadStream>& stream, int32_t mutability,
                                               int32_t& format, framework::String& errorText);
-framework::Ref<CFType> PropertyListFromString(const framework::String& text, int32_t mutability,
+framework::Ref<CFPropertyList> PropertyListFromString(const framework::String& text, int32_t mutability,
                                               framework::String& errorText);
 // True when more than 0 bytes were written and no error came back.
-bool WritePropertyList(const framework::Ref<CFType>& plist, const framework::Ref<CFWriteStream>& stream, int32_t format,
+bool WritePropertyList(const framework::Ref<CFPropertyList>& plist, const framework::Ref<CFWriteStream>& stream, int32_t format,
                        framework::String& errorText);
 // The list as UTF-8 XML text; raises the platform's error as MacOSError.
-framework::String PropertyListToXML(const framework::Ref<CFType>& plist);
+framework::String PropertyListToXML(const framework::Ref<CFPropertyList>& plist);
 
 }  // namespace CoreFoundation

@@ -33,6 +33,9 @@ std::string folderIn(const std::string& name) {
     return path;
 }
 
+// The wrapper behind a property list.
+Ref<CFType> wrapperOf(const Ref<CFPropertyList>& list) { return std::dynamic_pointer_cast<CFType>(list); }
+
 // A plug-in bundle whose Info.plist holds the bytes given.
 Ref<FolderItem> bundleWith(const std::string& name, const std::string& bytes) {
     std::string contents = folderIn(name) + "/Contents";
@@ -52,7 +55,7 @@ String versionXML(const Ref<FolderItem>& info, String& errorText, int32_t& forma
 TEST(PropertyListRoad, XMLAndBinaryInfoPlistsGiveTheSameVersionXML) {
     auto xmlInfo = bundleWith("Xml.aaxplugin", kInfoXML);
     String errorText;
-    auto list = CFType::CreateFromPListFile(xmlInfo);
+    auto list = CFType::CreateFromPListFile(xmlInfo, 0);
     ASSERT_TRUE(list);
     auto binaryInfo = New<FolderItem>(String(folderIn("Bin.aaxplugin") + "/Contents/Info.plist"));
     mkdir((folderIn("Bin.aaxplugin") + "/Contents").c_str(), 0755);
@@ -109,26 +112,26 @@ TEST(PropertyList, BinaryRoundTripKeepsEveryKindOfValue) {
     std::string head(8, '\0');
     written.read(head.data(), 8);
     EXPECT_EQ(head, "bplist00");
-    auto back = CFType::CreateFromPListFile(file);
+    auto back = CFType::CreateFromPListFile(file, 0);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->Equals(original.get()));
+    EXPECT_TRUE(wrapperOf(back)->Equals(wrapperOf(original).get()));
     EXPECT_EQ(PropertyListToXML(back), PropertyListToXML(original));
 }
 
 TEST(PropertyList, MutabilityChoosesTheWrapperClasses) {
     const char* xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>s</string></plist>";
     String errorText = "stale";
-    EXPECT_EQ(PropertyListFromString(xml, 2, errorText)->ClassName(), "CoreFoundation.CFMutableString");
+    EXPECT_EQ(wrapperOf(PropertyListFromString(xml, 2, errorText))->ClassName(), "CoreFoundation.CFMutableString");
     EXPECT_EQ(errorText, "");
-    EXPECT_EQ(PropertyListFromString(xml, 1, errorText)->ClassName(), "CoreFoundation.CFString");
-    EXPECT_EQ(PropertyListFromString(xml, 0, errorText)->ClassName(), "CoreFoundation.CFString");
+    EXPECT_EQ(wrapperOf(PropertyListFromString(xml, 1, errorText))->ClassName(), "CoreFoundation.CFString");
+    EXPECT_EQ(wrapperOf(PropertyListFromString(xml, 0, errorText))->ClassName(), "CoreFoundation.CFString");
     const char* dict = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>v</string></dict></plist>";
     auto mutableList = PropertyListFromString(dict, 1, errorText);
-    EXPECT_EQ(mutableList->ClassName(), "CoreFoundation.CFMutableDictionary");
+    EXPECT_EQ(wrapperOf(mutableList)->ClassName(), "CoreFoundation.CFMutableDictionary");
     framework::CFStringRef key("added");
     CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(const_cast<void*>(mutableList->Reference())), key.get(), key.get());
     EXPECT_EQ(CFDictionaryGetCount(static_cast<CFDictionaryRef>(mutableList->Reference())), 2);
-    EXPECT_EQ(PropertyListFromString(dict, 0, errorText)->ClassName(), "CoreFoundation.CFDictionary");
+    EXPECT_EQ(wrapperOf(PropertyListFromString(dict, 0, errorText))->ClassName(), "CoreFoundation.CFDictionary");
     EXPECT_THROW(PropertyListFromXMLData(nullptr, 0, errorText), framework::NilObjectException);
 }
 
