@@ -18,6 +18,12 @@ namespace carbon {
 namespace {
 
 constexpr OSStatus diffVolErr = -1303;
+constexpr std::size_t kChunkSize = 1 << 20;  // between cancel checks and progress reports
+
+// Errors of copy_file_range that only say this pair of files cannot be copied that way.
+bool directCopyUnsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
+}
 
 OSStatus lastError() { return StatusForErrno(errno); }
 
@@ -164,23 +170,38 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return lastError();
     std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
-    std::vector<char> buffer(1 << 20);
+    OSStatus result = copyContents(from, in, out, info.st_size);
+    if (result != noErr) return result;
+    if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    futimens(out, times);
+    return close(*outHolder.release()) == 0 ? noErr : lastError();
+}
+
+// The stated size goes kernel to kernel where the file systems allow it; the rest (all of it where they
+// do not, or what a file holds beyond its stated size) goes through the buffer, to the end of the file.
+OSStatus FileOperation::copyContents(const std::string& from, int in, int out, off_t size) {
+    for (off_t copied = 0; copied < size;) {
+        if (cancelled_) return userCanceledErr;
+        ssize_t got = copy_file_range(in, nullptr, out, nullptr, kChunkSize, 0);
+        if (got < 0 && !directCopyUnsupported(errno)) return lastError();
+        if (got <= 0) break;
+        copied += got;
+        publish(from, got, 0);
+    }
+    if (!buffer_) buffer_.reset(new char[kChunkSize]);
     for (;;) {
         if (cancelled_) return userCanceledErr;
-        ssize_t got = read(in, buffer.data(), buffer.size());
+        ssize_t got = read(in, buffer_.get(), kChunkSize);
         if (got < 0) return lastError();
-        if (got == 0) break;
+        if (got == 0) return noErr;
         for (ssize_t done = 0; done < got;) {
-            ssize_t put = write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            ssize_t put = write(out, buffer_.get() + done, static_cast<std::size_t>(got - done));
             if (put < 0) return lastError();
             done += put;
         }
         publish(from, got, 0);
     }
-    if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
-    struct timespec times[2] = {info.st_atim, info.st_mtim};
-    futimens(out, times);
-    return close(*outHolder.release()) == 0 ? noErr : lastError();
 }
 
 OSStatus FileOperation::copyTree(const std::string& from, const std::string& to, OptionBits options) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,6 +56,7 @@ private:
     void run(bool move, std::string source, std::string target, OptionBits options);
     OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
     OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
+    OSStatus copyContents(const std::string& from, int in, int out, off_t size);
     void preflight(const std::string& path);
     void publish(const std::string& current, int64_t bytes, int32_t objects);
 
@@ -63,6 +65,7 @@ private:
     std::atomic<bool> cancelled_{false};
     bool started_ = false;
     int64_t startTime_ = 0;
+    std::unique_ptr<char[]> buffer_;  // the worker's, made at its first use
     std::thread worker_;
 };
 

@@ -74,6 +74,25 @@ TEST_F(Tree, CopyKeepsContentsModesTimesAndLinksAndCountsItsWork) {
     EXPECT_EQ(operation.Copy(source, target, "again", 0), paramErr);  // one operation per object
 }
 
+// Contents the kernel cannot copy file to file: from another file system (a memory one), and a file that
+// holds more than its stated size (a /proc file states none).
+TEST_F(Tree, CopiesContentsTheKernelCannotCopyDirectly) {
+    std::string shared = "/dev/shm/corvane-copy-" + std::to_string(getpid());
+    const std::string bytes = std::string(3 << 20, 's') + "tail";  // more than one chunk
+    write(shared, bytes);
+    ASSERT_TRUE(testfiles::exists(shared));
+    FileOperation fromMemory, fromProc;
+    ASSERT_EQ(fromMemory.Copy(shared, target, "shared", 0), noErr);
+    ASSERT_EQ(fromProc.Copy("/proc/version", target, "version", 0), noErr);
+    FileOperation::Status memoryStatus = finished(fromMemory), procStatus = finished(fromProc);
+    unlink(shared.c_str());
+    EXPECT_EQ(memoryStatus.error, noErr);
+    EXPECT_EQ(memoryStatus.bytesCompleted, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(read(target + "/shared"), bytes);
+    EXPECT_EQ(procStatus.error, noErr);
+    EXPECT_EQ(read(target + "/version"), read("/proc/version"));
+}
+
 TEST_F(Tree, ReplacesAnExistingItemOnlyWhenAskedAndOnlyWithACompleteCopy) {
     write(target + "/tree", "old");
     FileOperation refused;
