@@ -140,8 +140,6 @@ std::string linkTarget(const std::string& link) {
     return target ? std::string(target.get()) : link;
 }
 
-std::string resolved(const std::string& path) { return isLink(path) ? linkTarget(path) : path; }
-
 std::string percentEncoded(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string result;
@@ -190,9 +188,13 @@ Ref<FolderItem> FolderItem::TrueItem(int32_t index) const { return item(index, f
 Ref<FolderItem> FolderItem::child(const std::string& name, bool resolveLinks) const {
     bool plainName = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
                      name.find('\0') == std::string::npos;
-    if (!plainName || !isFolder(path_)) return nullptr;
+    if (!plainName) return nullptr;
     std::string path = joined(path_, name);
-    return New<FolderItem>(String(resolveLinks ? resolved(path) : path));
+    // A child that is there proves this item a folder: only for a missing one is the folder looked at.
+    struct stat info {};
+    bool there = lstat(path.c_str(), &info) == 0;
+    if (!there && !isFolder(path_)) return nullptr;
+    return New<FolderItem>(String(resolveLinks && there && S_ISLNK(info.st_mode) ? linkTarget(path) : path));
 }
 
 Ref<FolderItem> FolderItem::Child(const String& name) const { return child(name.ToUTF8(), true); }
