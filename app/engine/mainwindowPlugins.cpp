@@ -126,8 +126,9 @@ void moveinto(mainwindow& window, FolderItem& bundle, const Ref<FolderItem>& fol
 void mainwindow::scanpluginsbutton_Action(PushButton&) { scanplugins(); }
 
 void mainwindow::scanplugins() {
-    pluginlist()->DeleteAllRows();
-    auto scanFolder = [this](const PluginFolder& folder) {
+    auto list = pluginlist();  // found by name: once per scan, not once per row
+    list->DeleteAllRows();
+    auto scanFolder = [this, &list](const PluginFolder& folder) {
         try {
             // No item at all means a parent folder is missing too: the folder is not there either.
             Ref<FolderItem> root = underSharedApplicationData(folder.path);
@@ -138,7 +139,7 @@ void mainwindow::scanplugins() {
             for (const Ref<FolderItem>& bundle : found) {
                 std::vector<String> version = readplist(bundle);
                 if (version.size() < 2) throw framework::NilObjectException("No version read for " + bundle->NativePath());
-                pluginlist()->AddRow({bundle->NativePath(), folder.type, folder.active, bundle->Name(), version[1]});
+                list->AddRow({bundle->NativePath(), folder.type, folder.active, bundle->Name(), version[1]});
                 framework::YieldToScheduler();
             }
         } catch (...) {

@@ -134,11 +134,10 @@ std::vector<std::string> sortedNames(const std::string& folder) {
     return names;
 }
 
-// A link leads to the item it points to; a broken link stays itself, so that it can still be handled.
-std::string resolved(const std::string& path) {
-    if (!isLink(path)) return path;
-    std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), std::free);
-    return target ? std::string(target.get()) : path;
+// The item a link points to; a broken link stays itself, so that it can still be handled.
+std::string linkTarget(const std::string& link) {
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(link.c_str(), nullptr), std::free);
+    return target ? std::string(target.get()) : link;
 }
 
 std::string percentEncoded(const std::string& path) {
@@ -165,15 +164,22 @@ bool FolderItem::Directory() const { return isFolder(path_); }
 bool FolderItem::Alias() const { return isLink(path_); }
 
 int32_t FolderItem::Count() const {
-    return isFolder(path_) ? static_cast<int32_t>(sortedNames(path_).size()) : 0;
+    listing_ = sortedNames(path_);  // none when this is no folder that can be opened
+    return static_cast<int32_t>(listing_->size());
+}
+
+const std::vector<std::string>& FolderItem::listing() const {
+    if (!listing_) Count();
+    return *listing_;
 }
 
 Ref<FolderItem> FolderItem::item(int32_t index, bool resolveLinks) const {
-    if (!isFolder(path_)) return nullptr;
-    std::vector<std::string> names = sortedNames(path_);
+    const std::vector<std::string>& names = listing();
     if (index < 1 || static_cast<std::size_t>(index) > names.size()) return nullptr;
     std::string path = joined(path_, names[index - 1]);
-    return New<FolderItem>(String(resolveLinks ? resolved(path) : path));
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return nullptr;  // gone since the folder was listed
+    return New<FolderItem>(String(resolveLinks && S_ISLNK(info.st_mode) ? linkTarget(path) : path));
 }
 
 Ref<FolderItem> FolderItem::Item(int32_t index) const { return item(index, true); }
@@ -182,9 +188,13 @@ Ref<FolderItem> FolderItem::TrueItem(int32_t index) const { return item(index, f
 Ref<FolderItem> FolderItem::child(const std::string& name, bool resolveLinks) const {
     bool plainName = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
                      name.find('\0') == std::string::npos;
-    if (!plainName || !isFolder(path_)) return nullptr;
+    if (!plainName) return nullptr;
     std::string path = joined(path_, name);
-    return New<FolderItem>(String(resolveLinks ? resolved(path) : path));
+    // A child that is there proves this item a folder: only for a missing one is the folder looked at.
+    struct stat info {};
+    bool there = lstat(path.c_str(), &info) == 0;
+    if (!there && !isFolder(path_)) return nullptr;
+    return New<FolderItem>(String(resolveLinks && there && S_ISLNK(info.st_mode) ? linkTarget(path) : path));
 }
 
 Ref<FolderItem> FolderItem::Child(const String& name) const { return child(name.ToUTF8(), true); }

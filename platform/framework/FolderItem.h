@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Object.h"
@@ -43,6 +45,8 @@ public:
     // same folder is the same. Item and Child resolve a link to the item it points to; TrueItem and
     // TrueChild give the link itself. Each answers nil where there is no such item, and Child and
     // TrueChild also when this item is not an existing folder.
+    // Freshness: Count reads the folder anew; Item and TrueItem number by the listing the last Count read
+    // (reading one if none), so a walk costs one read, and an item gone since that listing answers nil.
     int32_t Count() const;
     Ref<FolderItem> Item(int32_t index) const;
     Ref<FolderItem> TrueItem(int32_t index) const;
@@ -80,10 +84,12 @@ public:
 private:
     Ref<FolderItem> child(const std::string& name, bool resolveLinks) const;
     Ref<FolderItem> item(int32_t index, bool resolveLinks) const;
+    const std::vector<std::string>& listing() const;
     void setError(int errorNumber, bool destinationMissing = false);
 
     std::string path_;
     int32_t lastError_ = NoError;
+    mutable std::optional<std::vector<std::string>> listing_;  // the names, as the last Count read them
 };
 
 // An item for a path text of the given mode; nil when the text is no path or a folder on the way to

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,34 @@ std::vector<void*> libraryHandles(const String& library) {
     return handles;
 }
 
-}  // namespace
-
-void* SymbolAddress(const String& symbol, const String& library) {
+void* searchedAddress(const std::string& symbol, const String& library) {
     void* address = nullptr;
-    std::string name = symbol.ToUTF8();
     for (void* handle : libraryHandles(library))
-        if ((address = dlsym(handle, name.c_str()))) break;
+        if ((address = dlsym(handle, symbol.c_str()))) break;
     // A program that names a library's data symbol holds the one live copy of it (a copy relocation),
     // and the library's own code uses that copy: answer it, not the library's idle original.
     if (address)
-        if (void* canonical = dlsym(RTLD_DEFAULT, name.c_str())) address = canonical;
+        if (void* canonical = dlsym(RTLD_DEFAULT, symbol.c_str())) address = canonical;
+    return address;
+}
+
+}  // namespace
+
+// Wrappers bind at every call, so a found address is kept: no library is ever unloaded, and one loaded
+// later comes after it in the search order, so the answer stays true. A symbol not found is searched anew.
+void* SymbolAddress(const String& symbol, const String& library) {
+    // Kept for the whole run, like the handles above.
+    static auto& mutex = *new std::mutex;
+    static auto& found = *new std::map<std::pair<std::string, std::string>, void*>;
+    std::pair<std::string, std::string> key{symbol.ToUTF8(), library.ToUTF8()};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto at = found.find(key); at != found.end()) return at->second;
+    }
+    // Searched unlocked: loading a library runs its initialisers, which may bind functions themselves.
+    void* address = searchedAddress(key.first, library);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (address) found.emplace(std::move(key), address);
     return address;
 }
 

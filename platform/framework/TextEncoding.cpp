@@ -3,6 +3,11 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 
@@ -13,15 +18,42 @@ TextEncoding::TextEncoding(std::string internetName, std::string iconvName)
 
 namespace {
 
+using ConversionName = std::pair<std::string, std::string>;  // to, from, as iconv names them
+
+// Opening a conversion costs more than most texts take to convert, and every string that crosses to
+// the native side converts: handles are kept for the whole run, each lent to one user at a time.
+std::mutex& poolMutex() {
+    static auto& mutex = *new std::mutex;
+    return mutex;
+}
+
+std::map<ConversionName, std::vector<iconv_t>>& idleHandles() {
+    static auto& pool = *new std::map<ConversionName, std::vector<iconv_t>>;
+    return pool;
+}
+
 class Converter {
 public:
-    Converter(const TextEncoding& from, const TextEncoding& to)
-        : handle_(iconv_open(to.IconvName().c_str(), from.IconvName().c_str())) {
+    Converter(const TextEncoding& from, const TextEncoding& to) : name_(to.IconvName(), from.IconvName()) {
+        {
+            std::lock_guard<std::mutex> lock(poolMutex());
+            auto& idle = idleHandles()[name_];
+            if (!idle.empty()) {
+                handle_ = idle.back();
+                idle.pop_back();
+                return;
+            }
+        }
+        handle_ = iconv_open(name_.first.c_str(), name_.second.c_str());
         if (handle_ == reinterpret_cast<iconv_t>(-1))
             throw UnsupportedFormatException("No conversion from " + from.InternetName() + " to " +
                                              to.InternetName());
     }
-    ~Converter() { iconv_close(handle_); }
+    ~Converter() {
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state for the next user
+        std::lock_guard<std::mutex> lock(poolMutex());
+        idleHandles()[name_].push_back(handle_);
+    }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -42,6 +74,7 @@ public:
     }
 
 private:
+    ConversionName name_;
     iconv_t handle_;
 };
 

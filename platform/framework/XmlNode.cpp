@@ -1,8 +1,10 @@
 #include "platform/framework/XmlNode.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -16,6 +18,19 @@ String text(const xmlChar* utf8) { return String(utf8 ? reinterpret_cast<const c
 
 // XPath reports its errors here rather than on standard error; the query's caller raises them.
 void keepQuiet(void*, xmlError*) {}
+
+// Making a context registers every XPath function anew, which costs more than a small query takes:
+// each thread keeps one, pointed at the node of each query and cleared of the last query's error.
+xmlXPathContext& queryContext(xmlDoc* document, xmlNode* node) {
+    thread_local std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(nullptr),
+                                                                                         xmlXPathFreeContext);
+    if (!context) throw XmlException("The XML query could not be started");
+    context->doc = document;
+    context->node = node;
+    context->error = keepQuiet;
+    xmlResetError(&context->lastError);
+    return *context;
+}
 
 }  // namespace
 
@@ -66,14 +81,10 @@ Ref<XmlNode> XmlNode::FirstChild() const { return wrap(node_->children); }
 Ref<XmlNode> XmlNode::NextSibling() const { return wrap(node_->next); }
 
 Ref<XmlNodeList> XmlNode::Xql(const String& query) const {
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(document_.get()),
-                                                                             xmlXPathFreeContext);
-    if (!context) throw XmlException("The XML query could not be started");
-    context->node = node_;
-    context->error = keepQuiet;
+    xmlXPathContext* context = &queryContext(document_.get(), node_);
     std::string expression = query.ToUTF8();
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context.get()),
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context),
         xmlXPathFreeObject);
     if (!result) {
         // The quiet handler leaves only the place of the fault, not libxml2's wording.

@@ -91,6 +91,28 @@ TEST_F(FolderItemTest, NumbersAFoldersItemsInByteOrderOfTheirNames) {
     EXPECT_EQ(item("a")->Item(1), nullptr);
 }
 
+TEST_F(FolderItemTest, ItemsKeepTheLastCountsListingWhileCountReadsTheFolderAnew) {
+    for (const char* name : {"b", "c"}) write(name);
+    auto folder = item();
+    EXPECT_EQ(folder->Item(1)->Name(), "b");  // an Item before any Count lists the folder itself
+    ASSERT_EQ(folder->Count(), 2);
+
+    write("a");
+    ASSERT_EQ(unlink((root + "/c").c_str()), 0);
+    EXPECT_EQ(folder->Item(1)->Name(), "b");  // numbered as the last Count saw the folder
+    EXPECT_EQ(folder->Item(2), nullptr);      // "c" is gone since
+    EXPECT_EQ(folder->TrueItem(2), nullptr);
+    EXPECT_EQ(item()->Item(1)->Name(), "a");  // a new item sees the folder as it is now
+
+    ASSERT_EQ(folder->Count(), 2);  // "a", "b"
+    EXPECT_EQ(folder->Item(1)->Name(), "a");
+    EXPECT_EQ(folder->Item(2)->Name(), "b");
+
+    // A walk that empties the folder, counting again each turn, ends.
+    while (folder->Count() > 0) folder->Item(1)->Delete();
+    EXPECT_EQ(item()->Count(), 0);
+}
+
 TEST_F(FolderItemTest, ResolvesLinksOnlyWhereAsked) {
     ASSERT_EQ(mkdir((root + "/target").c_str(), 0755), 0);
     ASSERT_EQ(symlink((root + "/target").c_str(), (root + "/link").c_str()), 0);

@@ -35,6 +35,11 @@ TEST(String, ConvertsBetweenEncodingsAndRefusesAStringWithoutOne) {
     EXPECT_THROW(raw.ConvertEncoding(Encodings::UTF8()), UnsupportedFormatException);
     EXPECT_THROW(String::FromBytes("\xff\xfe", Encodings::UTF8()).ConvertEncoding(Encodings::MacRoman()),
                  UnsupportedFormatException);
+    // A conversion that failed half-way leaves nothing behind for the next one of the same kind.
+    EXPECT_THROW(String::FromBytes("ab\xC3", Encodings::UTF8()).ConvertEncoding(Encodings::UTF16()),
+                 UnsupportedFormatException);
+    EXPECT_EQ(text.ConvertEncoding(Encodings::UTF16()).Bytes(), std::string("\0c\0a\0f\0\xE9", 8));
+    EXPECT_EQ(text.ConvertEncoding(Encodings::MacRoman()).Bytes(), roman.Bytes());
 }
 
 TEST(String, SearchesAndCuts) {

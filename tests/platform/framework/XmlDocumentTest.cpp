@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -147,6 +148,24 @@ TEST(XmlDocument, NodesOutliveTheirDocumentAndItsReload) {
     }
     EXPECT_EQ(version->Value().ToUTF8(), "12.3.1");
     EXPECT_EQ(version->Xql("/plist/dict/key")->Length(), 5);
+}
+
+TEST(XmlDocument, EachQueryRunsInItsOwnDocumentAndReportsItsOwnFault) {
+    auto plist = load(kInfoPlist), other = load("<r><dict/></r>");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plist->Xql("//dict")->Length(), 2);
+        EXPECT_EQ(other->Xql("//dict")->Length(), 1);
+        EXPECT_EQ(other->Xql("//dict")->Item(0)->Xql("..")->Item(0)->Name(), "r");
+    }
+    for (auto [query, at] : {std::pair{"//dict[", "character 8:"}, std::pair{"/r/[", "character 4:"}}) {
+        try {
+            other->Xql(query);
+            ADD_FAILURE() << "ran: " << query;
+        } catch (const XmlException& e) {
+            EXPECT_NE(e.Message.ToUTF8().find(at), std::string::npos) << e.Message.ToUTF8();
+        }
+    }
+    EXPECT_EQ(plist->Xql("//key")->Length(), 6);  // a query after a fault runs as usual
 }
 
 }  // namespace
