@@ -122,7 +122,8 @@ CFBundleRef systemBundle(const std::string& identifier) {
                                      {"com.apple.Foundation", "Cocoa.framework"},
                                      {"com.apple.Carbon", "Carbon.framework"},
                                      {"com.apple.CoreFoundation", "CoreFoundation.framework"},
-                                     {"com.apple.CoreMedia", "CoreMedia.framework"}};
+                                     {"com.apple.CoreMedia", "CoreMedia.framework"},
+                                     {"com.apple.OpenDirectory", "OpenDirectory.framework"}};
     static auto& made = *new std::unordered_map<std::string, objc::Id>;
     for (const System& system : systems) {
         if (identifier != system.identifier) continue;

@@ -9,9 +9,10 @@ extern "C" {
 #endif
 
 // A bundle is Foundation's NSBundle. The system bundles "com.apple.Cocoa", "com.apple.Carbon",
-// "com.apple.CoreFoundation" (and "com.apple.AppKit", "com.apple.Foundation", "com.apple.CoreMedia") are
-// the layer's own: their symbols are looked up in the loaded GNUstep libraries and in Corvane's platform
-// libraries, they are always loaded, and their folder, beside Corvane's platform libraries, holds nothing.
+// "com.apple.CoreFoundation" (and "com.apple.AppKit", "com.apple.Foundation", "com.apple.CoreMedia",
+// "com.apple.OpenDirectory") are the layer's own: their symbols are looked up in the loaded GNUstep
+// libraries and in Corvane's platform libraries, they are always loaded, and their folder, beside
+// Corvane's platform libraries, holds nothing.
 typedef struct __CFBundle* CFBundleRef;
 
 CFTypeID CFBundleGetTypeID(void);

@@ -1,19 +1,12 @@
 #include "platform/corefoundation/CFURL.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <gio/gio.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFError.h"
-#include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
@@ -90,105 +83,13 @@ std::string unescape(const std::string& escaped, const std::string& leaveEscaped
 
 CFErrorRef makeError(CFStringRef domain, CFIndex code) { return CFErrorCreate(nullptr, domain, code, nullptr); }
 
-const void* newBoolean(bool value) {
-    return objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithBool:", objc::BOOL(value ? 1 : 0));
-}
-const void* retainedNumber(long long value) {
-    return objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithLongLong:", value), "retain");
-}
-const void* retainedDate(const struct statx_timestamp& time) {
-    double seconds = static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
-    return objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", seconds),
-                                "retain");
-}
-const void* retainedString(const std::string& value) { return nsString(value); }
-
-std::string lastComponent(const std::string& path) {
-    if (path == "/") return "/";
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string parentOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || path == "/") return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool isVolume(const std::string& path, const struct statx& info) {
-    if (path == "/") return true;
-    struct stat parent{};
-    return stat(parentOf(path).c_str(), &parent) == 0 && parent.st_dev != makedev(info.stx_dev_major, info.stx_dev_minor);
-}
-
-std::string volumeOf(std::string path, const struct statx& info) {
-    while (!isVolume(path, info)) path = parentOf(path);
-    return path;
-}
-
-// The GIO content type or its description; "" when GIO knows none.
-std::string contentType(const std::string& path, bool description) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS,
-                                        nullptr, nullptr);
-    std::string answer;
-    if (info) {
-        if (const char* type = g_file_info_get_content_type(info)) {
-            if (description) {
-                gchar* text = g_content_type_get_description(type);
-                answer = text ? text : "";
-                g_free(text);
-            } else {
-                answer = type;
-            }
-        }
-        g_object_unref(info);
-    }
-    g_object_unref(file);
-    return answer;
-}
-
-bool hasExtension(const std::string& name) {
-    auto dot = name.rfind('.');
-    return dot != std::string::npos && dot != 0 && dot + 1 < name.size();
-}
-
-// One resource property of the item at path, whose statx record is info; NULL when it does not apply.
-const void* resourceValue(CFStringRef key, const std::string& path, const struct statx& info) {
-    auto is = [key](CFStringRef candidate) { return CFEqual(key, candidate) != 0; };
-    mode_t type = info.stx_mode & S_IFMT;
-    std::string name = lastComponent(path);
-    if (is(kCFURLIsDirectoryKey)) return newBoolean(type == S_IFDIR);
-    if (is(kCFURLIsRegularFileKey)) return newBoolean(type == S_IFREG);
-    if (is(kCFURLIsSymbolicLinkKey)) return newBoolean(type == S_IFLNK);
-    if (is(kCFURLIsReadableKey)) return newBoolean(access(path.c_str(), R_OK) == 0);
-    if (is(kCFURLIsWritableKey)) return newBoolean(access(path.c_str(), W_OK) == 0);
-    if (is(kCFURLIsExecutableKey)) return newBoolean(access(path.c_str(), X_OK) == 0);
-    if (is(kCFURLIsHiddenKey)) return newBoolean(!name.empty() && name[0] == '.');
-    if (is(kCFURLIsVolumeKey)) return newBoolean(isVolume(path, info));
-    if (is(kCFURLIsSystemImmutableKey)) return newBoolean((info.stx_attributes & STATX_ATTR_IMMUTABLE) != 0);
-    // Linux has no alias files, mount triggers, hidden extensions or user-immutable flag.
-    if (is(kCFURLIsAliasFileKey) || is(kCFURLIsMountTriggerKey) || is(kCFURLHasHiddenExtensionKey) ||
-        is(kCFURLIsUserImmutableKey))
-        return newBoolean(false);
-    if (is(kCFURLIsPackageKey))
-        return newBoolean(type == S_IFDIR && hasExtension(name) && access((path + "/Contents/Info.plist").c_str(), F_OK) == 0);
-    if (is(kCFURLFileSizeKey)) return type == S_IFREG ? retainedNumber(static_cast<long long>(info.stx_size)) : nullptr;
-    if (is(kCFURLLinkCountKey)) return retainedNumber(info.stx_nlink);
-    if (is(kCFURLTotalFileAllocatedSizeKey)) return retainedNumber(static_cast<long long>(info.stx_blocks) * 512);
-    if (is(kCFURLLabelNumberKey)) return retainedNumber(0);
-    if (is(kCFURLContentModificationDateKey)) return retainedDate(info.stx_mtime);
-    if (is(kCFURLContentAccessDateKey)) return retainedDate(info.stx_atime);
-    if (is(kCFURLAttributeModificationDateKey)) return retainedDate(info.stx_ctime);
-    if (is(kCFURLCreationDateKey)) return (info.stx_mask & STATX_BTIME) ? retainedDate(info.stx_btime) : nullptr;
-    if (is(kCFURLNameKey) || is(kCFURLLocalizedNameKey)) return retainedString(name);
-    if (is(kCFURLTypeIdentifierKey) || is(kCFURLLocalizedTypeDescriptionKey)) {
-        std::string answer = contentType(path, is(kCFURLLocalizedTypeDescriptionKey));
-        return answer.empty() ? nullptr : retainedString(answer);
-    }
-    if (is(kCFURLParentDirectoryURLKey)) return path == "/" ? nullptr : fileURL(parentOf(path), true);
-    if (is(kCFURLVolumeURLKey)) return fileURL(volumeOf(path, info), true);
-    return nullptr;  // the localized label, and keys the layer does not know
+// A missing item stays Foundation's "no such file"; any other failure is handed back as its POSIX cause.
+objc::Id posixCause(objc::Id error) {
+    if (!error || objc::send<objc::NSInteger>(error, "code") == kNoSuchFile) return error;
+    objc::Id info = objc::send<objc::Id>(error, "userInfo");
+    objc::Owned key = objc::toNSString("NSUnderlyingErrorKey");
+    objc::Id cause = objc::send<objc::Id>(info, "objectForKey:", key.get());
+    return cause ? cause : error;
 }
 
 }  // namespace
@@ -310,19 +211,14 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
     if (error) *error = nullptr;
     if (!url || !key || !value) return 0;
     if (!objc::send<objc::BOOL>(toId(url), "isFileURL")) return 0;
-    std::string path = filePath(url, true);
-    struct statx info{};
-    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
-        int failure = errno;
-        if (error) *error = failure == ENOENT || failure == ENOTDIR ? makeError(kCFErrorDomainCocoa, kNoSuchFile)
-                                                                     : makeError(kCFErrorDomainPOSIX, failure);
+    // The URL is Foundation's, whose resource values read the item: one reading for both layers.
+    objc::AutoreleasePool pool;
+    objc::Id answer = nullptr, reported = nullptr;
+    if (!(objc::send<objc::BOOL>(toId(url), "getResourceValue:forKey:error:", &answer, toId(key), &reported) & 1)) {
+        if (error) *error = fromId<CFErrorRef>(objc::retained(posixCause(reported)).take());
         return 0;
     }
-    objc::AutoreleasePool pool;
-    const void* answer = resourceValue(key, path, info);
-    // Booleans are shared constants; every other value is already the caller's.
-    if (answer && CFGetTypeID(answer) == kTypeBoolean) CFRetain(answer);
-    *value = answer;
+    *value = objc::retained(answer).take();
     return 1;
 }
 

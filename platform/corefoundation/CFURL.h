@@ -5,8 +5,8 @@
 extern "C" {
 #endif
 
-// A URL is Foundation's NSURL. File-system resource properties are answered from the file system
-// (lstat/statx, access, GIO for the content type); bookmarks record and resolve the absolute path.
+// A URL is Foundation's NSURL. File-system resource properties are its resource values, which the
+// GNUstep additions read from the file system; bookmarks record and resolve the absolute path.
 typedef const struct __CFURL* CFURLRef;
 typedef CFIndex CFURLPathStyle;
 enum { kCFURLPOSIXPathStyle = 0, kCFURLHFSPathStyle = 1 };

@@ -33,6 +33,7 @@ std::vector<void*> libraryHandles(const String& library) {
         {"carbon.framework", {"libcorvane_carbon.so", "libcorvane_corefoundation.so"}},
         {"corefoundation.framework", {"libcorvane_corefoundation.so"}},
         {"coremedia.framework", {"libcorvane_coremedia.so"}},
+        {"opendirectory.framework", {"libcorvane_opendirectory.so"}},
     };
     std::string name = library.CaseFolded();
     if (auto slash = name.find(".framework"); slash != std::string::npos) {

@@ -6,8 +6,8 @@
 namespace framework::System {
 
 // The address of a C function of a platform library named as the original platform names it
-// ("Carbon.framework", "CoreFoundation.framework", "CoreMedia.framework", "Cocoa.framework"), which
-// resolve to Corvane's own platform libraries and the loaded GNUstep ones. Raises
+// ("Carbon.framework", "CoreFoundation.framework", "CoreMedia.framework", "OpenDirectory.framework",
+// "Cocoa.framework"), which resolve to Corvane's own platform libraries and the loaded GNUstep ones. Raises
 // FunctionNotFoundException when the library or the function is not there.
 void* FunctionAddress(const String& function, const String& library);
 bool IsFunctionAvailable(const String& function, const String& library);

@@ -60,17 +60,24 @@ objc::Id autoreleasedString(const std::string& text) {
 }
 
 // An autoreleased NSError of Foundation's Cocoa domain, naming the file, as a failed call hands back.
-objc::Id fileError(objc::NSInteger code, const std::string& path, const std::string& description) {
+objc::Id fileError(objc::NSInteger code, const std::string& path, const std::string& description,
+                   objc::Id underlying = nullptr) {
     objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
     objc::send(info, "setObject:forKey:", autoreleasedString(description), constant("NSLocalizedDescriptionKey"));
     objc::send(info, "setObject:forKey:", autoreleasedString(path), constant("NSFilePathErrorKey"));
+    if (underlying) objc::send(info, "setObject:forKey:", underlying, constant("NSUnderlyingErrorKey"));
     return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
                                 constant("NSCocoaErrorDomain"), code, info);
 }
 
+// A missing item is Foundation's "no such file"; any other failure carries errno as its underlying error.
 objc::Id errnoError(objc::NSInteger code, const std::string& path, const std::string& what, int number) {
-    objc::NSInteger chosen = number == ENOENT || number == ENOTDIR ? fileReadNoSuchFileError : code;
-    return fileError(chosen, path, what + " \"" + path + "\": " + std::strerror(number));
+    std::string description = what + " \"" + path + "\": " + std::strerror(number);
+    if (number == ENOENT || number == ENOTDIR) return fileError(fileReadNoSuchFileError, path, description);
+    objc::Id posix = objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
+                                          constant("NSPOSIXErrorDomain"), static_cast<objc::NSInteger>(number),
+                                          objc::Id{nullptr});
+    return fileError(code, path, description, posix);
 }
 
 // The POSIX path of a file URL; nothing for a URL of another scheme.
@@ -152,21 +159,57 @@ bool isVolume(const Item& item) {
            item.info.stx_ino == parent.st_ino;
 }
 
-std::string displayName(const std::string& path) {
+using FileInfo = std::unique_ptr<GFileInfo, decltype(&g_object_unref)>;
+
+// GIO's record of one attribute of the item itself (a link as a link); empty when GIO has none.
+FileInfo queryInfo(const std::string& path, const char* attribute) {
     std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(path.c_str()), g_object_unref);
-    std::unique_ptr<GFileInfo, decltype(&g_object_unref)> info(
-        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS,
-                          nullptr, nullptr),
-        g_object_unref);
+    return FileInfo(g_file_query_info(file.get(), attribute, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr),
+                    g_object_unref);
+}
+
+std::string displayName(const std::string& path) {
+    FileInfo info = queryInfo(path, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME);
     const char* name = info ? g_file_info_get_display_name(info.get()) : nullptr;
     return name ? name : baseName(path);
 }
 
-objc::Id parentURL(const std::string& path) {
-    if (path == "/") return nullptr;
-    objc::Owned folder = objc::toNSString(folderOf(path));
+objc::Id folderURL(const std::string& path) {
+    objc::Owned folder = objc::toNSString(path);
     return objc::send<objc::Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:isDirectory:", folder.get(),
                                 static_cast<objc::BOOL>(1));
+}
+
+objc::Id parentURL(const std::string& path) { return path == "/" ? nullptr : folderURL(folderOf(path)); }
+
+// The mount point the item lies on: the highest folder above it on the item's own device.
+objc::Id volumeURL(const Item& item) {
+    dev_t device = makedev(item.info.stx_dev_major, item.info.stx_dev_minor);
+    std::string path = item.path;
+    struct stat above {};
+    while (path != "/" && stat(folderOf(path).c_str(), &above) == 0 && above.st_dev == device) path = folderOf(path);
+    return folderURL(path);
+}
+
+bool hasExtension(const std::string& name) {
+    auto dot = name.rfind('.');
+    return dot != std::string::npos && dot != 0 && dot + 1 < name.size();
+}
+
+// A folder in the platform's bundle layout whose name has an extension.
+bool isPackage(const Item& item) {
+    return S_ISDIR(item.info.stx_mode) && hasExtension(baseName(item.path)) &&
+           access((item.path + "/Contents/Info.plist").c_str(), F_OK) == 0;
+}
+
+// GIO's content type of the item, or its description; nil when GIO knows none.
+objc::Id contentType(const std::string& path, bool description) {
+    FileInfo info = queryInfo(path, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE);
+    const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
+    if (!type) return nullptr;
+    if (!description) return autoreleasedString(type);
+    std::unique_ptr<gchar, decltype(&g_free)> text(g_content_type_get_description(type), g_free);
+    return text ? autoreleasedString(text.get()) : nullptr;
 }
 
 // The value of one resource key for the item, or nil when the key has none for it (a folder's size,
@@ -196,6 +239,16 @@ objc::Id valueFor(objc::Id key, const Item& item) {
     if (is(key, "NSURLLocalizedNameKey")) return autoreleasedString(displayName(item.path));
     if (is(key, "NSURLPathKey")) return autoreleasedString(item.path);
     if (is(key, "NSURLParentDirectoryURLKey")) return parentURL(item.path);
+    if (is(key, "NSURLVolumeURLKey")) return volumeURL(item);
+    if (is(key, "NSURLIsPackageKey")) return number(isPackage(item));
+    if (is(key, "NSURLIsSystemImmutableKey")) return number((info.stx_attributes & STATX_ATTR_IMMUTABLE) != 0);
+    // Linux has no alias files, mount triggers, hidden extensions, user-immutable flag or labels.
+    if (is(key, "NSURLIsAliasFileKey") || is(key, "NSURLIsMountTriggerKey") || is(key, "NSURLHasHiddenExtensionKey") ||
+        is(key, "NSURLIsUserImmutableKey"))
+        return number(false);
+    if (is(key, "NSURLLabelNumberKey")) return number(0LL);
+    if (is(key, "NSURLTypeIdentifierKey")) return contentType(item.path, false);
+    if (is(key, "NSURLLocalizedTypeDescriptionKey")) return contentType(item.path, true);
     return nullptr;
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/corefoundation/CoreFoundation.h"
@@ -183,6 +187,55 @@ TEST(CFLayer, CountedStringHoldsItsStringForItsLife) {
         EXPECT_EQ(copy.Text(), framework::String("held"));
     }
     EXPECT_EQ(CFGetRetainCount(string.get()), before);
+}
+
+Owned<CFURLRef> fileURL(const std::string& path, bool isDirectory) {
+    return Owned<CFURLRef>{CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const uint8_t*>(path.data()), static_cast<CFIndex>(path.size()), isDirectory)};
+}
+
+TEST(CFLayer, URLResourcePropertiesMatchStatAndFailuresKeepTheirDomains) {
+    std::string folder = std::getenv("HOME"), file = folder + "/notes.txt";
+    std::ofstream(file) << "twelve bytes";
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+
+    auto property = [](const Owned<CFURLRef>& url, CFStringRef key) {
+        CFTypeRef value = nullptr;
+        EXPECT_TRUE(CFURLCopyResourcePropertyForKey(url.get(), key, &value, nullptr));
+        return Owned<CFTypeRef>{value};
+    };
+    auto isDirectory = [&](const Owned<CFURLRef>& url) {
+        return CFBooleanGetValue(static_cast<CFBooleanRef>(property(url, kCFURLIsDirectoryKey).get())) != 0;
+    };
+    EXPECT_TRUE(isDirectory(fileURL(folder, true)));
+    EXPECT_FALSE(isDirectory(fileURL(file, false)));
+    long long size = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(property(fileURL(file, false), kCFURLFileSizeKey).get()),
+                     kCFNumberLongLongType, &size);
+    EXPECT_EQ(size, info.st_size);
+    auto modified = property(fileURL(file, false), kCFURLContentModificationDateKey);
+    double seconds = CFDateGetAbsoluteTime(static_cast<CFDateRef>(modified.get())) + kCFAbsoluteTimeIntervalSince1970;
+    EXPECT_NEAR(seconds, static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec / 1e9, 1e-6);
+
+    // A missing item is Cocoa's 260; any other failure is its POSIX error.
+    struct Failure {
+        std::string path;
+        std::string domain;
+        CFIndex code;
+    };
+    for (const Failure& failure : {Failure{folder + "/missing", "NSCocoaErrorDomain", 260},
+                                   Failure{std::string(255 + 1, 'n'), "NSPOSIXErrorDomain", 36}}) {
+        CFTypeRef value = nullptr;
+        CFErrorRef reported = nullptr;
+        EXPECT_FALSE(CFURLCopyResourcePropertyForKey(fileURL(failure.path, false).get(), kCFURLIsDirectoryKey, &value,
+                                                     &reported));
+        Owned<CFErrorRef> error{reported};
+        ASSERT_TRUE(error.get()) << failure.path;
+        EXPECT_EQ(text(CFErrorGetDomain(error.get())), failure.domain);
+        EXPECT_EQ(CFErrorGetCode(error.get()), failure.code);
+        EXPECT_EQ(value, nullptr);
+    }
 }
 
 }  // namespace

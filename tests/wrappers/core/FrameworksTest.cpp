@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/objc/Classes.h"
 #include "wrappers/core/CMTime.h"
 #include "wrappers/core/Frameworks.h"
 #include "wrappers/core/LibraryExceptions.h"
@@ -37,6 +38,13 @@ TEST(Frameworks, ASystemFrameworkLoadsOnceAndItsConstantsAreFound) {
     EXPECT_EQ(Cocoa::LoadedFrameworks()[0]->FolderItemValue()->Name(), "CoreFoundation.framework");
     // CoreFoundation constants are read by the same road.
     EXPECT_EQ(Cocoa::StringConstant("kCFErrorDomainPOSIX"), "NSPOSIXErrorDomain");
+}
+
+TEST(Frameworks, OpenDirectoryLoadsByNameWithItsClasses) {
+    Cocoa::LoadFramework("OpenDirectory");
+    ASSERT_EQ(Cocoa::LoadedFrameworks().size(), 1u);
+    EXPECT_EQ(Cocoa::LoadedFrameworks()[0]->FolderItemValue()->Name(), "OpenDirectory.framework");
+    for (const char* name : {"ODSession", "ODNode"}) EXPECT_TRUE(objc::lookUpClass(name)) << name;
 }
 
 TEST(CMTime, SecondsComeFromCoreMedia) {

@@ -1,5 +1,8 @@
 #include "wrappers/cocoa/system/NSWorkspace.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/System.h"
@@ -7,10 +10,14 @@
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
 #include "wrappers/cocoa/bundles/NSError.h"
+#include "wrappers/cocoa/bundles/NotificationObserver.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/collections/NSMutableArray.h"
+#include "wrappers/cocoa/collections/NSNumber.h"
 #include "wrappers/cocoa/graphics/NSImage.h"
+#include "wrappers/cocoa/services/NSNotification.h"
+#include "wrappers/cocoa/services/NSNotificationCenter.h"
 #include "wrappers/cocoa/services/NSRunningApplication.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
@@ -19,6 +26,7 @@
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/FileManager.h"
 #include "wrappers/core/Frameworks.h"
+#include "wrappers/core/SystemVersion.h"
 #include "wrappers/core/WrapperRegistry.h"
 #include "wrappers/corefoundation/CFArray.h"
 
@@ -487,6 +495,155 @@ bool NSWorkspace::UnmountAndEjectDevice(const Ref<NSURL>& volume, Ref<NSError>& 
         objc::send<BOOL>(Native(), "unmountAndEjectDeviceAtURL:error:", argument(volume.get()), &reported));
     report(reported, error);
     return answer;
+}
+
+// Notifications
+
+void NSWorkspace::Constructor() { RegisterNotifications(0); }
+
+Ref<NSNotificationCenter> NSWorkspace::NotificationCenter() {
+    return wrap<NSNotificationCenter>(objc::send<Id>(Native(), "notificationCenter"));
+}
+
+void NSWorkspace::RegisterNotifications(int32_t mode) {
+    Id center = objc::send<Id>(Native(), "notificationCenter");
+    if (!center) return;
+    auto observer = framework::New<NotificationObserver>(center);
+    observer_NSWorkspaceNotification = observer;
+    // The observer lives inside this wrapper, so its handler never outlives the wrapper it calls.
+    if (mode == 0)
+        observer->HandleNotification = [this](NotificationObserver& from, const Ref<NSNotification>& notification) {
+            handle_NSWorkspaceNotification(from, notification);
+        };
+    else if (mode == 1)
+        observer->HandleNotification = [this](NotificationObserver& from, const Ref<NSNotification>& notification) {
+            handle_globalNSWorkspaceNotification(from, notification);
+        };
+    observer->Register("", nullptr);
+}
+
+void NSWorkspace::handle_globalNSWorkspaceNotification(NotificationObserver&, const Ref<NSNotification>& notification) {
+    auto keep = weak_from_this().lock();  // a handler may drop the last reference to this wrapper
+    if (NotificationEvent event = globalNSWorkspaceNotification) event(*this, notification);
+}
+
+namespace {
+
+using Event = std::variant<NSWorkspace::NotificationEvent NSWorkspace::*, NSWorkspace::ApplicationEvent NSWorkspace::*,
+                           NSWorkspace::VolumeEvent NSWorkspace::*, NSWorkspace::VolumeRenameEvent NSWorkspace::*,
+                           NSWorkspace::FileOperationEvent NSWorkspace::*>;
+
+struct Decoded {
+    const char* name;
+    Event event;
+};
+
+// The names the workspace decodes, in the order they are compared; each raises the event of its name.
+const Decoded decoded[] = {
+    {"NSWorkspaceWillLaunchApplicationNotification", &NSWorkspace::NSWorkspaceWillLaunchApplicationNotification},
+    {"NSWorkspaceDidLaunchApplicationNotification", &NSWorkspace::NSWorkspaceDidLaunchApplicationNotification},
+    {"NSWorkspaceDidTerminateApplicationNotification", &NSWorkspace::NSWorkspaceDidTerminateApplicationNotification},
+    {"NSWorkspaceSessionDidBecomeActiveNotification", &NSWorkspace::NSWorkspaceSessionDidBecomeActiveNotification},
+    {"NSWorkspaceSessionDidResignActiveNotification", &NSWorkspace::NSWorkspaceSessionDidResignActiveNotification},
+    {"NSWorkspaceDidHideApplicationNotification", &NSWorkspace::NSWorkspaceDidHideApplicationNotification},
+    {"NSWorkspaceDidUnhideApplicationNotification", &NSWorkspace::NSWorkspaceDidUnhideApplicationNotification},
+    {"NSWorkspaceDidActivateApplicationNotification", &NSWorkspace::NSWorkspaceDidActivateApplicationNotification},
+    {"NSWorkspaceDidDeactivateApplicationNotification", &NSWorkspace::NSWorkspaceDidDeactivateApplicationNotification},
+    {"NSWorkspaceDidRenameVolumeNotification", &NSWorkspace::NSWorkspaceDidRenameVolumeNotification},
+    {"NSWorkspaceDidMountNotification", &NSWorkspace::NSWorkspaceDidMountNotification},
+    {"NSWorkspaceWillUnmountNotification", &NSWorkspace::NSWorkspaceWillUnmountNotification},
+    {"NSWorkspaceDidUnmountNotification", &NSWorkspace::NSWorkspaceDidUnmountNotification},
+    {"NSWorkspaceDidPerformFileOperationNotification", &NSWorkspace::NSWorkspaceDidPerformFileOperationNotification},
+    {"NSWorkspaceDidChangeFileLabelsNotification", &NSWorkspace::NSWorkspaceDidChangeFileLabelsNotification},
+    {"NSWorkspaceActiveSpaceDidChangeNotification", &NSWorkspace::NSWorkspaceActiveSpaceDidChangeNotification},
+    {"NSWorkspaceDidWakeNotification", &NSWorkspace::NSWorkspaceDidWakeNotification},
+    {"NSWorkspaceWillPowerOffNotification", &NSWorkspace::NSWorkspaceWillPowerOffNotification},
+    {"NSWorkspaceWillSleepNotification", &NSWorkspace::NSWorkspaceWillSleepNotification},
+    {"NSWorkspaceScreensDidSleepNotification", &NSWorkspace::NSWorkspaceScreensDidSleepNotification},
+    {"NSWorkspaceScreensDidWakeNotification", &NSWorkspace::NSWorkspaceScreensDidWakeNotification},
+};
+
+// The user info of one delivery, read once; each value is one "objectForKey:". A notification without
+// user info raises NilObjectException at its first value.
+class UserInfo {
+public:
+    explicit UserInfo(const Ref<NSNotification>& notification) : info_(notification->UserInfo()) {}
+
+    Id value(const Ref<NSString>& key) const {
+        if (!info_) throw framework::NilObjectException("The workspace notification has no user info");
+        return objc::send<Id>(info_->id(), "objectForKey:", key->id());
+    }
+    Ref<NSURL> url(const Ref<NSString>& key) const { return framework::New<NSURL>(value(key), false); }
+    // A missing name reads as "".
+    framework::String text(const Ref<NSString>& key) const { return *framework::New<NSString>(value(key), false); }
+
+private:
+    Ref<NSDictionary> info_;
+};
+
+template <class... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
+
+}  // namespace
+
+void NSWorkspace::handle_NSWorkspaceNotification(NotificationObserver&, const Ref<NSNotification>& notification) {
+    if (!notification) throw framework::NilObjectException("The workspace notification is nil");
+    auto keep = weak_from_this().lock();  // a handler may drop the last reference to this wrapper
+    framework::String name = notification->Name();
+    Event event = &NSWorkspace::NSWorkspaceOtherNotification;
+    for (const Decoded& candidate : decoded) {
+        if (name == framework::String(candidate.name)) {
+            event = candidate.event;
+            break;
+        }
+    }
+    // Every value is read before the handler is looked up; on systems before 10.6 only the file
+    // operation's number is there to read.
+    std::visit(Overloaded{
+                   [&](NotificationEvent NSWorkspace::*member) {
+                       if (NotificationEvent handler = this->*member) handler(*this, notification);
+                   },
+                   [&](ApplicationEvent NSWorkspace::*member) {
+                       UserInfo info(notification);
+                       Ref<NSRunningApplication> application;
+                       if (SystemVersion::IsAtLeast10_6())
+                           application = framework::New<NSRunningApplication>(info.value(NSWorkspaceApplicationKey()), false);
+                       if (ApplicationEvent handler = this->*member) handler(*this, notification, application);
+                   },
+                   [&](VolumeEvent NSWorkspace::*member) {
+                       UserInfo info(notification);
+                       framework::String volumeName;
+                       Ref<NSURL> volume;
+                       if (SystemVersion::IsAtLeast10_6()) {
+                           volumeName = info.text(NSWorkspaceVolumeLocalizedNameKey());
+                           volume = info.url(NSWorkspaceVolumeURLKey());
+                       }
+                       if (VolumeEvent handler = this->*member) handler(*this, notification, volume, volumeName);
+                   },
+                   [&](VolumeRenameEvent NSWorkspace::*member) {
+                       UserInfo info(notification);
+                       framework::String volumeName, oldName;
+                       Ref<NSURL> volume, oldVolume;
+                       if (SystemVersion::IsAtLeast10_6()) {
+                           volumeName = info.text(NSWorkspaceVolumeLocalizedNameKey());
+                           volume = info.url(NSWorkspaceVolumeURLKey());
+                           oldName = info.text(NSWorkspaceVolumeOldLocalizedNameKey());
+                           oldVolume = info.url(NSWorkspaceVolumeOldURLKey());
+                       }
+                       if (VolumeRenameEvent handler = this->*member)
+                           handler(*this, notification, oldVolume, oldName, volume, volumeName);
+                   },
+                   [&](FileOperationEvent NSWorkspace::*member) {
+                       UserInfo info(notification);
+                       auto number = framework::New<NSNumber>(info.value(framework::New<NSString>("NSOperationNumber")), false);
+                       if (FileOperationEvent handler = this->*member) handler(*this, notification, number->Int32Value());
+                   },
+               },
+               event);
 }
 
 }  // namespace Cocoa

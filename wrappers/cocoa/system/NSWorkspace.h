@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,9 @@ class NSArray;
 class NSDictionary;
 class NSError;
 class NSImage;
+class NSNotification;
+class NSNotificationCenter;
+class NotificationObserver;
 class NSRunningApplication;
 class NSScreen;
 class NSString;
@@ -29,8 +33,52 @@ public:
     using Files = std::optional<std::vector<framework::Ref<framework::FolderItem>>>;
     using URLs = std::optional<std::vector<framework::Ref<NSURL>>>;
 
+    // Wraps nothing; the wrapper factory makes its wrappers so, then runs the two-argument Constructor.
     NSWorkspace() = default;
     NSWorkspace(objc::Id id, bool hasOwnership) : NSObject(id, hasOwnership) {}
+
+    using NSObject::Constructor;
+    // Subscribes this wrapper, which wraps nothing, to the workspace's notifications: from then on each
+    // one the workspace's centre delivers raises one of the events below.
+    virtual void Constructor();
+
+    // The workspace's own notification centre; nil when it has none.
+    static framework::Ref<NSNotificationCenter> NotificationCenter();
+
+    // The events of a subscribed wrapper: the wrapper, the notification, then what its user info holds.
+    using NotificationEvent = std::function<void(NSWorkspace&, const framework::Ref<NSNotification>&)>;
+    using ApplicationEvent = std::function<void(NSWorkspace&, const framework::Ref<NSNotification>&,
+                                                const framework::Ref<NSRunningApplication>& application)>;
+    using VolumeEvent = std::function<void(NSWorkspace&, const framework::Ref<NSNotification>&,
+                                           const framework::Ref<NSURL>& volume, const framework::String& name)>;
+    using VolumeRenameEvent = std::function<void(
+        NSWorkspace&, const framework::Ref<NSNotification>&, const framework::Ref<NSURL>& oldVolume,
+        const framework::String& oldName, const framework::Ref<NSURL>& volume, const framework::String& name)>;
+    using FileOperationEvent = std::function<void(NSWorkspace&, const framework::Ref<NSNotification>&, int32_t operation)>;
+
+    NotificationEvent globalNSWorkspaceNotification;  // every notification, undecoded (mode 1)
+    NotificationEvent NSWorkspaceActiveSpaceDidChangeNotification;
+    ApplicationEvent NSWorkspaceDidActivateApplicationNotification;
+    NotificationEvent NSWorkspaceDidChangeFileLabelsNotification;
+    ApplicationEvent NSWorkspaceDidDeactivateApplicationNotification;
+    ApplicationEvent NSWorkspaceDidHideApplicationNotification;
+    ApplicationEvent NSWorkspaceDidLaunchApplicationNotification;
+    VolumeEvent NSWorkspaceDidMountNotification;
+    FileOperationEvent NSWorkspaceDidPerformFileOperationNotification;
+    VolumeRenameEvent NSWorkspaceDidRenameVolumeNotification;
+    ApplicationEvent NSWorkspaceDidTerminateApplicationNotification;
+    ApplicationEvent NSWorkspaceDidUnhideApplicationNotification;
+    VolumeEvent NSWorkspaceDidUnmountNotification;
+    NotificationEvent NSWorkspaceDidWakeNotification;
+    NotificationEvent NSWorkspaceOtherNotification;  // every name the others do not know
+    NotificationEvent NSWorkspaceScreensDidSleepNotification;
+    NotificationEvent NSWorkspaceScreensDidWakeNotification;
+    NotificationEvent NSWorkspaceSessionDidBecomeActiveNotification;
+    NotificationEvent NSWorkspaceSessionDidResignActiveNotification;
+    ApplicationEvent NSWorkspaceWillLaunchApplicationNotification;
+    NotificationEvent NSWorkspaceWillPowerOffNotification;
+    NotificationEvent NSWorkspaceWillSleepNotification;
+    VolumeEvent NSWorkspaceWillUnmountNotification;
 
     // File operations on entries directly inside a folder; False when the workspace refuses or fails
     // them, or when the arguments are refused. The tag receives what the workspace writes.
@@ -141,6 +189,15 @@ public:
     framework::String ClassName() const override { return "Cocoa.NSWorkspace"; }
 
 private:
+    // Mode 0 raises the decoded events, mode 1 only globalNSWorkspaceNotification, any other none.
+    // Replaces the previous observer; keeps it when the workspace has no centre.
+    void RegisterNotifications(int32_t mode);
+    void handle_NSWorkspaceNotification(NotificationObserver& observer, const framework::Ref<NSNotification>& notification);
+    void handle_globalNSWorkspaceNotification(NotificationObserver& observer,
+                                              const framework::Ref<NSNotification>& notification);
+
+    framework::Ref<NotificationObserver> observer_NSWorkspaceNotification;
+
     // The one wrapper of the native workspace, kept for the run once a lookup has found it.
     static framework::Ref<NSWorkspace> SharedWorkspace();
     // The native workspace; raises NilObjectException when there is no shared wrapper.

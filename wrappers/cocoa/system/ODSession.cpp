@@ -3,6 +3,7 @@
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/Frameworks.h"
 #include "wrappers/core/WrapperRegistry.h"
 
 namespace Cocoa {
@@ -12,6 +13,7 @@ const bool registered = RegisterWrapper<ODSession>("ODSession");
 }
 
 framework::Ref<ODSession> ODSession::DefaultSession() {
+    LoadFramework("OpenDirectory");
     return framework::New<ODSession>(objc::send<objc::Id>(NSClassFromString("ODSession"), "defaultSession"), false);
 }
 

@@ -11,7 +11,8 @@ public:
     using NSObject::NSObject;
     ODSession() = default;
 
-    // A new wrapper at each call; it wraps nothing when the platform answers no session.
+    // A new wrapper at each call; it wraps nothing when the platform answers no session. Loads the
+    // OpenDirectory framework first: MacOSError 100002 when it cannot be found.
     static framework::Ref<ODSession> DefaultSession();
     // Raises Cocoa::NSException with the platform's error; empty when the platform answers none.
     virtual std::vector<framework::String> NodeNames() const;

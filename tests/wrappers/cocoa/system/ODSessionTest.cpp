@@ -13,6 +13,7 @@
 #include "wrappers/cocoa/system/ODNode.h"
 #include "wrappers/cocoa/system/ODSession.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/Frameworks.h"
 
 using framework::New;
 using framework::Ref;
@@ -29,6 +30,9 @@ TEST(ODSession, TheDefaultSessionKnowsTheLocalNode) {
     EXPECT_NE(first, second);
     EXPECT_TRUE(*first == *second);  // the one native session
     EXPECT_TRUE(has(first->NodeNames(), "/Local/Default"));
+    // It loads the directory services by name, once.
+    ASSERT_EQ(Cocoa::LoadedFrameworks().size(), 1u);
+    EXPECT_EQ(Cocoa::LoadedFrameworks()[0]->FolderItemValue()->Name(), "OpenDirectory.framework");
 }
 
 TEST(ODNode, TheLocalNodeAnswersItsNameTypeAndSubnodes) {
