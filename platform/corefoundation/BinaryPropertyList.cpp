@@ -118,9 +118,14 @@ private:
             characters.resize(count);
             for (uint64_t i = 0; i < count; ++i) characters[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
         }
-        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ == 2 ? "NSMutableString" : "NSString"), "alloc");
-        return objc::Owned(objc::send<objc::Id>(allocated, "initWithCharacters:length:",
-                                                static_cast<const uint16_t*>(characters.data()), static_cast<objc::NSUInteger>(count)));
+        // Foundation refuses UTF-16 with an unpaired surrogate; only the immutable class lets go of the
+        // instance it refuses, so the mutable form is a copy of a string already made.
+        objc::Id allocated = objc::send<objc::Id>(cls("NSString"), "alloc");
+        objc::Owned text(objc::send<objc::Id>(allocated, "initWithCharacters:length:", static_cast<const uint16_t*>(characters.data()),
+                                              static_cast<objc::NSUInteger>(count)));
+        if (!text.get()) fail("String is not valid UTF-16");
+        if (mutability_ != 2) return text;
+        return objc::Owned(objc::send<objc::Id>(text.get(), "mutableCopy"));
     }
 
     objc::Owned data(uint8_t marker, uint64_t offset) const {
