@@ -75,4 +75,50 @@ TEST(BinaryPropertyList, ValidUTF16KeepsItsCharactersInEveryMutability) {
     }
 }
 
+TEST(BinaryPropertyList, DateThatIsNotANumberGivesNilAndAReason) {
+    Bytes list = binaryList({{0x33, 0x7F, 0xF8, 0, 0, 0, 0, 0, 0}});
+    for (int mutability : {0, 1, 2}) {
+        std::string error;
+        objc::Owned read = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), mutability, error);
+        EXPECT_EQ(read.get(), nullptr) << mutability;
+        EXPECT_EQ(error, "Bad date") << mutability;
+    }
+}
+
+// Forty arrays, each holding the next one twice: a hundred-odd bytes that unfold into 2^40 arrays.
+Bytes doublingArrays() {
+    std::vector<Bytes> objects;
+    for (uint8_t i = 0; i < 40; ++i) objects.push_back({0xA2, static_cast<uint8_t>(i + 1), static_cast<uint8_t>(i + 1)});
+    objects.push_back({0x09});
+    return binaryList(objects);
+}
+
+TEST(BinaryPropertyList, SharedContainersAreReadOnceWhenImmutableAndRefusedWhenTheyWouldUnfold) {
+    Bytes list = doublingArrays();
+    std::string error;
+    objc::Owned immutable = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), 0, error);
+    ASSERT_NE(immutable.get(), nullptr) << error;
+    objc::Id first = objc::send<objc::Id>(immutable.get(), "objectAtIndex:", objc::NSUInteger{0});
+    EXPECT_EQ(first, objc::send<objc::Id>(immutable.get(), "objectAtIndex:", objc::NSUInteger{1}));
+    for (int mutability : {1, 2}) {
+        objc::Owned read = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), mutability, error);
+        EXPECT_EQ(read.get(), nullptr) << mutability;
+        EXPECT_EQ(error, "Property list too large") << mutability;
+    }
+}
+
+TEST(BinaryPropertyList, SharedValuesAreSeparateObjectsOnlyWhereTheyCanBeChanged) {
+    // One array referring three times to one string.
+    Bytes list = binaryList({{0xA3, 1, 1, 1}, {0x51, 's'}});
+    for (int mutability : {0, 1, 2}) {
+        std::string error;
+        objc::Owned read = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), mutability, error);
+        ASSERT_NE(read.get(), nullptr) << error;
+        objc::Id first = objc::send<objc::Id>(read.get(), "objectAtIndex:", objc::NSUInteger{0});
+        objc::Id third = objc::send<objc::Id>(read.get(), "objectAtIndex:", objc::NSUInteger{2});
+        EXPECT_EQ(first == third, mutability != 2) << mutability;
+        EXPECT_TRUE(objc::send<objc::BOOL>(first, "isEqual:", third)) << mutability;
+    }
+}
+
 }  // namespace
