@@ -1,5 +1,6 @@
 #include "platform/corefoundation/BinaryPropertyList.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -13,8 +14,6 @@ namespace {
 constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
 constexpr int kMaxDepth = 512;
-// Shared sub-trees are read again at each reference; this bounds the work a small input can ask for.
-constexpr std::size_t kMaxObjectsRead = 1 << 20;
 
 struct Failure {
     std::string reason;
@@ -36,6 +35,7 @@ public:
         count_ = count;
         table_ = table;
         onPath_.assign(count, false);
+        made_.resize(count);
         return object(top, 0);
     }
 
@@ -118,9 +118,14 @@ private:
             characters.resize(count);
             for (uint64_t i = 0; i < count; ++i) characters[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
         }
-        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ == 2 ? "NSMutableString" : "NSString"), "alloc");
-        return objc::Owned(objc::send<objc::Id>(allocated, "initWithCharacters:length:",
-                                                static_cast<const uint16_t*>(characters.data()), static_cast<objc::NSUInteger>(count)));
+        // Foundation refuses UTF-16 with an unpaired surrogate; only the immutable class lets go of the
+        // instance it refuses, so the mutable form is a copy of a string already made.
+        objc::Id allocated = objc::send<objc::Id>(cls("NSString"), "alloc");
+        objc::Owned text(objc::send<objc::Id>(allocated, "initWithCharacters:length:", static_cast<const uint16_t*>(characters.data()),
+                                              static_cast<objc::NSUInteger>(count)));
+        if (!text.get()) fail("String is not valid UTF-16");
+        if (mutability_ != 2) return text;
+        return objc::Owned(objc::send<objc::Id>(text.get(), "mutableCopy"));
     }
 
     objc::Owned data(uint8_t marker, uint64_t offset) const {
@@ -161,15 +166,32 @@ private:
                                                 static_cast<objc::NSUInteger>(count)));
     }
 
+    // Whether one object can stand at every reference to it: only when nobody can change it.
+    bool shareable(uint8_t marker) const {
+        switch (marker & 0xF0) {
+            case 0xA0:
+            case 0xD0: return mutability_ == 0;
+            case 0x40:
+            case 0x50:
+            case 0x60: return mutability_ != 2;
+            default: return true;
+        }
+    }
+
+    // Shareable objects are made once; the others again at each reference, but never more objects than
+    // the input has bytes (a list without shared containers never needs more), so that a small input
+    // cannot ask for a huge tree.
     objc::Owned object(uint64_t index, int depth) {
         if (depth > kMaxDepth) fail("Property list nested too deeply");
-        if (++objectsRead_ > kMaxObjectsRead) fail("Property list too large");
+        if (++objectsRead_ > length_) fail("Property list too large");
         uint64_t offset = offsetOf(index);
+        if (made_[index].get()) return retain(made_[index].get());
         if (onPath_[index]) fail("Property list refers to itself");
         uint8_t marker = *span(offset, 1);
         onPath_[index] = true;
         objc::Owned result = build(marker, offset, depth);
         onPath_[index] = false;
+        if (shareable(marker)) made_[index] = retain(result.get());
         return result;
     }
 
@@ -186,6 +208,7 @@ private:
                 uint64_t bits = bigEndian(span(offset + 1, 8), 8);
                 double seconds;
                 std::memcpy(&seconds, &bits, 8);
+                if (std::isnan(seconds)) fail("Bad date");
                 return retain(objc::send<objc::Id>(cls("NSDate"), "dateWithTimeIntervalSinceReferenceDate:", seconds));
             }
             case 0x40: return data(marker, offset);
@@ -204,6 +227,7 @@ private:
     uint64_t count_ = 0, table_ = 0;
     std::size_t objectsRead_ = 0;
     std::vector<bool> onPath_;
+    std::vector<objc::Owned> made_;
 };
 
 }  // namespace

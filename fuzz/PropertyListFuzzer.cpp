@@ -1,0 +1,101 @@
+// Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
+// each mutability, and the public entry points that choose between it and Foundation's XML parser.
+// Every read must end in a list or in an error, exactly one of the two, and never in a crash.
+// GNUstep's XML parser leaks on some malformed input inside functions that carry no symbol a
+// suppression could name, so the leak checker looks away while the entry points read anything but a
+// binary list; the binary reads stay leak-checked, and every read stays under AddressSanitizer and
+// UndefinedBehaviorSanitizer.
+#include <sanitizer/lsan_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/corefoundation/BinaryPropertyList.h"
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+using CoreFoundation::Owned;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void readBinary(const uint8_t* data, std::size_t size) {
+    for (int mutability : {0, 1, 2}) {
+        std::string error;
+        objc::Owned list = corefoundation::ReadBinaryPropertyList(data, size, mutability, error);
+        require((list.get() == nullptr) != error.empty());
+    }
+}
+
+void checkRead(CFPropertyListRef list, CFErrorRef error, CFPropertyListFormat format) {
+    Owned<CFPropertyListRef> owned(list);
+    Owned<CFErrorRef> ownedError(error);
+    require((list == nullptr) != (error == nullptr));
+    require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
+}
+
+void readData(const uint8_t* data, std::size_t size) {
+    Owned<CFDataRef> bytes(CFDataCreate(nullptr, data, static_cast<CFIndex>(size)));
+    for (CFOptionFlags options : {kCFPropertyListImmutable, kCFPropertyListMutableContainers, kCFPropertyListMutableContainersAndLeaves}) {
+        CFErrorRef error = nullptr;
+        CFPropertyListFormat format = 0;
+        CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, bytes.get(), options, &format, &error);
+        checkRead(list, error, format);
+    }
+}
+
+// The plug-in scan's road: the list read from an open stream to its end.
+void readStream(const uint8_t* data, std::size_t size) {
+    Owned<CFReadStreamRef> stream(CFReadStreamCreateWithBytesNoCopy(nullptr, data, static_cast<CFIndex>(size), kCFAllocatorNull));
+    require(CFReadStreamOpen(stream.get()));
+    CFErrorRef error = nullptr;
+    CFPropertyListFormat format = 0;
+    CFPropertyListRef list = CFPropertyListCreateWithStream(nullptr, stream.get(), 0, kCFPropertyListImmutable, &format, &error);
+    checkRead(list, error, format);
+    CFReadStreamClose(stream.get());
+}
+
+void readEntryPoints(const uint8_t* data, std::size_t size) {
+    readData(data, size);
+    readStream(data, size);
+}
+
+// Foundation's classes keep one-time objects from +initialize where the leak checker cannot follow;
+// making them before the first input, with the checker off, keeps them out of every report.
+void initialiseFoundation() {
+    __lsan::ScopedDisabler disabled;
+    objc::AutoreleasePool pool;
+    for (const char* name : {"NSObject", "NSString", "NSMutableString", "NSNumber", "NSArray", "NSMutableArray", "NSDictionary",
+                             "NSMutableDictionary", "NSData", "NSMutableData", "NSDate", "NSException", "NSError",
+                             "NSPropertyListSerialization", "NSInputStream", "NSCharacterSet"})
+        objc::send<objc::ClassRef>(objc::lookUpClass(name), "class");
+    const char xml[] = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>";
+    readEntryPoints(reinterpret_cast<const uint8_t*>(xml), sizeof xml - 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    initialiseFoundation();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    objc::AutoreleasePool pool;
+    readBinary(data, size);
+    if (corefoundation::IsBinaryPropertyList(data, size)) {
+        readEntryPoints(data, size);
+    } else {
+        __lsan::ScopedDisabler foundationParses;
+        readEntryPoints(data, size);
+    }
+    return 0;
+}
