@@ -319,13 +319,14 @@ protected:
 
 TEST_F(Program, AVersionCheckThatFailsIsSilentAndStartUpGoesOn) {
     // A server that never answers holds the Open event for the 5-second time-out; a closed port fails
-    // at once. The upper bounds leave room for a loaded machine.
+    // at once. The upper bounds only show that neither waits for ever: opening a window under the
+    // sanitizers on a loaded machine has taken over 15 seconds by itself.
     testing_support::LoopbackSocket silent(/*listening=*/true), closed(/*listening=*/false);
     struct Case {
         std::string address;
         double atLeast, below;
     };
-    const Case cases[] = {{silent.url(), 4.9, 15}, {closed.url(), 0, 10}};
+    const Case cases[] = {{silent.url(), 4.9, 60}, {closed.url(), 0, 60}};
     for (const Case& c : cases) {
         WebAddresses::SetForTesting(c.address, WebAddresses::ForumPage());
         auto timed = framework::New<TimedWindow>();

@@ -107,8 +107,6 @@ void NotificationObserver::DispatchNotification(objc::Id receiver, objc::Sel, ob
     try {
         auto entry = objectMap().find(receiver);
         if (entry != objectMap().end()) entry->second->deliver(notification);
-    } catch (const framework::RuntimeException& caught) {
-        std::fprintf(stderr, "orvalisDispatchNotification: %s: %s\n", caught.ClassName().ToUTF8().c_str(), caught.what());
     } catch (const std::exception& caught) {
         std::fprintf(stderr, "orvalisDispatchNotification: %s\n", caught.what());
     } catch (...) {
