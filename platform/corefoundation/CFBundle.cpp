@@ -249,7 +249,8 @@ CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef, CFURLRef directory
     std::string extension;
     if (bundleType) {
         objc::AutoreleasePool pool;
-        extension = "." + text(toId(bundleType));
+        extension = '.';
+        extension += text(toId(bundleType));
     }
     objc::Owned bundles(create("NSMutableArray", "init"));
     for (const std::string& name : names) {

@@ -42,10 +42,9 @@ std::string filePath(CFURLRef url, bool resolveAgainstBase) {
 
 std::string hfsToPosix(const std::string& hfs) {
     // The first component names the volume, which is the root here; "/" inside a name is ":" on disk.
-    std::string posix;
     std::size_t colon = hfs.find(':');
     std::string rest = colon == std::string::npos ? "" : hfs.substr(colon + 1);
-    posix = "/";
+    std::string posix(1, '/');
     for (char c : rest) posix += c == ':' ? '/' : (c == '/' ? ':' : c);
     return posix;
 }
