@@ -8,6 +8,7 @@
 #include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -195,26 +196,14 @@ TEST(NSNull, TheSharedNullObject) {
     EXPECT_TRUE(*a == *b);
 }
 
-// A new native object of each class, owned by the caller.
-struct Maker {
-    const char* name;
-    std::function<objc::Id()> native;
-    std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
-};
-
-template <typename Wrapper>
-std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrapAs() {
-    return [](objc::Id id, bool owns) { return New<Wrapper>(id, owns); };
-}
-
-objc::Id made(const char* cls, const char* selector = "new") {
-    return objc::send<objc::Id>(objc::lookUpClass(cls), selector);
-}
+using ownership::made;
+using ownership::Maker;
+using ownership::wrapAs;
 
 objc::Id copied(objc::Id borrowed) { return objc::send<objc::Id>(borrowed, "copy"); }
 
 TEST(Ownership, EveryCollectionWrapperLeavesTheCountAsItFoundIt) {
-    const Maker makers[] = {
+    const std::vector<Maker> makers = {
         {"NSArray", [] { return copied(objc::Owned(made("NSMutableArray")).get()); }, wrapAs<Cocoa::NSArray>()},
         {"NSMutableArray", [] { return made("NSMutableArray"); }, wrapAs<Cocoa::NSMutableArray>()},
         {"NSDictionary", [] { return copied(objc::Owned(made("NSMutableDictionary")).get()); },
@@ -243,17 +232,7 @@ TEST(Ownership, EveryCollectionWrapperLeavesTheCountAsItFoundIt) {
         {"NSDate", [] { return made("NSDate"); }, wrapAs<Cocoa::NSDate>()},
         {"NSSet", [] { return made("NSSet"); }, wrapAs<Cocoa::NSSet>()},
     };
-    for (const Maker& make : makers) {
-        SCOPED_TRACE(make.name);
-        objc::Owned object(make.native());
-        ASSERT_NE(object.get(), nullptr);
-        objc::NSUInteger before = objc::retainCount(object.get());
-        { auto wrapper = make.wrap(object.get(), false); }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-        objc::send<objc::Id>(object.get(), "retain");  // the reference a has-ownership wrapper takes over
-        { auto owner = make.wrap(object.get(), true); }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-    }
+    ownership::ExpectBalanced(makers);
 }
 
 TEST(Ownership, ConstructorsAndCreatorsHoldExactlyOneReference) {

@@ -6,6 +6,7 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/strings/NSFormatter.h"
@@ -21,20 +22,9 @@ using framework::String;
 
 namespace {
 
-objc::Id made(const char* cls, const char* selector = "new") {
-    return objc::send<objc::Id>(objc::lookUpClass(cls), selector);
-}
-
-struct Maker {
-    const char* name;
-    std::function<objc::Id()> native;  // a new object the caller owns
-    std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
-};
-
-template <typename Wrapper>
-std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrapAs() {
-    return [](objc::Id id, bool owns) { return New<Wrapper>(id, owns); };
-}
+using ownership::made;
+using ownership::Maker;
+using ownership::wrapAs;
 
 std::vector<Maker> makers() {
     return {
@@ -49,22 +39,7 @@ std::vector<Maker> makers() {
     };
 }
 
-TEST(Ownership, EveryStringWrapperLeavesTheCountAsItFoundIt) {
-    for (const Maker& make : makers()) {
-        SCOPED_TRACE(make.name);
-        objc::Owned object(make.native());
-        ASSERT_NE(object.get(), nullptr);
-        objc::NSUInteger before = objc::retainCount(object.get());
-        {
-            auto wrapper = make.wrap(object.get(), false);
-            EXPECT_EQ(objc::retainCount(object.get()), before + 1);
-        }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-        objc::send<objc::Id>(object.get(), "retain");  // the reference a wrapper with ownership takes over
-        { auto owner = make.wrap(object.get(), true); }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-    }
-}
+TEST(Ownership, EveryStringWrapperLeavesTheCountAsItFoundIt) { ownership::ExpectBalanced(makers()); }
 
 TEST(Ownership, AllocatingConstructorsHandTheirOneReferenceToTheWrapper) {
     std::vector<std::pair<const char*, Ref<Cocoa::NSObject>>> wrappers = {

@@ -6,6 +6,7 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/bundles/NSError.h"
 #include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/services/NSPasteboard.h"
@@ -23,22 +24,13 @@ using framework::String;
 
 namespace {
 
-objc::Id made(const char* cls) { return objc::send<objc::Id>(objc::lookUpClass(cls), "new"); }
+using ownership::made;
+using ownership::Maker;
+using ownership::wrapAs;
 
 objc::Id url() {
     objc::Owned text = objc::toNSString("http://h/x");
     return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSURL"), "URLWithString:", text.get())).take();
-}
-
-struct Maker {
-    const char* name;
-    std::function<objc::Id()> native;  // a new reference the caller owns
-    std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
-};
-
-template <typename Wrapper>
-std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrapAs() {
-    return [](objc::Id id, bool owns) { return New<Wrapper>(id, owns); };
 }
 
 // The wrappers care only for the object they hold: classes the platform cannot make here stand in as NSObject.
@@ -58,22 +50,7 @@ std::vector<Maker> makers() {
     };
 }
 
-TEST(Ownership, EveryWorkspaceAndURLWrapperLeavesTheCountAsItFoundIt) {
-    for (const Maker& make : makers()) {
-        SCOPED_TRACE(make.name);
-        objc::Owned object(make.native());
-        ASSERT_NE(object.get(), nullptr);
-        objc::NSUInteger before = objc::retainCount(object.get());
-        {
-            auto wrapper = make.wrap(object.get(), false);
-            EXPECT_EQ(objc::retainCount(object.get()), before + 1);
-        }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-        objc::send<objc::Id>(object.get(), "retain");  // the reference a wrapper with ownership takes over
-        { auto owner = make.wrap(object.get(), true); }
-        EXPECT_EQ(objc::retainCount(object.get()), before);
-    }
-}
+TEST(Ownership, EveryWorkspaceAndURLWrapperLeavesTheCountAsItFoundIt) { ownership::ExpectBalanced(makers()); }
 
 TEST(Ownership, AllocatingURLConstructorsHandTheirOneReferenceToTheWrapper) {
     auto base = Cocoa::NSURL::CreateWithString("http://h/d/");
