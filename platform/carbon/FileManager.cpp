@@ -1,6 +1,5 @@
 #include <glib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include "platform/carbon/Errors.h"
 #include "platform/carbon/Files.h"
 #include "platform/carbon/ReferenceTable.h"
+#include "platform/framework/FolderItem.h"
+#include "platform/framework/RuntimeException.h"
 
 namespace {
 
@@ -20,24 +21,6 @@ struct Item {
     std::string path;
     struct stat info {};
 };
-
-// "/a//b/./c/" becomes "/a/b/c"; a relative path is taken from the current folder.
-std::string normalised(const std::string& given) {
-    std::string absolute = given;
-    if (given.empty() || given.front() != '/') {
-        std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), std::free);
-        absolute = std::string(cwd ? cwd.get() : "") + "/" + given;
-    }
-    std::string result;
-    for (std::size_t start = 0; start <= absolute.size();) {
-        std::size_t end = absolute.find('/', start);
-        if (end == std::string::npos) end = absolute.size();
-        std::string component = absolute.substr(start, end - start);
-        if (!component.empty() && component != ".") result += "/" + component;
-        start = end + 1;
-    }
-    return result.empty() ? "/" : result;
-}
 
 std::string parentOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -137,7 +120,12 @@ std::string fromRoman(const unsigned char* pascal) {
 }
 
 OSStatus makeRef(const std::string& path, bool followLeaf, FSRef* ref, Boolean* isDirectory) {
-    std::string target = normalised(path);
+    std::string target;
+    try {
+        target = framework::AbsolutePath(path.empty() ? "." : path);  // an empty path is the current folder
+    } catch (const framework::RuntimeException&) {
+        return fnfErr;  // the current folder is gone
+    }
     if (followLeaf) {
         std::unique_ptr<char, decltype(&std::free)> real(realpath(target.c_str(), nullptr), std::free);
         if (real) target = real.get();

@@ -43,10 +43,6 @@ std::string currentFolder() {
     return cwd.get();
 }
 
-std::string fromPosixPath(const std::string& path) {
-    if (path.empty()) throw UnsupportedFormatException("An empty path names no item");
-    return normalised(path.front() == '/' ? path : currentFolder() + "/" + path);
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -88,7 +84,7 @@ std::string pathFor(const String& text, int32_t pathMode) {
     std::string path;
     switch (pathMode) {
         case FolderItem::PathTypeShell:
-        case FolderItem::PathTypeNative: path = fromPosixPath(bytes); break;
+        case FolderItem::PathTypeNative: path = AbsolutePath(bytes); break;
         case FolderItem::PathTypeURL: path = fromURL(bytes); break;
         default: throw UnsupportedFormatException("Path mode " + String(std::to_string(pathMode)) + " is not supported");
     }
@@ -156,6 +152,11 @@ std::string percentEncoded(const std::string& path) {
 }
 
 }  // namespace
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) throw UnsupportedFormatException("An empty path names no item");
+    return normalised(path.front() == '/' ? path : currentFolder() + "/" + path);
+}
 
 FolderItem::FolderItem(const String& path, int32_t pathMode) : path_(pathFor(path, pathMode)) {}
 

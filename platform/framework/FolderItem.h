@@ -92,6 +92,10 @@ private:
     mutable std::optional<std::vector<std::string>> listing_;  // the names, as the last Count read them
 };
 
+// A POSIX path made absolute from the current folder, "/a//b/./c/" as "/a/b/c"; ".." stays, because only the
+// file system knows where it leads. Raises UnsupportedFormatException for an empty path.
+std::string AbsolutePath(const std::string& path);
+
 // An item for a path text of the given mode; nil when the text is no path or a folder on the way to
 // the item does not exist.
 Ref<FolderItem> GetFolderItem(const String& path, int32_t pathMode = FolderItem::PathTypeNative);

@@ -420,9 +420,11 @@ TEST(BulkTrash, SelectAllThenTrashSelectedRunsTheNineteenItemsInTheirOrderWithOn
     window.ptlog("an earlier line");
     window.checkalltrash()->Push();
     std::vector<framework::Ref<CheckBox>> boxes;
-    for (std::size_t i = 0; i < window.ControlCount(); ++i)
-        if (auto box = std::dynamic_pointer_cast<CheckBox>(window.ControlAt(i)))
+    for (std::size_t i = 0; i < window.ControlCount(); ++i) {
+        if (auto box = std::dynamic_pointer_cast<CheckBox>(window.ControlAt(i))) {
             EXPECT_EQ(box->State(), box->Name.Bytes().rfind("delete", 0) == 0 ? 1 : 0) << box->Name.ToUTF8();
+        }
+    }
 
     window.deleteselected_Action(*window.deleteselected());
     EXPECT_EQ(started.questions,
@@ -438,8 +440,11 @@ TEST(BulkTrash, SelectAllThenTrashSelectedRunsTheNineteenItemsInTheirOrderWithOn
     expectNothingLost(before);
 
     window.uncheckalltrash()->Push();
-    for (std::size_t i = 0; i < window.ControlCount(); ++i)
-        if (auto box = std::dynamic_pointer_cast<CheckBox>(window.ControlAt(i))) EXPECT_EQ(box->State(), 0);
+    for (std::size_t i = 0; i < window.ControlCount(); ++i) {
+        if (auto box = std::dynamic_pointer_cast<CheckBox>(window.ControlAt(i))) {
+            EXPECT_EQ(box->State(), 0);
+        }
+    }
 }
 
 TEST(BulkTrash, NoEndsItWithTheLogKeptAndAFailingItemEndsTheRunWithTheQuestionsBack) {
