@@ -21,6 +21,7 @@
 #include "platform/framework/SpecialFolder.h"
 #include "platform/framework/gui/MsgBox.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/TestFiles.h"
 
 namespace fs = std::filesystem;
 using framework::FolderItem;
@@ -30,17 +31,8 @@ using namespace framework::gui;
 
 namespace {
 
-std::string read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testfiles::read;
+using testfiles::write;
 
 // Every file and link of a tree with its contents, by relative path; a single file maps "" to its bytes.
 std::map<std::string, std::string> contents(const fs::path& root) {

@@ -14,6 +14,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/TestFiles.h"
 
 using framework::String;
 namespace fs = std::filesystem;
@@ -53,11 +54,9 @@ fs::path bundle(const fs::path& path) {
     return path / "Contents" / "Info.plist";
 }
 
-void writeFile(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
+using testfiles::write;
 
-void xmlBundle(const fs::path& path, const std::string& dictBody) { writeFile(bundle(path), xmlPlist(dictBody)); }
+void xmlBundle(const fs::path& path, const std::string& dictBody) { write(bundle(path), xmlPlist(dictBody)); }
 
 // The same dictionary a bundle's XML Info.plist holds, stored in the binary form.
 void binaryBundle(const fs::path& path, const std::string& version) {
@@ -75,7 +74,7 @@ void binaryBundle(const fs::path& path, const std::string& version) {
     const char* bytes = objc::send<const char*>(data, "bytes");
     std::string content(bytes, objc::send<objc::NSUInteger>(data, "length"));
     ASSERT_EQ(content.rfind("bplist00", 0), 0u);
-    writeFile(bundle(path), content);
+    write(bundle(path), content);
 }
 
 struct Started {
@@ -133,14 +132,14 @@ void fillAllFourFolders(const Machine& m) {
     xmlBundle(m.rtas() / "More" / "Gamma.dpm", versionEntry("4.0"));
     fs::create_directories(m.rtas() / "Zeta.dpm" / "Contents");  // no Info.plist
     xmlBundle(m.rtas() / "Zeta.dpm" / "Contents" / "PlugIns" / "Inner.dpm", versionEntry("9.9"));
-    writeFile(m.rtas() / "ReadMe.txt", "not a plug-in");
+    write(m.rtas() / "ReadMe.txt", "not a plug-in");
     xmlBundle(m.rtasUnused() / "Old.dpm", versionEntry("0.9"));
     // The version in a dictionary nested after the top-level one is the one shown.
     xmlBundle(m.aax() / "Chorus.aaxplugin",
               versionEntry("1.0") + "\t<key>Nested</key>\n\t<dict>\n" + versionEntry("1.5") + "\t</dict>\n");
     binaryBundle(m.aax() / "Reverb.aaxplugin", "5.0.2");
     xmlBundle(m.aaxUnused() / "Aaa.aaxplugin", versionEntry("7.1"));
-    writeFile(bundle(m.aaxUnused() / "Broken.aaxplugin"), "this is not a property list");
+    write(bundle(m.aaxUnused() / "Broken.aaxplugin"), "this is not a property list");
     xmlBundle(m.aaxUnused() / "Hidden.aaxplugin", versionEntry("3.0"));
 }
 
@@ -180,7 +179,7 @@ TEST(PluginScan, ListsTheFourFoldersInOrderWithTypeStateNameAndVersion) {
 TEST(PluginScan, ReportsMissingFoldersAndLogsNothingWhenNeitherKindIsTicked) {
     Machine machine;
     fs::create_directories(machine.aax().parent_path());
-    writeFile(machine.aax(), "a file where the folder belongs");
+    write(machine.aax(), "a file where the folder belongs");
     Started started;
     started.tick(true, true);
     started.window->scanplugins();
@@ -226,7 +225,7 @@ TEST(PluginScan, ReadplistAnswersNoArrayForAGoneBundleAndEmptyTextsWithoutAnInfo
     EXPECT_TRUE(window.readplist(nullptr).empty());
     EXPECT_TRUE(window.readplist(framework::New<framework::FolderItem>((machine.aax() / "Gone.aaxplugin").string())).empty());
     fs::create_directories(machine.aax());
-    writeFile(machine.aax() / "Flat.aaxplugin", "a file, not a bundle");
+    write(machine.aax() / "Flat.aaxplugin", "a file, not a bundle");
     EXPECT_EQ(window.readplist(framework::New<framework::FolderItem>((machine.aax() / "Flat.aaxplugin").string())),
               (std::vector<String>{"", ""}));
     // Only a "string" element right after the key counts.

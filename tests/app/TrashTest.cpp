@@ -21,6 +21,7 @@
 #include "platform/framework/Volumes.h"
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/MsgBox.h"
+#include "tests/harness/TestFiles.h"
 
 using framework::String;
 using namespace framework::gui;
@@ -174,17 +175,8 @@ const std::vector<Item>& items() {
     return all;
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testfiles::read;
+using testfiles::write;
 
 // Every regular file under the folder, by its path relative to the home folder, with its bytes.
 void collect(const fs::path& folder, std::map<std::string, std::string>& files) {

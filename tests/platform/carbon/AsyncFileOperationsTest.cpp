@@ -15,14 +15,14 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/TestFiles.h"
 
 using CoreFoundation::Owned;
 
 namespace {
 
-std::string home() { return std::getenv("HOME"); }
-
-void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testfiles::home;
+using testfiles::write;
 
 FSRef refTo(const std::string& path) {
     FSRef ref{};

@@ -10,6 +10,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/TestFiles.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ objc::Id constant(const char* symbol) {
     auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
     if (!value) throw std::runtime_error(symbol);
     return *value;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 class URLResources : public ::testing::Test {
@@ -128,11 +124,11 @@ TEST_F(URLResources, HidingListsTheNameBesideItAndKeepsTheFile) {
     EXPECT_FALSE(flag(read(file, "NSURLIsHiddenKey").value));
     ASSERT_TRUE(set(file, yes, "NSURLIsHiddenKey"));
     EXPECT_TRUE(flag(read(file, "NSURLIsHiddenKey").value));
-    EXPECT_EQ(readAll(folder + "/.hidden"), "file.txt\n");
+    EXPECT_EQ(testfiles::read(folder + "/.hidden"), "file.txt\n");
     EXPECT_EQ(access(file.c_str(), F_OK), 0);
     ASSERT_TRUE(set(file, no, "NSURLIsHiddenKey"));
     EXPECT_FALSE(flag(read(file, "NSURLIsHiddenKey").value));
-    EXPECT_EQ(readAll(folder + "/.hidden"), "");
+    EXPECT_EQ(testfiles::read(folder + "/.hidden"), "");
 
     std::string dotted = folder + "/.dotted";
     std::ofstream(dotted) << "";
