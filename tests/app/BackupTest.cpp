@@ -21,6 +21,7 @@
 #include "platform/framework/SpecialFolder.h"
 #include "platform/framework/gui/MsgBox.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -50,20 +51,8 @@ std::map<std::string, std::string> contents(const fs::path& root) {
     return found;
 }
 
-struct Started {
-    App app;
-    framework::Ref<mainwindow::mainwindow> window;
-    Started() {
-        app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
-        window = mainwindow::mainwindow::implicitinstance();
-        window->Show();
-    }
-    ~Started() {
-        window.reset();
-        app.SetMenuBar(nullptr);
-        MainMenuBar::MainMenuBar::releaseimplicitinstance();
-        SetMsgBoxHookForTesting(nullptr);
-    }
+struct Started : testing_support::StartedWindow {
+    ~Started() { SetMsgBoxHookForTesting(nullptr); }
 };
 
 // A settings item: its place under the re-rooted computer, where its backup lands and what the
@@ -202,16 +191,6 @@ protected:
         EXPECT_FALSE(window.copyprogresslabel()->Visible());
     }
 
-    static std::vector<std::string> log(mainwindow::mainwindow& window, const std::string& prefix = "") {
-        std::vector<std::string> lines;
-        auto list = window.oslabel();
-        for (int row = 0; row < list->RowCount(); ++row) {
-            std::string line = list->Cell(row, 0).ToUTF8();
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    }
-
     void backUpEverything(mainwindow::mainwindow& window) {
         window.oslabel()->DeleteAllRows();
         window.backuppath = backup.string();
@@ -238,7 +217,7 @@ TEST_F(Backup, CopiesEverySetByteForByteLastPairFirstWithThePagesDisabledMeanwhi
     std::vector<std::string> expected(std::begin(kTreeLines), std::end(kTreeLines));
     for (auto item = std::rbegin(kItems); item != std::rend(kItems); ++item)
         expected.push_back("Copying: " + (root / item->live).string() + " to: " + (backup / item->destination).string());
-    EXPECT_EQ(log(window), expected);
+    EXPECT_EQ(started.logLines(), expected);
     for (const SetItem& item : kItems) EXPECT_EQ(contents(backup / item.landed), contents(root / item.live)) << item.live;
     EXPECT_FALSE(fs::exists(backup / "Library/Preferences/Pro Tools"));
     EXPECT_FALSE(fs::exists(backup / "Library/Preferences/My Pro Tools Prefs"));
@@ -251,8 +230,8 @@ TEST_F(Backup, CopiesEverySetByteForByteLastPairFirstWithThePagesDisabledMeanwhi
     window.oslabel()->DeleteAllRows();
     window.backupselected_Action(*window.backupselected());
     runCopies(window);
-    EXPECT_EQ(log(window, "Corvane").size(), 0u);
-    EXPECT_EQ(log(window, "Copying: ").size(), std::size(kItems));
+    EXPECT_EQ(started.logLines("Corvane").size(), 0u);
+    EXPECT_EQ(started.logLines("Copying: ").size(), std::size(kItems));
     EXPECT_EQ(read(backup / "Library/Preferences/com.avid.ProTools.plist"), "changed");
     EXPECT_EQ(contents(backup / "Pro Tools/IO Settings"), contents(root / "user/Documents/Pro Tools/IO Settings"));
 }
@@ -304,16 +283,16 @@ TEST_F(Backup, RestorePutsEverySetBackWhereItCameFromEuConAndMissingFoldersInclu
     runCopies(window);
 
     for (const SetItem& item : kItems) EXPECT_EQ(contents(root / item.live), contents(backup / item.landed)) << item.live;
-    auto lines = log(window);
+    auto lines = started.logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Creating " + (root / "user/Documents/Pro Tools").string() + "..."),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "Creating " + (root / "computer/Library/Application Support/Euphonix/UserSets/MC2User").string() + "..."),
               lines.end());
-    EXPECT_EQ(log(window, "Error").size(), 0u);
+    EXPECT_EQ(started.logLines("Error").size(), 0u);
     // The restore visits the sets in its own order and copies the last pair first: the EuCon sets, and the
     // scanned preference files of the versions before 11 at the end.
-    auto copying = log(window, "Copying: ");
+    auto copying = started.logLines("Copying: ");
     ASSERT_EQ(copying.size(), std::size(kItems));
     EXPECT_EQ(copying.front(), "Copying: " + (backup / "Euphonix/UserSets/MC_User_Set_Root").string() + " to: " +
                                    (root / "computer/Library/Application Support/Euphonix/UserSets/MC2User").string());
@@ -327,8 +306,8 @@ TEST_F(Backup, MissingSetsAreSkippedSilentlyAndAnEmptyRunEndsAtTheFirstTick) {
     Started started;
     auto& window = *started.window;
     backUpEverything(window);
-    EXPECT_EQ(log(window, "Error").size(), 0u);
-    EXPECT_EQ(log(window, "Copying: ").size(), 1u);
+    EXPECT_EQ(started.logLines("Error").size(), 0u);
+    EXPECT_EQ(started.logLines("Copying: ").size(), 1u);
 
     window.uncheckallbackup_Action(*window.uncheckallbackup());
     EXPECT_EQ(window.backupeuconusersets()->State(), 0);
@@ -368,9 +347,9 @@ TEST_F(Backup, FailedCopiesAreLoggedTheRunGoesOnAndSourcesAreKept) {
     auto before = contents(maps / "sub");
     runCopies(window);
 
-    auto errors = log(window, "Error");
+    auto errors = started.logLines("Error");
     ASSERT_EQ(errors.size(), 2u);
-    auto lines = log(window);
+    auto lines = started.logLines();
     auto vanished = std::find(lines.begin(), lines.end(), "Error: -43");
     ASSERT_NE(vanished, lines.end());
     EXPECT_EQ(*(vanished + 1), "Whilst copying: " + (root / "user/Library/Preferences/com.avid.ProTools.plist").string() +
@@ -379,7 +358,7 @@ TEST_F(Backup, FailedCopiesAreLoggedTheRunGoesOnAndSourcesAreKept) {
     ASSERT_NE(partWay, lines.end());
     EXPECT_EQ(*(partWay - 1), "Copying: " + maps.string() + " to: " + (backup / "Pro Tools").string());
     EXPECT_EQ(*(partWay + 1), "Whilst copying: " + maps.string() + " to: " + (backup / "Pro Tools").string());
-    EXPECT_EQ(log(window, "Copying: ").size(), std::size(kItems) - 1);
+    EXPECT_EQ(started.logLines("Copying: ").size(), std::size(kItems) - 1);
     EXPECT_FALSE(fs::exists(backup / "Pro Tools/Plug-In Maps"));
     EXPECT_EQ(contents(maps / "sub"), before);
     EXPECT_EQ(contents(backup / "Pro Tools/IO Settings"), contents(root / "user/Documents/Pro Tools/IO Settings"));

@@ -12,6 +12,7 @@
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Timer.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/StartedWindow.h"
 #include "platform/objc/Strings.h"
 
 using framework::String;
@@ -119,30 +120,8 @@ const char* const kCreationOrder[] = {
     "backupeuconusersets"
 };
 
-// The tests run from the build's bin folder; the program's bundle stands beside it.
-void useBuiltBundle() {
-    auto build = Application::ExecutableFile().parent_path().parent_path();
-    Application::SetExecutableFileForTesting(build / "Corvane.app" / "Contents" / "MacOS" / "Corvane");
-}
-
-struct Started {
-    App app;
-    framework::Ref<mainwindow::mainwindow> window;
-    explicit Started(const std::filesystem::path& executable = {}) {
-        if (executable.empty())
-            useBuiltBundle();
-        else
-            Application::SetExecutableFileForTesting(executable);
-        app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
-        window = mainwindow::mainwindow::implicitinstance();
-        window->Show();
-    }
-    ~Started() {
-        window.reset();
-        app.SetMenuBar(nullptr);
-        MainMenuBar::MainMenuBar::releaseimplicitinstance();
-    }
-};
+using Started = testing_support::StartedWindow;
+using testing_support::UseBuiltBundle;
 
 void pressToolItem(ToolItem& item) {
     objc::send(objc::send<objc::Id>(item.Handle(), "target"), "fire:", item.Handle());
@@ -329,7 +308,7 @@ protected:
 }  // namespace
 
 TEST(MainMenuBar, QuitEndsTheEventLoopThroughTheWindowsCloseEvent) {
-    useBuiltBundle();
+    UseBuiltBundle();
     App app;
     app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
     auto window = framework::New<RecordingWindow>();

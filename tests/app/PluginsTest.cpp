@@ -14,6 +14,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 
 using framework::String;
@@ -77,20 +78,8 @@ void binaryBundle(const fs::path& path, const std::string& version) {
     write(bundle(path), content);
 }
 
-struct Started {
-    App app;
-    framework::Ref<mainwindow::mainwindow> window;
-    Started() {
-        app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
-        window = mainwindow::mainwindow::implicitinstance();
-        window->Show();
-        window->oslabel()->DeleteAllRows();
-    }
-    ~Started() {
-        window.reset();
-        app.SetMenuBar(nullptr);
-        MainMenuBar::MainMenuBar::releaseimplicitinstance();
-    }
+struct Started : testing_support::StartedWindow {
+    Started() { window->oslabel()->DeleteAllRows(); }
     void tick(bool rtas, bool aax) {
         window->scanrtasplugins()->SetValue(rtas);
         window->scanaaxplugins()->SetValue(aax);
@@ -106,10 +95,8 @@ struct Started {
     }
     // The log lines written since the last call.
     Lines log() {
-        Lines lines;
-        auto list = window->oslabel();
-        for (int row = 0; row < list->RowCount(); ++row) lines.push_back(list->Cell(row, 0).ToUTF8());
-        list->DeleteAllRows();
+        Lines lines = logLines();
+        window->oslabel()->DeleteAllRows();
         return lines;
     }
     void select(const std::string& name) {

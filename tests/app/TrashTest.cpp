@@ -21,6 +21,7 @@
 #include "platform/framework/Volumes.h"
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/MsgBox.h"
+#include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 
 using framework::String;
@@ -216,23 +217,11 @@ void layFixture() {
         std::vector<std::string>{(kHome / "vol1").string(), (kHome / "vol2").string(), (kHome / "vol3").string()});
 }
 
-// The tests run from the build's bin folder; the program's bundle stands beside it.
-void useBuiltBundle() {
-    auto build = Application::ExecutableFile().parent_path().parent_path();
-    Application::SetExecutableFileForTesting(build / "Corvane.app" / "Contents" / "MacOS" / "Corvane");
-}
-
 // The started window, with message boxes answered by the test and every question kept.
-struct Started {
-    App app;
-    framework::Ref<mainwindow::mainwindow> window;
+struct Started : testing_support::StartedWindow {
     int answer = 6;
     std::vector<std::string> questions;
     Started() {
-        useBuiltBundle();
-        app.SetMenuBar(MainMenuBar::MainMenuBar::implicitinstance());
-        window = mainwindow::mainwindow::implicitinstance();
-        window->Show();
         window->oslabel()->DeleteAllRows();  // start-up's own lines are not the trash run's
         SetMsgBoxHookForTesting([this](const String& message, int buttons, const String& title) {
             EXPECT_EQ(buttons, 20);
@@ -245,21 +234,13 @@ struct Started {
         SetMsgBoxHookForTesting(nullptr);
         framework::SetVolumesForTesting(std::nullopt);
         framework::SpecialFolder::SetRootsForTesting("", "", "");
-        window.reset();
-        app.SetMenuBar(nullptr);
-        MainMenuBar::MainMenuBar::releaseimplicitinstance();
     }
 
     framework::Ref<PushButton> button(const char* name) const {
         return std::dynamic_pointer_cast<PushButton>(window->ControlByName(name));
     }
 
-    std::vector<std::string> log() const {
-        std::vector<std::string> lines;
-        auto list = window->oslabel();
-        for (int row = 0; row < list->RowCount(); ++row) lines.push_back(list->Cell(row, 0).ToUTF8());
-        return lines;
-    }
+    std::vector<std::string> log() const { return logLines(); }
 };
 
 // What a successful move of each path logs.
