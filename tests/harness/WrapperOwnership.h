@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/Object.h"
@@ -51,6 +52,19 @@ inline void ExpectBalanced(const std::vector<Maker>& makers) {
         objc::send<objc::Id>(object.get(), "retain");
         { auto owner = make.wrap(object.get(), true); }
         EXPECT_EQ(objc::retainCount(object.get()), before);
+    }
+}
+
+// Each wrapper made by an allocating constructor or creator holds exactly one reference: dropping it gives
+// that one back. The platform may hold references of its own (caches, autorelease), so only the wrapper's
+// is counted.
+inline void ExpectEachHoldsOne(std::vector<std::pair<const char*, framework::Ref<Cocoa::NSObject>>>& wrappers) {
+    for (auto& [name, wrapper] : wrappers) {
+        SCOPED_TRACE(name);
+        objc::Owned kept = objc::retained(wrapper->id());
+        objc::NSUInteger withWrapper = objc::retainCount(kept.get());
+        wrapper.reset();
+        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
     }
 }
 

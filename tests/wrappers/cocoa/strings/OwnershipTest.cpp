@@ -57,14 +57,7 @@ TEST(Ownership, AllocatingConstructorsHandTheirOneReferenceToTheWrapper) {
     wrappers.emplace_back("NSMutableString capacity", std::move(capacity));
     wrappers.emplace_back("mutable copy", Cocoa::NSCharacterSet::CreateFromString("ab")->MakeMutableCopy());
 
-    for (auto& [name, wrapper] : wrappers) {
-        SCOPED_TRACE(name);
-        // The platform may hold references of its own (caches, autorelease): count only the wrapper's.
-        objc::Owned kept = objc::retained(wrapper->id());
-        objc::NSUInteger withWrapper = objc::retainCount(kept.get());
-        wrapper.reset();
-        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
-    }
+    ownership::ExpectEachHoldsOne(wrappers);
 }
 
 TEST(Ownership, FactoryTableClassesJoinTheRegistry) {

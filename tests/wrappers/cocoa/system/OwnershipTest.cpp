@@ -58,13 +58,7 @@ TEST(Ownership, AllocatingURLConstructorsHandTheirOneReferenceToTheWrapper) {
         {"text and base", New<Cocoa::NSURL>(String("p"), base)},
         {"scheme, host and path", New<Cocoa::NSURL>(String("http"), String("h"), String("/p"))},
     };
-    for (auto& [name, wrapper] : wrappers) {
-        SCOPED_TRACE(name);
-        objc::Owned kept = objc::retained(wrapper->id());
-        objc::NSUInteger withWrapper = objc::retainCount(kept.get());
-        wrapper.reset();
-        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
-    }
+    ownership::ExpectEachHoldsOne(wrappers);
 }
 
 TEST(Ownership, TheSharedWorkspaceIsRetainedOnceForTheRun) {
