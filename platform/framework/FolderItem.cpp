@@ -43,7 +43,6 @@ std::string currentFolder() {
     return cwd.get();
 }
 
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
