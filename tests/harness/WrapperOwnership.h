@@ -61,6 +61,7 @@ inline void ExpectBalanced(const std::vector<Maker>& makers) {
 inline void ExpectEachHoldsOne(std::vector<std::pair<const char*, framework::Ref<Cocoa::NSObject>>>& wrappers) {
     for (auto& [name, wrapper] : wrappers) {
         SCOPED_TRACE(name);
+        ASSERT_NE(wrapper->id(), nullptr);
         objc::Owned kept = objc::retained(wrapper->id());
         objc::NSUInteger withWrapper = objc::retainCount(kept.get());
         wrapper.reset();

@@ -6,6 +6,7 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -175,15 +176,7 @@ TEST(Ownership, URLConstructorsAndCreatorsHoldOneReferenceEach) {
         {"NSData.CreateWithURL", Cocoa::NSData::CreateWithURL(listFile)},
         {"NSURLValue", holder->NSURLValue(str("url"))},
     };
-    for (auto& [name, wrapper] : wrappers) {
-        SCOPED_TRACE(name);
-        ASSERT_NE(wrapper->id(), nullptr);
-        // The platform may hold references of its own (caches, autorelease): count only the wrapper's.
-        objc::Owned kept = objc::retained(wrapper->id());
-        objc::NSUInteger withWrapper = objc::retainCount(kept.get());
-        wrapper.reset();
-        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
-    }
+    ownership::ExpectEachHoldsOne(wrappers);
     unlink((std::string(folder) + "/list.plist").c_str());
     unlink((std::string(folder) + "/dict.plist").c_str());
     rmdir(folder);

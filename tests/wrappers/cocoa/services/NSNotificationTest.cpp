@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/services/NSNotification.h"
 #include "wrappers/cocoa/services/NSNotificationCenter.h"
@@ -46,22 +46,12 @@ TEST(NSNotificationCenter, TheDefaultCentreIsOneWrapper) {
 TEST(Ownership, NotificationWrappersLeaveTheCountAsTheyFoundIt) {
     auto notification = Cocoa::NSNotification::Create("Note", nullptr, nullptr);
     objc::Id center = Cocoa::NSNotificationCenter::DefaultCenter()->id();
-    struct Case {
-        const char* name;
-        objc::Id native;
-        std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
-    };
-    for (const Case& c : {Case{"NSNotification", notification->id(),
-                                [](objc::Id id, bool owns) { return New<Cocoa::NSNotification>(id, owns); }},
-                           Case{"NSNotificationCenter", center,
-                                [](objc::Id id, bool owns) { return New<Cocoa::NSNotificationCenter>(id, owns); }}}) {
-        auto before = objc::retainCount(c.native);
-        { auto wrapper = c.wrap(c.native, false); }
-        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
-        objc::send<objc::Id>(c.native, "retain");
-        { auto wrapper = c.wrap(c.native, true); }
-        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
-    }
+    ownership::ExpectBalanced({
+        {"NSNotification", [&] { return objc::retained(notification->id()).take(); },
+         ownership::wrapAs<Cocoa::NSNotification>()},
+        {"NSNotificationCenter", [&] { return objc::retained(center).take(); },
+         ownership::wrapAs<Cocoa::NSNotificationCenter>()},
+    });
 }
 
 }  // namespace

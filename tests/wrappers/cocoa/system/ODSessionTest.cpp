@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/system/NSTimer.h"
 #include "wrappers/cocoa/system/NSUserDefaults.h"
@@ -71,28 +71,15 @@ TEST(ODNode, TheFactoryMakesTheDirectoryWrappers) {
 }
 
 TEST(Ownership, DefaultsTimerAndDirectoryWrappersLeaveTheCountAsTheyFoundIt) {
-    struct Case {
-        const char* name;
-        objc::Id native;
-        std::function<Ref<Cocoa::NSObject>(objc::Id, bool)> wrap;
-    };
-    objc::Owned timer{objc::send<objc::Id>(objc::lookUpClass("NSObject"), "new")};
     auto session = Cocoa::ODSession::DefaultSession();
     auto node = Cocoa::ODNode::CreateFromSessionAndName(session, "/Local/Default");
     objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults");
-    for (const Case& c : {
-             Case{"NSTimer", timer.get(), [](objc::Id id, bool owns) { return New<Cocoa::NSTimer>(id, owns); }},
-             Case{"NSUserDefaults", defaults, [](objc::Id id, bool owns) { return New<Cocoa::NSUserDefaults>(id, owns); }},
-             Case{"ODSession", session->id(), [](objc::Id id, bool owns) { return New<Cocoa::ODSession>(id, owns); }},
-             Case{"ODNode", node->id(), [](objc::Id id, bool owns) { return New<Cocoa::ODNode>(id, owns); }},
-         }) {
-        auto before = objc::retainCount(c.native);
-        { auto wrapper = c.wrap(c.native, false); }
-        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
-        objc::send<objc::Id>(c.native, "retain");
-        { auto wrapper = c.wrap(c.native, true); }
-        EXPECT_EQ(objc::retainCount(c.native), before) << c.name;
-    }
+    ownership::ExpectBalanced({
+        {"NSTimer", [] { return ownership::made("NSObject"); }, ownership::wrapAs<Cocoa::NSTimer>()},
+        {"NSUserDefaults", [&] { return objc::retained(defaults).take(); }, ownership::wrapAs<Cocoa::NSUserDefaults>()},
+        {"ODSession", [&] { return objc::retained(session->id()).take(); }, ownership::wrapAs<Cocoa::ODSession>()},
+        {"ODNode", [&] { return objc::retained(node->id()).take(); }, ownership::wrapAs<Cocoa::ODNode>()},
+    });
 }
 
 }  // namespace
