@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "platform/objc/Strings.h"
