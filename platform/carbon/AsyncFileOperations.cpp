@@ -1,6 +1,5 @@
 #include "platform/carbon/AsyncFileOperations.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,7 +17,6 @@
 #include "platform/objc/Strings.h"
 
 // NSObject's own deallocation, which a class of ours ends its dealloc with.
-extern "C" void NSDeallocateObject(objc::Id object);
 
 using corefoundation::fromId;
 using corefoundation::toId;
@@ -52,31 +50,24 @@ Operation* operationOf(FSFileOperationRef fileOp) {
     return at == operations().end() ? nullptr : at->second.get();
 }
 
-void deallocImp(objc::Id self, objc::Sel) {
-    try {
-        std::unique_ptr<Operation> released;
-        {
-            std::lock_guard lock(tableMutex);
-            auto at = operations().find(self);
-            if (at != operations().end()) {
-                released = std::move(at->second);
-                operations().erase(at);
-            }
+void releaseState(objc::Id self) {
+    std::unique_ptr<Operation> released;
+    {
+        std::lock_guard lock(tableMutex);
+        auto at = operations().find(self);
+        if (at != operations().end()) {
+            released = std::move(at->second);
+            operations().erase(at);
         }
-        released.reset();  // outside the lock: a running copy is cancelled and its worker waited for
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "File operation release failed: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "File operation release failed\n");
     }
-    NSDeallocateObject(self);
+    released.reset();  // outside the lock: a running copy is cancelled and its worker waited for
 }
 
 objc::ClassRef operationClass() {
     static objc::ClassRef cls = [] {
         if (objc::ClassRef existing = objc::lookUpClass(kOperationClass)) return existing;
         objc::ClassBuilder builder(objc::lookUpClass("NSObject"), kOperationClass);
-        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&deallocImp), "v16@0:8");
+        builder.AddDealloc<&releaseState>();
         return builder.Register();
     }();
     return cls;

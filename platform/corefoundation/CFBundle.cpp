@@ -22,7 +22,6 @@
 #include "platform/objc/Strings.h"
 
 // NSObject's own deallocation: the layer's bundles never ran NSBundle's initialiser, so they end with it.
-extern "C" void NSDeallocateObject(objc::Id object);
 
 using namespace corefoundation;
 
@@ -77,13 +76,8 @@ objc::Id identifierImp(objc::Id self, objc::Sel) {
     }
 }
 
-void deallocImp(objc::Id self, objc::Sel) {
-    try {
-        states().erase(self);  // loaded code stays loaded, as the platform keeps it
-    } catch (...) {
-        std::fprintf(stderr, "Bundle release failed\n");
-    }
-    NSDeallocateObject(self);
+void releaseState(objc::Id self) {
+    states().erase(self);  // loaded code stays loaded, as the platform keeps it
 }
 
 objc::ClassRef bundleClass() {
@@ -91,7 +85,7 @@ objc::ClassRef bundleClass() {
         if (objc::ClassRef existing = objc::lookUpClass(kBundleClass)) return existing;
         objc::ClassBuilder builder(objc::lookUpClass("NSBundle"), kBundleClass);
         builder.AddMethod(objc::selector("bundleIdentifier"), objc::function_cast<objc::Imp>(&identifierImp), "@16@0:8");
-        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&deallocImp), "v16@0:8");
+        builder.AddDealloc<&releaseState>();
         return builder.Register();
     }();
     return cls;

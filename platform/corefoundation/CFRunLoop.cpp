@@ -14,7 +14,6 @@
 #include "platform/objc/Strings.h"
 
 // NSObject's own deallocation, which a class of ours ends its dealloc with.
-extern "C" void NSDeallocateObject(objc::Id object);
 
 using namespace corefoundation;
 
@@ -80,18 +79,13 @@ void performImp(objc::Id self, objc::Sel) {
     }
 }
 
-void deallocImp(objc::Id self, objc::Sel) {
-    try {
-        auto at = sources().find(self);
-        if (at != sources().end()) {
-            CFRunLoopSourceContext context = at->second.context;
-            sources().erase(at);
-            if (context.release) context.release(context.info);
-        }
-    } catch (...) {
-        std::fprintf(stderr, "Run-loop source release failed\n");
+void releaseState(objc::Id self) {
+    auto at = sources().find(self);
+    if (at != sources().end()) {
+        CFRunLoopSourceContext context = at->second.context;
+        sources().erase(at);
+        if (context.release) context.release(context.info);
     }
-    NSDeallocateObject(self);
 }
 
 objc::ClassRef sourceClass() {
@@ -99,7 +93,7 @@ objc::ClassRef sourceClass() {
         if (objc::ClassRef existing = objc::lookUpClass(kSourceClass)) return existing;
         objc::ClassBuilder builder(objc::lookUpClass("NSObject"), kSourceClass);
         builder.AddMethod(objc::selector(kPerform), objc::function_cast<objc::Imp>(&performImp), "v16@0:8");
-        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&deallocImp), "v16@0:8");
+        builder.AddDealloc<&releaseState>();
         return builder.Register();
     }();
     return cls;

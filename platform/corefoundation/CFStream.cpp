@@ -1,6 +1,5 @@
 #include "platform/corefoundation/CFStream.h"
 
-#include <cstdio>
 #include <unordered_map>
 
 #include "platform/corefoundation/CFNumber.h"
@@ -9,8 +8,6 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Strings.h"
-
-extern "C" void NSDeallocateObject(objc::Id object);
 
 using namespace corefoundation;
 
@@ -30,25 +27,20 @@ std::unordered_map<objc::Id, Keeper>& keepers() {
     return table;
 }
 
-void keeperDealloc(objc::Id self, objc::Sel) {
-    try {
-        auto at = keepers().find(self);
-        if (at != keepers().end()) {
-            Keeper keeper = at->second;
-            keepers().erase(at);
-            keeper.release(keeper.info);
-        }
-    } catch (...) {
-        std::fprintf(stderr, "Stream buffer release failed\n");
+void releaseState(objc::Id self) {
+    auto at = keepers().find(self);
+    if (at != keepers().end()) {
+        Keeper keeper = at->second;
+        keepers().erase(at);
+        keeper.release(keeper.info);
     }
-    NSDeallocateObject(self);
 }
 
 objc::ClassRef keeperClass() {
     static objc::ClassRef cls = [] {
         if (objc::ClassRef existing = objc::lookUpClass(kKeeperClass)) return existing;
         objc::ClassBuilder builder(objc::lookUpClass("NSObject"), kKeeperClass);
-        builder.AddMethod(objc::selector("dealloc"), objc::function_cast<objc::Imp>(&keeperDealloc), "v16@0:8");
+        builder.AddDealloc<&releaseState>();
         return builder.Register();
     }();
     return cls;

@@ -54,6 +54,11 @@ enum BuiltInType : CFTypeID {
     kTypeOther,  // any other Objective-C object
 };
 
+// The collections' CFType callbacks: values are CF objects, retained while held.
+inline const void* retainValue(CFAllocatorRef, const void* value) { return CFRetain(value); }
+inline void releaseValue(CFAllocatorRef, const void* value) { CFRelease(value); }
+inline Boolean equalValues(const void* a, const void* b) { return CFEqual(a, b); }
+
 }  // namespace corefoundation
 
 namespace corefoundation {

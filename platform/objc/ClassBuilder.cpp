@@ -1,6 +1,20 @@
 #include "platform/objc/ClassBuilder.h"
 
+#include <cstdio>
+
+extern "C" void NSDeallocateObject(objc::Id object);
+
 namespace objc {
+
+namespace detail {
+
+void deallocateObject(Id object) { NSDeallocateObject(object); }
+
+void reportReleaseFailure(Id object, const char* reason) {
+    std::fprintf(stderr, "Releasing a %s failed: %s\n", object_getClassName(object), reason);
+}
+
+}  // namespace detail
 
 ClassBuilder::ClassBuilder(ClassRef superclass, const char* name)
     : class_(objc_allocateClassPair(superclass, name, 0)) {}
