@@ -362,10 +362,7 @@ TEST(MoveFileListToTrash, AnEntryWithoutAParentFolderIsRefusedWithoutAsking) {
 }
 
 TEST(MoveFileListToTrash, AFileTheTrashRefusesStaysByteForByteAndTheNextIsTried) {
-    struct stat shm {}, own {};
-    if (stat("/dev/shm", &shm) != 0 || stat(kHome.c_str(), &own) != 0 || shm.st_dev == own.st_dev ||
-        access("/dev/shm", W_OK) != 0)
-        GTEST_SKIP() << "/dev/shm is no separate writable mount here";
+    if (!testfiles::sharedMemoryIsAnotherVolume()) GTEST_SKIP() << "/dev/shm is no separate writable mount here";
     Started started;
     layFixture();
     char shmFolder[] = "/dev/shm/corvane-volume-XXXXXX";

@@ -1,5 +1,6 @@
 #pragma once
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,13 @@ inline void write(const std::string& path, const std::string& bytes) {
 inline bool exists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
+}
+
+// True where /dev/shm is a writable volume of its own beside the home folder's: a volume without a Trash.
+inline bool sharedMemoryIsAnotherVolume() {
+    struct stat shm {}, own {};
+    return stat("/dev/shm", &shm) == 0 && stat(home().c_str(), &own) == 0 && shm.st_dev != own.st_dev &&
+           access("/dev/shm", W_OK) == 0;
 }
 
 }  // namespace testfiles

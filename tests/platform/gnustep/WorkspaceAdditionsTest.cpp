@@ -92,10 +92,7 @@ TEST_F(Workspace, RecycleOfWhatCannotBeTrashedAnswersNoAndLeavesEverything) {
 }
 
 TEST_F(Workspace, RecycleOnAMountWithoutATrashAnswersNoAndLeavesTheFile) {
-    struct stat shm {}, own {};
-    if (stat("/dev/shm", &shm) != 0 || stat(home().c_str(), &own) != 0 || shm.st_dev == own.st_dev ||
-        access("/dev/shm", W_OK) != 0)
-        GTEST_SKIP() << "/dev/shm is no separate writable mount here";
+    if (!testfiles::sharedMemoryIsAnotherVolume()) GTEST_SKIP() << "/dev/shm is no separate writable mount here";
     char shmFolder[] = "/dev/shm/corvane-trash-XXXXXX";
     ASSERT_NE(mkdtemp(shmFolder), nullptr);
     std::string bytes("keep\0me\xFF", 8);
