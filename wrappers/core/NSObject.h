@@ -66,4 +66,10 @@ protected:
 // What a wrapper argument hands to a native call: its object, or nil for a nil wrapper.
 inline objc::Id NativeOf(const NSObject* wrapper) { return wrapper ? wrapper->Operator_Convert() : nullptr; }
 
+// A native answer the caller does not own, as a new wrapper holding a reference of its own; nil for nil.
+template <typename Wrapper>
+framework::Ref<Wrapper> WrapUnowned(objc::Id answer) {
+    return answer ? framework::New<Wrapper>(answer, false) : nullptr;
+}
+
 }  // namespace Cocoa
