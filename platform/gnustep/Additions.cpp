@@ -4,8 +4,11 @@ namespace gnustep {
 
 void InstallAdditions() {
     static const bool installed = [] {
+        AddCalendarMethods();
+        AddLocaleMethods();
         AddProcessInfoMethods();
         AddStringMethods();
+        AddTimeZoneMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
         AddWorkspaceMethods();

@@ -7,8 +7,12 @@ namespace gnustep {
 void InstallAdditions();
 
 // The additions, one function per native class.
+void AddCalendarMethods();
+void AddDateFormatterMethods();
+void AddLocaleMethods();
 void AddProcessInfoMethods();
 void AddStringMethods();
+void AddTimeZoneMethods();
 void AddURLMethods();
 void AddUserDefaultsMethods();
 void AddWorkspaceMethods();

@@ -1,0 +1,375 @@
+#include <unicode/ucal.h>
+#include <unicode/udat.h>
+#include <unicode/uenum.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "platform/gnustep/Additions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace gnustep {
+
+namespace {
+
+// A method GNUstep answers wrongly: its own implementation, kept to be called where it is right.
+struct Original {
+    objc::Imp imp = nullptr;
+
+    template <typename R, typename... Args>
+    R call(objc::Id self, objc::Sel selector, Args... args) const {
+        return objc::function_cast<R (*)(objc::Id, objc::Sel, Args...)>(imp)(self, selector, args...);
+    }
+};
+
+Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
+    Method method = class_getInstanceMethod(cls, sel_registerName(selector));
+    objc::Imp previous = method ? method_getImplementation(method) : nullptr;
+    class_replaceMethod(cls, sel_registerName(selector), replacement, method ? method_getTypeEncoding(method) : "");
+    return {previous};
+}
+
+objc::ClassRef metaclassOf(const char* name) { return object_getClass(objc::as_id(objc::lookUpClass(name))); }
+
+// The platform answers a failure with its default: no exception leaves a native call.
+template <typename R, typename Body>
+R guarded(const char* name, R fallback, Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception& caught) {
+        std::fprintf(stderr, "%s: %s\n", name, caught.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: an unknown exception\n", name);
+    }
+    return fallback;
+}
+
+objc::Id nativeString(const std::string& text) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", text.c_str());
+}
+
+std::string utf8(objc::Id string) {
+    const char* text = objc::send<const char*>(string, "UTF8String");
+    return text ? text : "";
+}
+
+std::u16string utf16(const std::string& text) {
+    std::u16string converted(text.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(converted.data()), static_cast<int32_t>(converted.size()), &length,
+                  text.c_str(), -1, &status);
+    converted.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return converted;
+}
+
+objc::Id nativeString(const UChar* text, int32_t length) {
+    std::string converted(static_cast<std::size_t>(length) * 3 + 1, '\0');
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(converted.data(), static_cast<int32_t>(converted.size()), &written, text, length, &status);
+    converted.resize(U_SUCCESS(status) ? static_cast<std::size_t>(written) : 0);
+    return nativeString(converted);
+}
+
+// ---- Locales ----
+
+// +[NSLocale canonicalLocaleIdentifierFromString:]: GNUstep's own raises for "en-us".
+objc::Id canonicalLocaleIdentifier(objc::Id, objc::Sel, objc::Id identifier) noexcept {
+    return guarded<objc::Id>("canonicalLocaleIdentifierFromString:", nullptr, [&]() -> objc::Id {
+        if (!identifier) return nullptr;
+        char canonical[ULOC_FULLNAME_CAPACITY];
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = uloc_canonicalize(utf8(identifier).c_str(), canonical, sizeof canonical, &status);
+        if (U_FAILURE(status) || length >= static_cast<int32_t>(sizeof canonical)) return identifier;
+        return nativeString(std::string(canonical, static_cast<std::size_t>(length)));
+    });
+}
+
+// ---- Time zones ----
+
+Original originalAbbreviationDictionary, originalZoneWithAbbreviation, originalLocalizedName;
+// The dictionary a caller set; nil while the platform's own stands.
+objc::Id abbreviations = nullptr;
+
+// +[NSTimeZone timeZoneDataVersion]: the version of the zone files GNUstep reads.
+objc::Id timeZoneDataVersion(objc::Id, objc::Sel) noexcept {
+    return guarded<objc::Id>("timeZoneDataVersion", nullptr, []() -> objc::Id {
+        std::ifstream zones("/usr/share/zoneinfo/tzdata.zi");
+        std::string first;
+        const std::string marker = "# version ";
+        if (std::getline(zones, first) && first.rfind(marker, 0) == 0) return nativeString(first.substr(marker.size()));
+        UErrorCode status = U_ZERO_ERROR;
+        const char* icu = ucal_getTZDataVersion(&status);
+        return nativeString(U_SUCCESS(status) && icu ? icu : "");
+    });
+}
+
+void setAbbreviationDictionary(objc::Id, objc::Sel, objc::Id dictionary) noexcept {
+    guarded<int>("setAbbreviationDictionary:", 0, [&] {
+        objc::Id copy = objc::send<objc::Id>(dictionary, "copy");
+        objc::send(abbreviations, "release");
+        abbreviations = copy;
+        return 0;
+    });
+}
+
+objc::Id abbreviationDictionary(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("abbreviationDictionary", nullptr, [&] {
+        return abbreviations ? abbreviations : originalAbbreviationDictionary.call<objc::Id>(self, selector);
+    });
+}
+
+objc::Id timeZoneWithAbbreviation(objc::Id self, objc::Sel selector, objc::Id abbreviation) noexcept {
+    return guarded<objc::Id>("timeZoneWithAbbreviation:", nullptr, [&]() -> objc::Id {
+        if (!abbreviations) return originalZoneWithAbbreviation.call<objc::Id>(self, selector, abbreviation);
+        objc::Id name = objc::send<objc::Id>(abbreviations, "objectForKey:", abbreviation);
+        return name ? objc::send<objc::Id>(self, "timeZoneWithName:", name) : nullptr;
+    });
+}
+
+// The generic names, which GNUstep leaves empty, as the zone's name in the locale's words.
+objc::Id genericZoneName(objc::Id zone, bool shortForm, objc::Id locale) {
+    std::u16string zoneID = utf16(utf8(objc::send<objc::Id>(zone, "name")));
+    std::u16string pattern = shortForm ? u"v" : u"vvvv";
+    std::string localeID = locale ? utf8(objc::send<objc::Id>(locale, "localeIdentifier")) : uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeID.c_str(),
+                                    reinterpret_cast<const UChar*>(zoneID.c_str()), -1,
+                                    reinterpret_cast<const UChar*>(pattern.c_str()), -1, &status);
+    if (U_FAILURE(status)) return nullptr;
+    UChar name[128];
+    int32_t length = udat_format(format, ucal_getNow(), name, 128, nullptr, &status);
+    udat_close(format);
+    return U_SUCCESS(status) ? nativeString(name, length) : nullptr;
+}
+
+constexpr objc::NSInteger kGenericStyle = 4, kShortGenericStyle = 5;
+
+objc::Id localizedName(objc::Id self, objc::Sel selector, objc::NSInteger style, objc::Id locale) noexcept {
+    return guarded<objc::Id>("localizedName:locale:", nullptr, [&] {
+        if (style == kGenericStyle || style == kShortGenericStyle)
+            return genericZoneName(self, style == kShortGenericStyle, locale);
+        return originalLocalizedName.call<objc::Id>(self, selector, style, locale);
+    });
+}
+
+
+// ---- Calendars ----
+
+struct Range {
+    objc::NSUInteger location, length;
+};
+
+constexpr objc::NSUInteger kNotFound = 0x7fffffffffffffff;
+constexpr Range kNoRange = {kNotFound, kNotFound};
+
+enum Unit : objc::NSUInteger {
+    kEra = 2, kYear = 4, kMonth = 8, kDay = 16, kHour = 32, kMinute = 64, kSecond = 128, kWeek = 256,
+    kWeekday = 512, kWeekdayOrdinal = 1024, kWeekOfMonth = 4096, kWeekOfYear = 8192,
+};
+
+bool isWeek(objc::NSUInteger unit) { return unit == kWeek || unit == kWeekOfMonth || unit == kWeekOfYear; }
+
+// A copy of the calendar's own ICU calendar, so that its zone, locale and week settings count, set to the date.
+struct CalendarAt {
+    UCalendar* calendar = nullptr;
+
+    CalendarAt(objc::Id nsCalendar, objc::Id date) {
+        auto* own = static_cast<const UCalendar*>(objc::send<void*>(nsCalendar, "_UCalendar"));
+        UErrorCode status = U_ZERO_ERROR;
+        if (own) calendar = ucal_clone(own, &status);
+        if (U_FAILURE(status)) calendar = nullptr;
+        if (calendar) ucal_setMillis(calendar, objc::send<double>(date, "timeIntervalSince1970") * 1000.0, &status);
+    }
+    ~CalendarAt() {
+        if (calendar) ucal_close(calendar);
+    }
+    CalendarAt(const CalendarAt&) = delete;
+    CalendarAt& operator=(const CalendarAt&) = delete;
+
+    int32_t get(UCalendarDateFields field) const {
+        UErrorCode status = U_ZERO_ERROR;
+        return ucal_get(calendar, field, &status);
+    }
+};
+
+// The ICU field that counts the smaller unit inside the larger, with the offset from ICU's numbering;
+// false for a pair that has none.
+bool fieldWithin(objc::NSUInteger smaller, objc::NSUInteger larger, UCalendarDateFields& field, int32_t& offset) {
+    offset = smaller == kMonth ? 1 : 0;
+    if (smaller == kDay && larger == kMonth) field = UCAL_DATE;
+    else if (smaller == kDay && larger == kYear) field = UCAL_DAY_OF_YEAR;
+    else if (smaller == kWeekday && (isWeek(larger) || larger == kMonth || larger == kYear)) field = UCAL_DAY_OF_WEEK;
+    else if (smaller == kMonth && larger == kYear) field = UCAL_MONTH;
+    else if (smaller == kHour && larger == kDay) field = UCAL_HOUR_OF_DAY;
+    else if (smaller == kMinute && larger == kHour) field = UCAL_MINUTE;
+    else if (smaller == kSecond && larger == kMinute) field = UCAL_SECOND;
+    else if (isWeek(smaller) && smaller != kWeekOfYear && larger == kMonth) field = UCAL_WEEK_OF_MONTH;
+    else if (isWeek(smaller) && smaller != kWeekOfMonth && larger == kYear) field = UCAL_WEEK_OF_YEAR;
+    else if (smaller == kWeekdayOrdinal && larger == kMonth) field = UCAL_DAY_OF_WEEK_IN_MONTH;
+    else if (smaller == kYear && larger == kEra) field = UCAL_YEAR;
+    else return false;
+    return true;
+}
+
+// -[NSCalendar rangeOfUnit:inUnit:forDate:]: the values the smaller unit takes in the larger one
+// around the date; GNUstep's answers (0, 0) for everything.
+Range rangeOfUnit(objc::Id self, objc::Sel, objc::NSUInteger smaller, objc::NSUInteger larger, objc::Id date) noexcept {
+    return guarded<Range>("rangeOfUnit:inUnit:forDate:", kNoRange, [&] {
+        UCalendarDateFields field;
+        int32_t offset;
+        CalendarAt at(self, date);
+        if (!date || !at.calendar || !fieldWithin(smaller, larger, field, offset)) return kNoRange;
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t low = ucal_getLimit(at.calendar, field, UCAL_ACTUAL_MINIMUM, &status);
+        int32_t high = ucal_getLimit(at.calendar, field, UCAL_ACTUAL_MAXIMUM, &status);
+        if (U_FAILURE(status)) return kNoRange;
+        return Range{static_cast<objc::NSUInteger>(low + offset), static_cast<objc::NSUInteger>(high - low + 1)};
+    });
+}
+
+// The field that steps by one of the unit, for counting from the start of a larger unit.
+bool steppingField(objc::NSUInteger unit, UCalendarDateFields& field) {
+    switch (unit) {
+        case kEra: field = UCAL_ERA; return true;
+        case kYear: field = UCAL_YEAR; return true;
+        case kMonth: field = UCAL_MONTH; return true;
+        case kDay: case kWeekday: field = UCAL_DATE; return true;
+        case kHour: field = UCAL_HOUR_OF_DAY; return true;
+        case kMinute: field = UCAL_MINUTE; return true;
+        case kSecond: field = UCAL_SECOND; return true;
+        default: return false;
+    }
+}
+
+// Moves the calendar back to the first instant of the unit it is in; false for a unit without one here.
+bool toStartOf(UCalendar* calendar, objc::NSUInteger unit) {
+    static const UCalendarDateFields clock[] = {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND};
+    int firstClockField = 0;
+    switch (unit) {
+        case kEra: ucal_set(calendar, UCAL_YEAR, 1); [[fallthrough]];
+        case kYear: ucal_set(calendar, UCAL_MONTH, 0); [[fallthrough]];
+        case kMonth: ucal_set(calendar, UCAL_DATE, 1); break;
+        case kWeek: case kWeekOfMonth: case kWeekOfYear:
+            ucal_set(calendar, UCAL_DAY_OF_WEEK, ucal_getAttribute(calendar, UCAL_FIRST_DAY_OF_WEEK));
+            break;
+        case kDay: break;
+        case kHour: firstClockField = 1; break;
+        case kMinute: firstClockField = 2; break;
+        default: return false;
+    }
+    for (int i = firstClockField; i < 4; ++i) ucal_set(calendar, clock[i], 0);
+    return true;
+}
+
+// -[NSCalendar ordinalityOfUnit:inUnit:forDate:]: the position, from 1, of the smaller unit that holds
+// the date inside the larger one; GNUstep's answers 0 for everything.
+objc::NSUInteger ordinalityOfUnit(objc::Id self, objc::Sel, objc::NSUInteger smaller, objc::NSUInteger larger,
+                                  objc::Id date) noexcept {
+    return guarded<objc::NSUInteger>("ordinalityOfUnit:inUnit:forDate:", kNotFound, [&]() -> objc::NSUInteger {
+        CalendarAt at(self, date);
+        if (!date || !at.calendar || smaller >= larger) return kNotFound;
+        UCalendarDateFields field;
+        int32_t offset;
+        if (smaller == kWeekday && isWeek(larger)) {
+            int32_t first = ucal_getAttribute(at.calendar, UCAL_FIRST_DAY_OF_WEEK);
+            return static_cast<objc::NSUInteger>((at.get(UCAL_DAY_OF_WEEK) - first + 7) % 7 + 1);
+        }
+        if (smaller == kWeekday && larger == kMonth) return static_cast<objc::NSUInteger>(at.get(UCAL_DAY_OF_WEEK_IN_MONTH));
+        if (isWeek(smaller) && fieldWithin(smaller, larger, field, offset))
+            return static_cast<objc::NSUInteger>(at.get(field));
+        UErrorCode status = U_ZERO_ERROR;
+        UDate target = ucal_getMillis(at.calendar, &status);
+        if (!steppingField(smaller, field) || !toStartOf(at.calendar, larger)) return kNotFound;
+        int32_t steps = ucal_getFieldDifference(at.calendar, target, field, &status);
+        return U_SUCCESS(status) ? static_cast<objc::NSUInteger>(steps + 1) : kNotFound;
+    });
+}
+
+Original originalCalendarIdentifier, originalInitWithCalendarIdentifier;
+
+// -[NSCalendar calendarIdentifier]: GNUstep's current calendar has none; its ICU calendar's type is it.
+objc::Id calendarIdentifier(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("calendarIdentifier", nullptr, [&]() -> objc::Id {
+        if (objc::Id own = originalCalendarIdentifier.call<objc::Id>(self, selector)) return own;
+        auto* calendar = static_cast<const UCalendar*>(objc::send<void*>(self, "_UCalendar"));
+        UErrorCode status = U_ZERO_ERROR;
+        const char* type = calendar ? ucal_getType(calendar, &status) : nullptr;
+        return U_SUCCESS(status) && type ? nativeString(type) : nullptr;
+    });
+}
+
+bool knownCalendarType(const std::string& identifier) {
+    UErrorCode status = U_ZERO_ERROR;
+    UEnumeration* types = ucal_getKeywordValuesForLocale("calendar", "root", false, &status);
+    bool known = false;
+    while (U_SUCCESS(status) && !known) {
+        const char* type = uenum_next(types, nullptr, &status);
+        if (!type) break;
+        known = identifier == type;
+    }
+    uenum_close(types);
+    return known;
+}
+
+// -[NSCalendar initWithCalendarIdentifier:]: nil, the allocation released, for a type ICU does not
+// know; GNUstep's makes a calendar of any text.
+objc::Id initWithCalendarIdentifier(objc::Id self, objc::Sel selector, objc::Id identifier) noexcept {
+    return guarded<objc::Id>("initWithCalendarIdentifier:", nullptr, [&]() -> objc::Id {
+        if (!identifier || !knownCalendarType(utf8(identifier))) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        return originalInitWithCalendarIdentifier.call<objc::Id>(self, selector, identifier);
+    });
+}
+
+// A method GNUstep has under another name.
+void alias(const char* cls, const char* name, const char* existing) {
+    Method method = class_getInstanceMethod(objc::lookUpClass(cls), sel_registerName(existing));
+    if (method)
+        class_addMethod(objc::lookUpClass(cls), sel_registerName(name), method_getImplementation(method),
+                        method_getTypeEncoding(method));
+}
+
+}  // namespace
+
+void AddCalendarMethods() {
+    objc::ClassRef calendar = objc::lookUpClass("NSCalendar");
+    alias("NSCalendar", "minimumRangeOfUnit:", "minimumRangeofUnit:");
+    alias("NSDateComponents", "isLeapMonth", "leapMonth");
+    replace(calendar, "rangeOfUnit:inUnit:forDate:", objc::function_cast<objc::Imp>(&rangeOfUnit));
+    replace(calendar, "ordinalityOfUnit:inUnit:forDate:", objc::function_cast<objc::Imp>(&ordinalityOfUnit));
+    originalCalendarIdentifier =
+        replace(calendar, "calendarIdentifier", objc::function_cast<objc::Imp>(&calendarIdentifier));
+    originalInitWithCalendarIdentifier = replace(calendar, "initWithCalendarIdentifier:",
+                                                 objc::function_cast<objc::Imp>(&initWithCalendarIdentifier));
+}
+
+void AddLocaleMethods() {
+    replace(metaclassOf("NSLocale"), "canonicalLocaleIdentifierFromString:",
+            objc::function_cast<objc::Imp>(&canonicalLocaleIdentifier));
+}
+
+void AddTimeZoneMethods() {
+    objc::ClassRef meta = metaclassOf("NSTimeZone");
+    class_addMethod(meta, sel_registerName("timeZoneDataVersion"),
+                    objc::function_cast<objc::Imp>(&timeZoneDataVersion), "@16@0:8");
+    class_addMethod(meta, sel_registerName("setAbbreviationDictionary:"),
+                    objc::function_cast<objc::Imp>(&setAbbreviationDictionary), "v24@0:8@16");
+    originalAbbreviationDictionary =
+        replace(meta, "abbreviationDictionary", objc::function_cast<objc::Imp>(&abbreviationDictionary));
+    originalZoneWithAbbreviation =
+        replace(meta, "timeZoneWithAbbreviation:", objc::function_cast<objc::Imp>(&timeZoneWithAbbreviation));
+    originalLocalizedName = replace(objc::lookUpClass("NSTimeZone"), "localizedName:locale:",
+                                    objc::function_cast<objc::Imp>(&localizedName));
+}
+
+}  // namespace gnustep
