@@ -94,7 +94,7 @@ objc::Id canonicalLocaleIdentifier(objc::Id, objc::Sel, objc::Id identifier) noe
 
 // ---- Time zones ----
 
-Original originalAbbreviationDictionary, originalZoneWithAbbreviation, originalLocalizedName;
+Original originalAbbreviationDictionary, originalZoneWithAbbreviation;
 // The dictionary a caller set; nil while the platform's own stands.
 objc::Id abbreviations = nullptr;
 
@@ -134,15 +134,17 @@ objc::Id timeZoneWithAbbreviation(objc::Id self, objc::Sel selector, objc::Id ab
     });
 }
 
-// The generic names, which GNUstep leaves empty, as the zone's name in the locale's words.
-objc::Id genericZoneName(objc::Id zone, bool shortForm, objc::Id locale) {
-    std::u16string zoneID = utf16(utf8(objc::send<objc::Id>(zone, "name")));
+std::string localeIdentifierOf(objc::Id locale) {
+    return locale ? utf8(objc::send<objc::Id>(locale, "localeIdentifier")) : uloc_getDefault();
+}
+
+// The generic names, which GNUstep leaves empty, as ICU's generic zone patterns give them.
+objc::Id genericZoneName(const std::u16string& zone, bool shortForm, const std::string& locale) {
     std::u16string pattern = shortForm ? u"v" : u"vvvv";
-    std::string localeID = locale ? utf8(objc::send<objc::Id>(locale, "localeIdentifier")) : uloc_getDefault();
     UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeID.c_str(),
-                                    reinterpret_cast<const UChar*>(zoneID.c_str()), -1,
-                                    reinterpret_cast<const UChar*>(pattern.c_str()), -1, &status);
+    UDateFormat* format =
+        udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.c_str(), reinterpret_cast<const UChar*>(zone.c_str()), -1,
+                  reinterpret_cast<const UChar*>(pattern.c_str()), -1, &status);
     if (U_FAILURE(status)) return nullptr;
     UChar name[128];
     int32_t length = udat_format(format, ucal_getNow(), name, 128, nullptr, &status);
@@ -150,16 +152,29 @@ objc::Id genericZoneName(objc::Id zone, bool shortForm, objc::Id locale) {
     return U_SUCCESS(status) ? nativeString(name, length) : nullptr;
 }
 
-constexpr objc::NSInteger kGenericStyle = 4, kShortGenericStyle = 5;
-
-objc::Id localizedName(objc::Id self, objc::Sel selector, objc::NSInteger style, objc::Id locale) noexcept {
-    return guarded<objc::Id>("localizedName:locale:", nullptr, [&] {
-        if (style == kGenericStyle || style == kShortGenericStyle)
-            return genericZoneName(self, style == kShortGenericStyle, locale);
-        return originalLocalizedName.call<objc::Id>(self, selector, style, locale);
-    });
+objc::Id zoneDisplayName(const std::u16string& zone, UCalendarDisplayNameType type, const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCalendar* calendar = ucal_open(reinterpret_cast<const UChar*>(zone.c_str()), -1, locale.c_str(),
+                                    UCAL_GREGORIAN, &status);
+    if (U_FAILURE(status)) return nullptr;
+    UChar name[128];
+    int32_t length = ucal_getTimeZoneDisplayName(calendar, type, locale.c_str(), name, 128, &status);
+    ucal_close(calendar);
+    return U_SUCCESS(status) ? nativeString(name, length) : nullptr;
 }
 
+// -[NSTimeZone localizedName:locale:]: GNUstep leaves the generic styles empty and leaks an ICU
+// calendar on each of the others.
+objc::Id localizedName(objc::Id self, objc::Sel, objc::NSInteger style, objc::Id locale) noexcept {
+    return guarded<objc::Id>("localizedName:locale:", nullptr, [&]() -> objc::Id {
+        static const UCalendarDisplayNameType types[] = {UCAL_STANDARD, UCAL_SHORT_STANDARD, UCAL_DST, UCAL_SHORT_DST};
+        std::u16string zone = utf16(utf8(objc::send<objc::Id>(self, "name")));
+        std::string localeID = localeIdentifierOf(locale);
+        if (style >= 0 && style < 4) return zoneDisplayName(zone, types[style], localeID);
+        if (style == 4 || style == 5) return genericZoneName(zone, style == 5, localeID);
+        return nullptr;
+    });
+}
 
 // ---- Calendars ----
 
@@ -368,8 +383,7 @@ void AddTimeZoneMethods() {
         replace(meta, "abbreviationDictionary", objc::function_cast<objc::Imp>(&abbreviationDictionary));
     originalZoneWithAbbreviation =
         replace(meta, "timeZoneWithAbbreviation:", objc::function_cast<objc::Imp>(&timeZoneWithAbbreviation));
-    originalLocalizedName = replace(objc::lookUpClass("NSTimeZone"), "localizedName:locale:",
-                                    objc::function_cast<objc::Imp>(&localizedName));
+    replace(objc::lookUpClass("NSTimeZone"), "localizedName:locale:", objc::function_cast<objc::Imp>(&localizedName));
 }
 
 }  // namespace gnustep
