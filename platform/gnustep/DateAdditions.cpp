@@ -154,8 +154,8 @@ objc::Id genericZoneName(const std::u16string& zone, bool shortForm, const std::
 
 objc::Id zoneDisplayName(const std::u16string& zone, UCalendarDisplayNameType type, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    UCalendar* calendar = ucal_open(reinterpret_cast<const UChar*>(zone.c_str()), -1, locale.c_str(),
-                                    UCAL_GREGORIAN, &status);
+    UCalendar* calendar =
+        ucal_open(reinterpret_cast<const UChar*>(zone.c_str()), -1, locale.c_str(), UCAL_GREGORIAN, &status);
     if (U_FAILURE(status)) return nullptr;
     UChar name[128];
     int32_t length = ucal_getTimeZoneDisplayName(calendar, type, locale.c_str(), name, 128, &status);
@@ -186,11 +186,49 @@ constexpr objc::NSUInteger kNotFound = 0x7fffffffffffffff;
 constexpr Range kNoRange = {kNotFound, kNotFound};
 
 enum Unit : objc::NSUInteger {
-    kEra = 2, kYear = 4, kMonth = 8, kDay = 16, kHour = 32, kMinute = 64, kSecond = 128, kWeek = 256,
-    kWeekday = 512, kWeekdayOrdinal = 1024, kWeekOfMonth = 4096, kWeekOfYear = 8192,
+    kEra = 2,
+    kYear = 4,
+    kMonth = 8,
+    kDay = 16,
+    kHour = 32,
+    kMinute = 64,
+    kSecond = 128,
+    kWeek = 256,
+    kWeekday = 512,
+    kWeekdayOrdinal = 1024,
+    kWeekOfMonth = 4096,
+    kWeekOfYear = 8192,
 };
 
 bool isWeek(objc::NSUInteger unit) { return unit == kWeek || unit == kWeekOfMonth || unit == kWeekOfYear; }
+
+// How long a unit is, from the era down to the second; -1 for a unit that is not one of these.
+int sizeRank(objc::NSUInteger unit) {
+    switch (unit) {
+        case kEra:
+            return 0;
+        case kYear:
+            return 1;
+        case kMonth:
+            return 2;
+        case kWeek:
+        case kWeekOfMonth:
+        case kWeekOfYear:
+            return 3;
+        case kDay:
+        case kWeekday:
+        case kWeekdayOrdinal:
+            return 4;
+        case kHour:
+            return 5;
+        case kMinute:
+            return 6;
+        case kSecond:
+            return 7;
+        default:
+            return -1;
+    }
+}
 
 // A copy of the calendar's own ICU calendar, so that its zone, locale and week settings count, set to the date.
 struct CalendarAt {
@@ -219,18 +257,30 @@ struct CalendarAt {
 // false for a pair that has none.
 bool fieldWithin(objc::NSUInteger smaller, objc::NSUInteger larger, UCalendarDateFields& field, int32_t& offset) {
     offset = smaller == kMonth ? 1 : 0;
-    if (smaller == kDay && larger == kMonth) field = UCAL_DATE;
-    else if (smaller == kDay && larger == kYear) field = UCAL_DAY_OF_YEAR;
-    else if (smaller == kWeekday && (isWeek(larger) || larger == kMonth || larger == kYear)) field = UCAL_DAY_OF_WEEK;
-    else if (smaller == kMonth && larger == kYear) field = UCAL_MONTH;
-    else if (smaller == kHour && larger == kDay) field = UCAL_HOUR_OF_DAY;
-    else if (smaller == kMinute && larger == kHour) field = UCAL_MINUTE;
-    else if (smaller == kSecond && larger == kMinute) field = UCAL_SECOND;
-    else if (isWeek(smaller) && smaller != kWeekOfYear && larger == kMonth) field = UCAL_WEEK_OF_MONTH;
-    else if (isWeek(smaller) && smaller != kWeekOfMonth && larger == kYear) field = UCAL_WEEK_OF_YEAR;
-    else if (smaller == kWeekdayOrdinal && larger == kMonth) field = UCAL_DAY_OF_WEEK_IN_MONTH;
-    else if (smaller == kYear && larger == kEra) field = UCAL_YEAR;
-    else return false;
+    if (smaller == kDay && larger == kMonth)
+        field = UCAL_DATE;
+    else if (smaller == kDay && larger == kYear)
+        field = UCAL_DAY_OF_YEAR;
+    else if (smaller == kWeekday && (isWeek(larger) || larger == kMonth || larger == kYear))
+        field = UCAL_DAY_OF_WEEK;
+    else if (smaller == kMonth && larger == kYear)
+        field = UCAL_MONTH;
+    else if (smaller == kHour && larger == kDay)
+        field = UCAL_HOUR_OF_DAY;
+    else if (smaller == kMinute && larger == kHour)
+        field = UCAL_MINUTE;
+    else if (smaller == kSecond && larger == kMinute)
+        field = UCAL_SECOND;
+    else if (isWeek(smaller) && smaller != kWeekOfYear && larger == kMonth)
+        field = UCAL_WEEK_OF_MONTH;
+    else if (isWeek(smaller) && smaller != kWeekOfMonth && larger == kYear)
+        field = UCAL_WEEK_OF_YEAR;
+    else if (smaller == kWeekdayOrdinal && larger == kMonth)
+        field = UCAL_DAY_OF_WEEK_IN_MONTH;
+    else if (smaller == kYear && larger == kEra)
+        field = UCAL_YEAR;
+    else
+        return false;
     return true;
 }
 
@@ -253,14 +303,30 @@ Range rangeOfUnit(objc::Id self, objc::Sel, objc::NSUInteger smaller, objc::NSUI
 // The field that steps by one of the unit, for counting from the start of a larger unit.
 bool steppingField(objc::NSUInteger unit, UCalendarDateFields& field) {
     switch (unit) {
-        case kEra: field = UCAL_ERA; return true;
-        case kYear: field = UCAL_YEAR; return true;
-        case kMonth: field = UCAL_MONTH; return true;
-        case kDay: case kWeekday: field = UCAL_DATE; return true;
-        case kHour: field = UCAL_HOUR_OF_DAY; return true;
-        case kMinute: field = UCAL_MINUTE; return true;
-        case kSecond: field = UCAL_SECOND; return true;
-        default: return false;
+        case kEra:
+            field = UCAL_ERA;
+            return true;
+        case kYear:
+            field = UCAL_YEAR;
+            return true;
+        case kMonth:
+            field = UCAL_MONTH;
+            return true;
+        case kDay:
+        case kWeekday:
+            field = UCAL_DATE;
+            return true;
+        case kHour:
+            field = UCAL_HOUR_OF_DAY;
+            return true;
+        case kMinute:
+            field = UCAL_MINUTE;
+            return true;
+        case kSecond:
+            field = UCAL_SECOND;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -269,16 +335,30 @@ bool toStartOf(UCalendar* calendar, objc::NSUInteger unit) {
     static const UCalendarDateFields clock[] = {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND};
     int firstClockField = 0;
     switch (unit) {
-        case kEra: ucal_set(calendar, UCAL_YEAR, 1); [[fallthrough]];
-        case kYear: ucal_set(calendar, UCAL_MONTH, 0); [[fallthrough]];
-        case kMonth: ucal_set(calendar, UCAL_DATE, 1); break;
-        case kWeek: case kWeekOfMonth: case kWeekOfYear:
+        case kEra:
+            ucal_set(calendar, UCAL_YEAR, 1);
+            [[fallthrough]];
+        case kYear:
+            ucal_set(calendar, UCAL_MONTH, 0);
+            [[fallthrough]];
+        case kMonth:
+            ucal_set(calendar, UCAL_DATE, 1);
+            break;
+        case kWeek:
+        case kWeekOfMonth:
+        case kWeekOfYear:
             ucal_set(calendar, UCAL_DAY_OF_WEEK, ucal_getAttribute(calendar, UCAL_FIRST_DAY_OF_WEEK));
             break;
-        case kDay: break;
-        case kHour: firstClockField = 1; break;
-        case kMinute: firstClockField = 2; break;
-        default: return false;
+        case kDay:
+            break;
+        case kHour:
+            firstClockField = 1;
+            break;
+        case kMinute:
+            firstClockField = 2;
+            break;
+        default:
+            return false;
     }
     for (int i = firstClockField; i < 4; ++i) ucal_set(calendar, clock[i], 0);
     return true;
@@ -290,14 +370,15 @@ objc::NSUInteger ordinalityOfUnit(objc::Id self, objc::Sel, objc::NSUInteger sma
                                   objc::Id date) noexcept {
     return guarded<objc::NSUInteger>("ordinalityOfUnit:inUnit:forDate:", kNotFound, [&]() -> objc::NSUInteger {
         CalendarAt at(self, date);
-        if (!date || !at.calendar || smaller >= larger) return kNotFound;
+        if (!date || !at.calendar || sizeRank(larger) < 0 || sizeRank(smaller) <= sizeRank(larger)) return kNotFound;
         UCalendarDateFields field;
         int32_t offset;
         if (smaller == kWeekday && isWeek(larger)) {
             int32_t first = ucal_getAttribute(at.calendar, UCAL_FIRST_DAY_OF_WEEK);
             return static_cast<objc::NSUInteger>((at.get(UCAL_DAY_OF_WEEK) - first + 7) % 7 + 1);
         }
-        if (smaller == kWeekday && larger == kMonth) return static_cast<objc::NSUInteger>(at.get(UCAL_DAY_OF_WEEK_IN_MONTH));
+        if (smaller == kWeekday && larger == kMonth)
+            return static_cast<objc::NSUInteger>(at.get(UCAL_DAY_OF_WEEK_IN_MONTH));
         if (isWeek(smaller) && fieldWithin(smaller, larger, field, offset))
             return static_cast<objc::NSUInteger>(at.get(field));
         UErrorCode status = U_ZERO_ERROR;
@@ -338,7 +419,8 @@ bool knownCalendarType(const std::string& identifier) {
 // know; GNUstep's makes a calendar of any text.
 objc::Id initWithCalendarIdentifier(objc::Id self, objc::Sel selector, objc::Id identifier) noexcept {
     return guarded<objc::Id>("initWithCalendarIdentifier:", nullptr, [&]() -> objc::Id {
-        if (!identifier || !knownCalendarType(utf8(identifier))) {
+        // Nil asks for the locale's own calendar, as the current calendar does.
+        if (identifier && !knownCalendarType(utf8(identifier))) {
             objc::send(self, "release");
             return nullptr;
         }
@@ -364,19 +446,19 @@ void AddCalendarMethods() {
     replace(calendar, "ordinalityOfUnit:inUnit:forDate:", objc::function_cast<objc::Imp>(&ordinalityOfUnit));
     originalCalendarIdentifier =
         replace(calendar, "calendarIdentifier", objc::function_cast<objc::Imp>(&calendarIdentifier));
-    originalInitWithCalendarIdentifier = replace(calendar, "initWithCalendarIdentifier:",
-                                                 objc::function_cast<objc::Imp>(&initWithCalendarIdentifier));
+    originalInitWithCalendarIdentifier =
+        replace(calendar, "initWithCalendarIdentifier:", objc::function_cast<objc::Imp>(&initWithCalendarIdentifier));
 }
 
 void AddLocaleMethods() {
-    replace(metaclassOf("NSLocale"), "canonicalLocaleIdentifierFromString:",
-            objc::function_cast<objc::Imp>(&canonicalLocaleIdentifier));
+    replace(metaclassOf("NSLocale"),
+            "canonicalLocaleIdentifierFromString:", objc::function_cast<objc::Imp>(&canonicalLocaleIdentifier));
 }
 
 void AddTimeZoneMethods() {
     objc::ClassRef meta = metaclassOf("NSTimeZone");
-    class_addMethod(meta, sel_registerName("timeZoneDataVersion"),
-                    objc::function_cast<objc::Imp>(&timeZoneDataVersion), "@16@0:8");
+    class_addMethod(meta, sel_registerName("timeZoneDataVersion"), objc::function_cast<objc::Imp>(&timeZoneDataVersion),
+                    "@16@0:8");
     class_addMethod(meta, sel_registerName("setAbbreviationDictionary:"),
                     objc::function_cast<objc::Imp>(&setAbbreviationDictionary), "v24@0:8@16");
     originalAbbreviationDictionary =

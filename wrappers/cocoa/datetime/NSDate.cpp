@@ -29,16 +29,14 @@ objc::ClassRef NSDate::ClassRef() {
     return cls;
 }
 
-void NSDate::Constructor() {
-    NSObject::Constructor(Initialize(Allocate(framework::String("NSDate"))), true);
-}
+void NSDate::Constructor() { NSObject::Constructor(Initialize(Allocate(framework::String("NSDate"))), true); }
 
 void NSDate::Constructor(const framework::Ref<framework::Date>& date) {
     if (!date) throw framework::NilObjectException("NSDate.Constructor: Date argument cannot be nil.");
     // The class creator answers an autoreleased date: the wrapper adds its own reference.
-    NSObject::Constructor(objc::send<objc::Id>(NSClassFromString("NSDate"), "dateWithTimeIntervalSince1970:",
-                                               date->SecondsFrom1970()),
-                          false);
+    NSObject::Constructor(
+        objc::send<objc::Id>(NSClassFromString("NSDate"), "dateWithTimeIntervalSince1970:", date->SecondsFrom1970()),
+        false);
 }
 
 void NSDate::Constructor(double secondsFromNow) {
@@ -47,8 +45,8 @@ void NSDate::Constructor(double secondsFromNow) {
 }
 
 void NSDate::Constructor(double seconds, const framework::Ref<NSDate>& since) {
-    NSObject::Constructor(InitializeWith(Allocate(framework::String("NSDate")), "initWithTimeInterval:sinceDate:",
-                                         seconds, NativeOf(since.get())),
+    NSObject::Constructor(InitializeWith(Allocate(framework::String("NSDate")),
+                                         "initWithTimeInterval:sinceDate:", seconds, NativeOf(since.get())),
                           true);
 }
 
@@ -104,9 +102,7 @@ double NSDate::TimeInterval(const framework::Ref<NSDate>& other) const {
 
 double NSDate::TimeIntervalSince1970() const { return objc::send<double>(id(), "timeIntervalSince1970"); }
 
-double NSDate::TimeIntervalSinceReference() const {
-    return objc::send<double>(id(), "timeIntervalSinceReferenceDate");
-}
+double NSDate::TimeIntervalSinceReference() const { return objc::send<double>(id(), "timeIntervalSinceReferenceDate"); }
 
 framework::Variant NSDate::VariantValue() const { return framework::Variant(Operator_ConvertDate()); }
 

@@ -75,7 +75,9 @@ int32_t NSTimeZone::SecondsFromGMTForDate(const framework::Ref<NSDate>& date) co
     return static_cast<int32_t>(objc::send<objc::NSInteger>(id(), "secondsFromGMTForDate:", NativeOf(date.get())));
 }
 
-framework::String NSTimeZone::Abbreviation() const { return objc::toString(objc::send<objc::Id>(id(), "abbreviation")); }
+framework::String NSTimeZone::Abbreviation() const {
+    return objc::toString(objc::send<objc::Id>(id(), "abbreviation"));
+}
 
 double NSTimeZone::DSTOffset() const { return objc::send<double>(id(), "daylightSavingTimeOffset"); }
 

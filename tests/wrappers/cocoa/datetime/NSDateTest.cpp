@@ -17,7 +17,9 @@ namespace {
 const double kEpochTotalSeconds = New<Date>(0.0)->TotalSeconds();
 
 TEST(NSDate, AFrameworkDateBecomesItsInstantSince1970) {
-    struct Case { double offset, since1970; };
+    struct Case {
+        double offset, since1970;
+    };
     for (const Case& c : {Case{0, 0}, Case{-5, 18000}, Case{2, -7200}}) {
         auto date = New<Date>(0.0, c.offset);
         date->SetTotalSeconds(kEpochTotalSeconds);
@@ -100,7 +102,9 @@ TEST(NSDate, OwnershipIsBalanced) {
     auto now = New<NSDate>();
     now->Constructor();
     std::vector<std::pair<const char*, framework::Ref<Cocoa::NSObject>>> made = {
-        {"now", std::move(now)}, {"from now", New<NSDate>(5.0)}, {"since", New<NSDate>(5.0, NSDate::Now())},
+        {"now", std::move(now)},
+        {"from now", New<NSDate>(5.0)},
+        {"since", New<NSDate>(5.0, NSDate::Now())},
         {"from a Date", New<NSDate>(New<Date>())}};
     ownership::ExpectEachHoldsOne(made);
 }

@@ -83,8 +83,8 @@ TEST(NSTimeZone, ASetAbbreviationDictionaryIsUsedUntilNilRestoresTheDefault) {
     auto standard = NSTimeZone::AbbreviationDictionary();
     ASSERT_NE(standard, nullptr);
     objc::Owned key = objc::toNSString("XYZ"), name = objc::toNSString("Asia/Tokyo");
-    objc::Id mapping = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
-                                            name.get(), key.get());
+    objc::Id mapping =
+        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", name.get(), key.get());
     NSTimeZone::AbbreviationDictionary(New<Cocoa::NSDictionary>(mapping, false));
     EXPECT_EQ(NSTimeZone::AbbreviationDictionary()->Count(), 1);
     EXPECT_EQ(NSTimeZone::CreateFromAbbreviation("XYZ")->Name(), "Asia/Tokyo");
