@@ -5,6 +5,7 @@ namespace gnustep {
 void InstallAdditions() {
     static const bool installed = [] {
         AddCalendarMethods();
+        AddDateFormatterMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
         AddStringMethods();

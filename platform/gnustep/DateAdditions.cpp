@@ -436,6 +436,90 @@ void alias(const char* cls, const char* name, const char* existing) {
                         method_getTypeEncoding(method));
 }
 
+// ---- Date formatters ----
+
+// The formatter's ICU formatter, held in the private object GNUstep keeps beside it.
+UDateFormat* icuFormatter(objc::Id formatter) {
+    Ivar internalIvar = class_getInstanceVariable(objc::lookUpClass("NSDateFormatter"), "_internal");
+    objc::Id internal = internalIvar ? object_getIvar(formatter, internalIvar) : nullptr;
+    Ivar formatIvar = internal ? class_getInstanceVariable(object_getClass(internal), "_formatter") : nullptr;
+    if (!formatIvar) return nullptr;
+    return *reinterpret_cast<UDateFormat**>(reinterpret_cast<char*>(internal) + ivar_getOffset(formatIvar));
+}
+
+struct NameList {
+    const char* setter;
+    UDateFormatSymbolType type;
+};
+
+constexpr NameList kWeekdayLists[] = {
+    {"setWeekdaySymbols:", UDAT_WEEKDAYS},
+    {"setShortWeekdaySymbols:", UDAT_SHORT_WEEKDAYS},
+    {"setVeryShortWeekdaySymbols:", UDAT_NARROW_WEEKDAYS},
+    {"setStandaloneWeekdaySymbols:", UDAT_STANDALONE_WEEKDAYS},
+    {"setShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_SHORT_WEEKDAYS},
+    {"setVeryShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_NARROW_WEEKDAYS},
+};
+
+void setSymbol(UDateFormat* format, UDateFormatSymbolType type, int32_t index, objc::Id name) {
+    std::u16string text = utf16(utf8(name));
+    UErrorCode status = U_ZERO_ERROR;
+    udat_setSymbols(format, type, index, reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                    &status);
+}
+
+// The six weekday-name setters: ICU counts weekdays from 1, where GNUstep's setters raise for seven names.
+void setWeekdayNames(objc::Id self, objc::Sel selector, objc::Id names) noexcept {
+    guarded<int>("weekday names", 0, [&] {
+        UDateFormat* format = icuFormatter(self);
+        const char* name = sel_getName(selector);
+        for (const NameList& list : kWeekdayLists) {
+            if (!format || std::strcmp(list.setter, name) != 0) continue;
+            auto count = objc::send<objc::NSUInteger>(names, "count");
+            for (objc::NSUInteger i = 0; i < count && i < 7; ++i)
+                setSymbol(format, list.type, static_cast<int32_t>(i) + 1,
+                          objc::send<objc::Id>(names, "objectAtIndex:", i));
+        }
+        return 0;
+    });
+}
+
+// -setAMSymbol: and -setPMSymbol:, which change nothing in GNUstep.
+void setDayPeriodName(objc::Id self, objc::Sel selector, objc::Id name) noexcept {
+    guarded<int>("day period name", 0, [&] {
+        if (UDateFormat* format = icuFormatter(self))
+            setSymbol(format, UDAT_AM_PMS, std::strcmp(sel_getName(selector), "setPMSymbol:") == 0 ? 1 : 0, name);
+        return 0;
+    });
+}
+
+constexpr objc::NSUInteger kBehavior10_0 = 1000;
+Original originalStringFromDate, originalDateFromString;
+
+bool usesOlderFormats(objc::Id formatter) {
+    return objc::send<objc::NSUInteger>(formatter, "formatterBehavior") == kBehavior10_0;
+}
+
+// With the older "%"-formats GNUstep's -stringFromDate: and -dateFromString: misread the format, while
+// its NSFormatter methods are right: the two go through those.
+objc::Id stringFromDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return guarded<objc::Id>("stringFromDate:", nullptr, [&] {
+        if (usesOlderFormats(self)) return objc::send<objc::Id>(self, "stringForObjectValue:", date);
+        return originalStringFromDate.call<objc::Id>(self, selector, date);
+    });
+}
+
+objc::Id dateFromString(objc::Id self, objc::Sel selector, objc::Id text) noexcept {
+    return guarded<objc::Id>("dateFromString:", nullptr, [&]() -> objc::Id {
+        if (!usesOlderFormats(self)) return originalDateFromString.call<objc::Id>(self, selector, text);
+        objc::Id date = nullptr;
+        bool parsed = objc::send<objc::BOOL>(self, "getObjectValue:forString:errorDescription:", &date, text,
+                                             static_cast<objc::Id*>(nullptr)) &
+                      1;
+        return parsed ? date : nullptr;
+    });
+}
+
 }  // namespace
 
 void AddCalendarMethods() {
@@ -448,6 +532,16 @@ void AddCalendarMethods() {
         replace(calendar, "calendarIdentifier", objc::function_cast<objc::Imp>(&calendarIdentifier));
     originalInitWithCalendarIdentifier =
         replace(calendar, "initWithCalendarIdentifier:", objc::function_cast<objc::Imp>(&initWithCalendarIdentifier));
+}
+
+void AddDateFormatterMethods() {
+    objc::ClassRef formatter = objc::lookUpClass("NSDateFormatter");
+    for (const NameList& list : kWeekdayLists)
+        replace(formatter, list.setter, objc::function_cast<objc::Imp>(&setWeekdayNames));
+    replace(formatter, "setAMSymbol:", objc::function_cast<objc::Imp>(&setDayPeriodName));
+    replace(formatter, "setPMSymbol:", objc::function_cast<objc::Imp>(&setDayPeriodName));
+    originalStringFromDate = replace(formatter, "stringFromDate:", objc::function_cast<objc::Imp>(&stringFromDate));
+    originalDateFromString = replace(formatter, "dateFromString:", objc::function_cast<objc::Imp>(&dateFromString));
 }
 
 void AddLocaleMethods() {

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "tests/harness/WrapperOwnership.h"
+#include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/datetime/NSCalendar.h"
+#include "wrappers/cocoa/datetime/NSDate.h"
+#include "wrappers/cocoa/datetime/NSDateFormatter.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
+#include "wrappers/cocoa/datetime/NSTimeZone.h"
+#include "wrappers/core/CocoaClasses.h"
+
+using Cocoa::NSArray;
+using Cocoa::NSDate;
+using Cocoa::NSDateFormatter;
+using framework::New;
+using framework::String;
+
+namespace {
+
+framework::Ref<NSDateFormatter> inUTC(const String& format) {
+    auto formatter = New<NSDateFormatter>();
+    formatter->Constructor();
+    formatter->TimeZone(Cocoa::NSTimeZone::CreateFromName("UTC"));
+    formatter->Locale(New<Cocoa::NSLocale>(String("en_US")));
+    formatter->DateFormat(format);
+    return formatter;
+}
+
+TEST(NSDateFormatter, FormatsAndParsesByAPattern) {
+    auto formatter = inUTC("yyyy-MM-dd");
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "1970-01-01");
+    EXPECT_EQ(formatter->DateValue("2020-02-03")->TimeIntervalSince1970(), 1580688000);
+    EXPECT_EQ(formatter->DateValue("junk"), nullptr);
+    EXPECT_EQ(formatter->DateValue(""), nullptr);
+    EXPECT_TRUE(formatter->StringValue(nullptr).IsEmpty());
+    EXPECT_TRUE(formatter->StringValue(New<NSDate>()).IsEmpty());
+    EXPECT_EQ(formatter->DateFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(Cocoa::NSObjectFromID(formatter->id(), false, false)->ClassName(), "Cocoa.NSDateFormatter");
+}
+
+TEST(NSDateFormatter, TheOlderFormOfFormatsWorks) {
+    auto formatter = New<NSDateFormatter>(String("%Y-%m-%d"), false);
+    formatter->TimeZone(Cocoa::NSTimeZone::CreateFromName("UTC"));
+    EXPECT_FALSE(formatter->AllowsNaturalLanguage());
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "1970-01-01");
+    EXPECT_EQ(formatter->DateValue("2020-02-03")->TimeIntervalSince1970(), 1580688000);
+}
+
+TEST(NSDateFormatter, NamesSetReadBackAndShow) {
+    auto formatter = inUTC("EEEE");
+    std::vector<String> days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (String& day : days) day = "Day " + day;
+    formatter->WeekdaySymbols(New<NSArray>(days));
+    EXPECT_EQ(formatter->WeekdaySymbols()->Operator_ConvertStrings(), days);
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "Day Thu");  // 1970-01-01 was a Thursday
+
+    formatter->DateFormat("a");
+    formatter->AMSymbol("vorm.");
+    EXPECT_EQ(formatter->AMSymbol(), "vorm.");
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "vorm.");
+    formatter->PMSymbol("nachm.");
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(13 * 3600)), "nachm.");
+}
+
+TEST(NSDateFormatter, SettingsReadBack) {
+    auto formatter = inUTC("yyyy");
+    formatter->DateStyle(NSDateFormatter::NSDateFormatterLongStyle);
+    formatter->TimeStyle(NSDateFormatter::NSDateFormatterShortStyle);
+    EXPECT_EQ(formatter->DateStyle(), NSDateFormatter::NSDateFormatterLongStyle);
+    EXPECT_EQ(formatter->TimeStyle(), NSDateFormatter::NSDateFormatterShortStyle);
+    formatter->Lenient(true);
+    EXPECT_TRUE(formatter->Lenient());
+    formatter->FormatterBehavior(NSDateFormatter::NSDateFormatterBehavior10_4);
+    EXPECT_EQ(formatter->FormatterBehavior(), NSDateFormatter::NSDateFormatterBehavior10_4);
+    auto first = formatter->Locale(), second = formatter->Locale();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->Operator_Compare(second.get()), 0);
+    EXPECT_EQ(formatter->TimeZone()->Name(), formatter->TimeZone()->Name());
+    EXPECT_NE(formatter->Calendar(), nullptr);
+    formatter->TwoDigitStartDate(NSDate::DateSince1970(0));
+    EXPECT_EQ(formatter->TwoDigitStartDate()->TimeIntervalSince1970(), 0);
+    EXPECT_EQ(formatter->MonthSymbols()->Count(), 12);
+    EXPECT_FALSE(NSDateFormatter::LocalizedDateFormat("yMd", New<Cocoa::NSLocale>(String("en_US"))).IsEmpty());
+    EXPECT_FALSE(NSDateFormatter::LocalizedString(NSDate::DateSince1970(0), NSDateFormatter::NSDateFormatterShortStyle,
+                                                  NSDateFormatter::NSDateFormatterNoStyle)
+                     .IsEmpty());
+}
+
+TEST(NSDateFormatter, OwnershipIsBalanced) {
+    ownership::ExpectBalanced(
+        {{"NSDateFormatter", [] { return ownership::made("NSDateFormatter"); }, ownership::wrapAs<NSDateFormatter>()}});
+    auto plain = New<NSDateFormatter>();
+    plain->Constructor();
+    std::vector<std::pair<const char*, framework::Ref<Cocoa::NSObject>>> made = {
+        {"init", std::move(plain)}, {"with a format", New<NSDateFormatter>(String("%Y"), true)}};
+    ownership::ExpectEachHoldsOne(made);
+}
+
+}  // namespace
