@@ -16,11 +16,11 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/mainwindow.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/SpecialFolder.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace fs = std::filesystem;
 

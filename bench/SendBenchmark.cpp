@@ -4,19 +4,19 @@
 
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/objc/NativeStrings.h"
 
 namespace {
 
 void WrapperSend(benchmark::State& state) {
     objc::AutoreleasePool pool;
-    objc::Owned text = objc::toNSString("Pro Tools Preferences");
+    objc::Owned text = objc::newNSString(u"Pro Tools Preferences");
     for (auto _ : state) benchmark::DoNotOptimize(objc::send<objc::NSUInteger>(text.get(), "length"));
 }
 
 void HandMadeSend(benchmark::State& state) {
     objc::AutoreleasePool pool;
-    objc::Owned text = objc::toNSString("Pro Tools Preferences");
+    objc::Owned text = objc::newNSString(u"Pro Tools Preferences");
     for (auto _ : state) {
         SEL selector = sel_registerName("length");
         auto method = objc::function_cast<objc::NSUInteger (*)(objc::Id, SEL)>(objc_msg_lookup(text.get(), selector));

@@ -7,9 +7,9 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/framework/Volumes.h"
-#include "platform/objc/Strings.h"
 
 using framework::FolderItem;
 using framework::FunctionNotFoundException;

@@ -12,9 +12,9 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 // NSObject's own deallocation, which a class of ours ends its dealloc with.
 

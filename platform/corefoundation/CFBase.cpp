@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 using namespace corefoundation;
 

@@ -15,11 +15,11 @@
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 // NSObject's own deallocation: the layer's bundles never ran NSBundle's initialiser, so they end with it.
 

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
-#include "platform/objc/Strings.h"
 
 using namespace corefoundation;
 

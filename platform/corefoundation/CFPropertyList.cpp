@@ -8,10 +8,10 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/AutoreleasePool.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 using namespace corefoundation;
 

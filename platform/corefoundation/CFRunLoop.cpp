@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 // NSObject's own deallocation, which a class of ours ends its dealloc with.
 

@@ -4,10 +4,10 @@
 
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 using namespace corefoundation;
 

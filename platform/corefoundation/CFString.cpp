@@ -5,8 +5,8 @@
 
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/AutoreleasePool.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
 
 using namespace corefoundation;

@@ -8,9 +8,9 @@
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 
 using namespace corefoundation;
 

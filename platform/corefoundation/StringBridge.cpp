@@ -1,6 +1,6 @@
 #include "platform/corefoundation/StringBridge.h"
 
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 
 namespace framework {
 

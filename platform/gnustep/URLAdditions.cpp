@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace gnustep {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace gnustep {
 

@@ -10,7 +10,7 @@ namespace objc {
 
 namespace detail {
 
-// Raises the caught native exception as ObjCException.
+// Raises the caught native exception as NativeException, or as the type the installed raiser throws.
 [[noreturn]] void raise(Id exception);
 
 template <typename R, typename... Args>
@@ -38,9 +38,10 @@ struct Message {
 }  // namespace detail
 
 // Sends a message: the selector is registered by name at each call and the send runs inside the
-// Objective-C exception frame; a native exception comes out as ObjCException. A nil receiver answers
-// zero of the result type without sending, as the runtime's own answer for nil is not to be trusted
-// for floating-point and structure results. Argument types must be the method's own.
+// Objective-C exception frame; a native exception comes out as NativeException, or as the installed
+// raiser's type. A nil receiver answers zero of the result type without sending, as the runtime's own
+// answer for nil is not to be trusted for floating-point and structure results. Argument types must
+// be the method's own.
 template <typename R = void, typename... Args>
 R send(Id receiver, const char* selector, Args... args) {
     if (receiver == nullptr) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 // The system's user database as directory nodes: "/Local/Default" holds the users and groups that NSS
 // answers, and "/Search" searches that one node. The session knows these two.

@@ -1,10 +1,10 @@
 #include "platform/pathcontrol/dtPath.h"
 
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 using framework::String;
 namespace native = framework::gui::native;

@@ -9,11 +9,11 @@
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/mainwindow.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Timer.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/StartedWindow.h"
-#include "platform/objc/Strings.h"
 
 using framework::String;
 using namespace framework::gui;

@@ -10,10 +10,10 @@
 #include "app/MainMenuBar.h"
 #include "app/mainwindow.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/SpecialFolder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The shared application object for tests that draw or measure with AppKit, made as the program makes
 // it: GNUstep's look-and-feel defaults are registered first, as they are read when the object is made.
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace testing_support {
 

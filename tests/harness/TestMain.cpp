@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -8,7 +9,6 @@
 
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Send.h"
 
 namespace {
@@ -40,7 +40,7 @@ void initialiseFoundationClasses() {
         try {
             objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSArray"), "array"), "objectAtIndex:",
                                  objc::NSUInteger{0});
-        } catch (const objc::ObjCException&) {
+        } catch (const std::exception&) {
         }
     }
 #if defined(__SANITIZE_ADDRESS__)

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RuntimeException.h"
 #include "platform/framework/gui/MenuBar.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Window.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

@@ -1,10 +1,10 @@
 #include "platform/framework/gui/BevelButton.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Picture.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

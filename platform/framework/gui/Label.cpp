@@ -1,8 +1,8 @@
 #include "platform/framework/gui/Label.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

@@ -5,12 +5,12 @@
 #include <unordered_map>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

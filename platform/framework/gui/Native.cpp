@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui::native {
 

@@ -1,9 +1,9 @@
 #include "platform/framework/gui/PushButton.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/MenuBar.h"
@@ -12,7 +13,6 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace framework::gui {
 

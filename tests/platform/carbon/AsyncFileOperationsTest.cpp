@@ -13,8 +13,8 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/TestFiles.h"
 
 using CoreFoundation::Owned;

@@ -15,7 +15,7 @@
 #include "tests/harness/NamedProgram.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 
 extern char** environ;
 

@@ -11,9 +11,9 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/corefoundation/StringBridge.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 

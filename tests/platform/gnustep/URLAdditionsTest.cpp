@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/TestFiles.h"
 
 namespace {

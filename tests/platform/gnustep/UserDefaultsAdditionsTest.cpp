@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/TestFiles.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/objc/NativeException.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace {
 
@@ -35,35 +35,30 @@ TEST(Send, FloatingPointAndStructureResultsComeBackByTheABI) {
     objc::Id number = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", 2.75);
     EXPECT_EQ(objc::send<double>(number, "doubleValue"), 2.75);
 
-    objc::Owned text = objc::toNSString("corvane maintenance");
-    objc::Owned find = objc::toNSString("maint");
+    objc::Owned text = objc::newNSString(u"corvane maintenance");
+    objc::Owned find = objc::newNSString(u"maint");
     Range range = objc::send<Range>(text.get(), "rangeOfString:", find.get());
     EXPECT_EQ(range.location, 8u);
     EXPECT_EQ(range.length, 5u);
 }
 
-TEST(Send, NativeExceptionsBecomeObjCExceptionWithNameAndReason) {
+// This program links the send path alone: no layer above has installed its own exception type.
+TEST(Send, NativeExceptionsComeOutWithNameAndReason) {
     objc::Owned empty = newObject("NSArray");
     try {
         objc::send<objc::Id>(empty.get(), "objectAtIndex:", objc::NSUInteger{5});
         FAIL() << "objectAtIndex: 5 of an empty array must raise";
-    } catch (const objc::ObjCException& e) {
-        EXPECT_EQ(e.Name, framework::String("NSRangeException"));
-        EXPECT_FALSE(e.Reason.IsEmpty());
-        EXPECT_NE(std::string(e.what()).find("NSRangeException"), std::string::npos);
-        EXPECT_NE(e.Message.ToUTF8().find(e.Reason.ToUTF8()), std::string::npos);
+    } catch (const objc::NativeException& e) {
+        EXPECT_EQ(e.Name, "NSRangeException");
+        EXPECT_FALSE(e.Reason.empty());
+        EXPECT_EQ(std::string(e.what()), e.Name + ": " + e.Reason);
     }
     try {
         objc::send<objc::Id>(empty.get(), "noSuchSelectorAnywhere");
         FAIL() << "an unknown selector must raise";
-    } catch (const objc::ObjCException& e) {
-        EXPECT_NE(e.Message.ToUTF8().find("NSInvalidArgumentException"), std::string::npos) << e.what();
+    } catch (const objc::NativeException& e) {
+        EXPECT_EQ(e.Name, "NSInvalidArgumentException") << e.what();
     }
-}
-
-TEST(Send, ObjCExceptionIsAFrameworkRuntimeException) {
-    objc::Owned empty = newObject("NSArray");
-    EXPECT_THROW(objc::send<objc::Id>(empty.get(), "objectAtIndex:", objc::NSUInteger{0}), framework::RuntimeException);
 }
 
 TEST(Owned, ReleasesOnEveryExitPath) {
@@ -84,13 +79,19 @@ TEST(Owned, ReleasesOnEveryExitPath) {
     EXPECT_EQ(objc::retainCount(object.get()), before + 1);
 }
 
-TEST(Strings, TextCrossesBothWays) {
-    const char* samples[] = {"", "Pro Tools", "Größe – 日本"};
-    for (const char* sample : samples) {
-        objc::Owned native = objc::toNSString(sample);
-        EXPECT_EQ(objc::toString(native.get()).Bytes(), sample);
+TEST(NativeStrings, TextCrossesBothWaysAsUTF16) {
+    using namespace std::string_literals;
+    const std::pair<std::u16string, std::string> samples[] = {
+        {u"", ""},
+        {u"Pro Tools", "Pro Tools"},
+        {u"Größe – 日本", "Größe – 日本"},
+        {u"\U0001F600 a\0b"s, "\xF0\x9F\x98\x80 a\0b"s},
+    };
+    for (const auto& [units, utf8] : samples) {
+        objc::Owned native = objc::newNSString(units);
+        EXPECT_EQ(objc::toUTF8(native.get()), utf8);
     }
-    EXPECT_TRUE(objc::toString(nullptr).IsEmpty());
+    EXPECT_EQ(objc::toUTF8(nullptr), "");
 }
 
 }  // namespace

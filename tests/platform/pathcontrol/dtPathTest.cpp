@@ -5,7 +5,7 @@
 #include "platform/framework/gui/Application.h"
 #include "platform/pathcontrol/dtPath.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 
 using framework::String;
 

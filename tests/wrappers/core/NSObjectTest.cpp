@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "wrappers/core/NSObject.h"

@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/bundles/NSException.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 namespace Cocoa {
 

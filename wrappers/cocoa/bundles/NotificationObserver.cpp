@@ -6,12 +6,12 @@
 #include <unordered_map>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/System.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/services/NSNotification.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/LibraryExceptions.h"

@@ -2,9 +2,9 @@
 
 #include "platform/framework/Date.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSEnumerator.h"
 #include "wrappers/cocoa/collections/NSMutableArray.h"
 #include "wrappers/cocoa/collections/NSMutableIndexSet.h"

@@ -1,8 +1,8 @@
 #include "wrappers/cocoa/collections/NSMutableArray.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSIndexSet.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"

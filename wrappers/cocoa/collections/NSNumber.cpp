@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"

@@ -1,8 +1,8 @@
 #include "wrappers/cocoa/collections/NSSet.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSEnumerator.h"
 #include "wrappers/cocoa/collections/NSPredicate.h"

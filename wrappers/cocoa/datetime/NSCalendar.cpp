@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/datetime/NSCalendar.h"
 
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
 #include "wrappers/cocoa/datetime/NSDateComponents.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"

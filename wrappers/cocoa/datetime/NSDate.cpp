@@ -2,7 +2,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/datetime/NSTimeZone.h"

@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/datetime/NSDateFormatter.h"
 
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSCalendar.h"
 #include "wrappers/cocoa/datetime/NSDate.h"

@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/datetime/NSLocale.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/core/CocoaClasses.h"

@@ -1,6 +1,6 @@
 #include "wrappers/cocoa/services/NSNotification.h"
 
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
 #include "wrappers/core/CocoaClasses.h"

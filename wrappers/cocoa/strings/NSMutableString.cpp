@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/strings/NSMutableString.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"

@@ -4,11 +4,11 @@
 #include <variant>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/bundles/NSError.h"
 #include "wrappers/cocoa/bundles/NotificationObserver.h"
 #include "wrappers/cocoa/collections/NSArray.h"

@@ -1,7 +1,7 @@
 #include "wrappers/cocoa/system/ODNode.h"
 
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/system/ODSession.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/MsgBox.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Timer.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 
 using namespace framework::gui;
 using framework::String;

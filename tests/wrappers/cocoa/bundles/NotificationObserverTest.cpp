@@ -6,7 +6,7 @@
 
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/bundles/NotificationObserver.h"
 #include "platform/framework/FrameworkExceptions.h"

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"

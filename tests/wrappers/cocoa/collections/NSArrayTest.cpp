@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSEnumerator.h"
 #include "wrappers/cocoa/collections/NSIndexSet.h"

@@ -6,9 +6,9 @@
 
 #include "platform/framework/Dictionary.h"
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/collections/NSMutableDictionary.h"

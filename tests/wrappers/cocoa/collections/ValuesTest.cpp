@@ -5,7 +5,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/WrapperOwnership.h"

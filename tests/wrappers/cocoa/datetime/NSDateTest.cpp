@@ -2,7 +2,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/System.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/ObjCException.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
 #include "wrappers/core/CocoaClasses.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"

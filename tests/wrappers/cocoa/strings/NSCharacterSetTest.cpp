@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/ObjCException.h"
 #include "wrappers/cocoa/strings/NSMutableString.h"
 #include "wrappers/core/CocoaClasses.h"
 

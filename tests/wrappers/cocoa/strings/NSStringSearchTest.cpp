@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/strings/NSString.h"

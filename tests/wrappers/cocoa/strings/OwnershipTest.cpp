@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"

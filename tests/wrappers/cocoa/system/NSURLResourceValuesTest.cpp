@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/System.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/collections/NSNumber.h"

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "wrappers/cocoa/collections/NSMutableDictionary.h"
 #include "wrappers/cocoa/services/NSNotification.h"
 #include "wrappers/cocoa/services/NSNotificationCenter.h"

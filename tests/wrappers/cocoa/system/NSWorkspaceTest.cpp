@@ -13,7 +13,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Classes.h"
-#include "platform/objc/ObjCException.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/bundles/NSError.h"
 #include "wrappers/cocoa/graphics/NSImage.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
-#include "platform/objc/Strings.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/system/NSTimer.h"

@@ -6,9 +6,9 @@
 
 namespace objc {
 
-// The one conversion between framework strings and NSString, used by every layer. It goes through
-// the native string's UTF-16 characters, so embedded NULs and characters outside the basic plane
-// survive both ways.
+// The one conversion between framework strings and NSString, used by every layer above the send
+// path. It goes through the native string's UTF-16 characters, so embedded NULs and characters
+// outside the basic plane survive both ways.
 
 // An NSString's text as a framework string (UTF-8); nil gives the empty string. An unpaired
 // surrogate, which no UTF-8 text can hold, becomes U+FFFD.

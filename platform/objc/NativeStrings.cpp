@@ -1,6 +1,4 @@
-#include "platform/objc/Strings.h"
-
-#include <bit>
+#include "platform/objc/NativeStrings.h"
 
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -50,28 +48,14 @@ std::string utf8FromCharacters(const std::u16string& units) {
 
 }  // namespace
 
-framework::Ref<framework::TextEncoding> unicharEncoding() {
-    return std::endian::native == std::endian::little ? framework::Encodings::UTF16LE()
-                                                      : framework::Encodings::UTF16BE();
-}
-
-std::u16string toCharacters(const framework::String& text) {
-    framework::String readable = text.Encoding() ? text : text.DefineEncoding(framework::Encodings::UTF8());
-    std::string bytes = readable.ConvertEncoding(unicharEncoding()).Bytes();
-    std::u16string units(bytes.size() / 2, u'\0');
-    bytes.copy(reinterpret_cast<char*>(units.data()), units.size() * 2);
-    return units;
-}
-
-framework::String toString(Id nsstring) {
+std::string toUTF8(Id nsstring) {
     auto length = send<NSUInteger>(nsstring, "length");
     std::u16string units(length, u'\0');
     if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
-    return framework::String(utf8FromCharacters(units));
+    return utf8FromCharacters(units);
 }
 
-Owned toNSString(const framework::String& text) {
-    std::u16string units = toCharacters(text);
+Owned newNSString(const std::u16string& units) {
     Id allocated = send<Id>(lookUpClass("NSString"), "alloc");
     return Owned(send<Id>(allocated, "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
                           static_cast<NSUInteger>(units.size())));
