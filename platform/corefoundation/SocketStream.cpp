@@ -1,6 +1,5 @@
 // Streams over a socket: Foundation stream subclasses whose reads and writes block as the platform's
 // do, so that a caller reads what the peer sends, when it comes, without a run loop.
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -96,8 +95,9 @@ struct StreamState {
     objc::Owned properties;  // NSMutableDictionary: what callers set, and the socket's own values
 };
 
+// Both kept for the whole run: streams are still released while statics go.
 std::mutex& tableLock() {
-    static std::mutex lock;
+    static auto& lock = *new std::mutex;
     return lock;
 }
 
