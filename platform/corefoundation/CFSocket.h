@@ -5,6 +5,9 @@
 extern "C" {
 #endif
 
+// A socket descriptor.
+typedef int CFSocketNativeHandle;
+
 // The four values that name a socket to connect to. The address is the socket address structure of the
 // family as data (for a local socket, a Linux sockaddr_un); the signature holds no count of it.
 typedef struct {

@@ -112,20 +112,6 @@ CFWriteStreamRef CFWriteStreamCreateWithAllocatedBuffers(CFAllocatorRef, CFAlloc
     return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToMemory"));
 }
 
-void CFStreamCreatePairWithSocketToHost(CFAllocatorRef, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
-                                        CFWriteStreamRef* writeStream) {
-    if (readStream) *readStream = nullptr;
-    if (writeStream) *writeStream = nullptr;
-    if (!host) return;
-    objc::AutoreleasePool pool;
-    objc::Id input = nullptr, output = nullptr;
-    objc::Id nsHost = objc::send<objc::Id>(objc::lookUpClass("NSHost"), "hostWithName:", toId(host));
-    objc::send(objc::lookUpClass("NSStream"), "getStreamsToHost:port:inputStream:outputStream:", nsHost,
-               static_cast<objc::NSInteger>(port), &input, &output);
-    if (readStream && input) *readStream = fromId<CFReadStreamRef>(objc::send<objc::Id>(input, "retain"));
-    if (writeStream && output) *writeStream = fromId<CFWriteStreamRef>(objc::send<objc::Id>(output, "retain"));
-}
-
 Boolean CFReadStreamOpen(CFReadStreamRef stream) {
     if (!stream) return 0;
     objc::send(toId(stream), "open");

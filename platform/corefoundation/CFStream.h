@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/corefoundation/CFSocket.h"
 #include "platform/corefoundation/CFURL.h"
 
 #ifdef __cplusplus
@@ -39,8 +40,19 @@ CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef allocator, CFURLRef 
 CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef allocator, uint8_t* buffer, CFIndex capacity);
 // The bytes written are in kCFStreamPropertyDataWritten.
 CFWriteStreamRef CFWriteStreamCreateWithAllocatedBuffers(CFAllocatorRef allocator, CFAllocatorRef bufferAllocator);
+// Streams over a new stream socket that connects to the host (a name or a numeric address) when the
+// first of them opens (a failed connection fails that open) and closes when both are gone.
 void CFStreamCreatePairWithSocketToHost(CFAllocatorRef allocator, CFStringRef host, uint32_t port,
                                         CFReadStreamRef* readStream, CFWriteStreamRef* writeStream);
+// Streams over a socket the caller made and still owns: closing them leaves it open. Reads and writes
+// of every socket stream block; their socket properties are the descriptor (as data) and, for an
+// Internet peer, the host's name (the one asked for, else the numeric address) and port.
+void CFStreamCreatePairWithSocket(CFAllocatorRef allocator, CFSocketNativeHandle sock, CFReadStreamRef* readStream,
+                                  CFWriteStreamRef* writeStream);
+// Streams over a new socket that connects to the signature's address when the first of them opens (a
+// failed connection fails that open) and closes when both are gone. Socket type 0 means a stream socket.
+void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef allocator, const CFSocketSignature* signature,
+                                               CFReadStreamRef* readStream, CFWriteStreamRef* writeStream);
 
 Boolean CFReadStreamOpen(CFReadStreamRef stream);
 void CFReadStreamClose(CFReadStreamRef stream);

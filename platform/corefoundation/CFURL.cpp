@@ -1,8 +1,13 @@
 #include "platform/corefoundation/CFURL.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/corefoundation/CFData.h"
@@ -19,6 +24,7 @@ namespace {
 constexpr char kBookmarkMagic[] = "CorvaneBookmark1";
 constexpr CFIndex kNoSuchFile = 260;  // Cocoa's read error for a missing file
 constexpr CFIndex kFileNotFound = 4;  // Cocoa's error for an item that is gone
+constexpr CFIndex kNotAnAlias = 259;  // Cocoa's read error for a file not in the expected format
 
 objc::Id nsString(const std::string& text) { return objc::toNSString(framework::String(text.c_str())).take(); }
 std::string text(objc::Id string) { return objc::toString(string).ToUTF8(); }
@@ -55,6 +61,24 @@ CFStringRef copyPart(CFURLRef url, const char* selector) {
     objc::Id part = objc::send<objc::Id>(toId(url), selector);
     if (!part || !objc::send<objc::NSUInteger>(part, "length")) return nullptr;
     return fromId<CFStringRef>(objc::send<objc::Id>(part, "retain"));
+}
+
+// A bookmark records the item's absolute path.
+CFDataRef bookmarkOf(const std::string& path) {
+    std::string record = std::string(kBookmarkMagic, sizeof kBookmarkMagic) + path;
+    return CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(record.data()), static_cast<CFIndex>(record.size()));
+}
+
+// Where a symbolic link points, as an absolute path; the target need not exist, as an alias may
+// outlive its original.
+std::optional<std::string> linkTarget(const std::string& link) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.front() != '/') target = link.substr(0, link.rfind('/') + 1) + target;
+    std::unique_ptr<char, decltype(&std::free)> canonical(realpath(target.c_str(), nullptr), &std::free);
+    return canonical ? std::string(canonical.get()) : target;
 }
 
 int hexValue(char c) {
@@ -228,8 +252,23 @@ CFDataRef CFURLCreateBookmarkData(CFAllocatorRef, CFURLRef url, CFURLBookmarkCre
         if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
         return nullptr;
     }
-    std::string record = std::string(kBookmarkMagic, sizeof kBookmarkMagic) + filePath(url, true);
-    return CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(record.data()), static_cast<CFIndex>(record.size()));
+    return bookmarkOf(filePath(url, true));
+}
+
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef, CFURLRef fileURL, CFErrorRef* error) {
+    if (error) *error = nullptr;
+    std::string path = fileURL && objc::send<objc::BOOL>(toId(fileURL), "isFileURL") ? filePath(fileURL, true) : "";
+    struct stat info{};
+    if (path.empty() || lstat(path.c_str(), &info) != 0) {
+        if (error) *error = makeError(kCFErrorDomainCocoa, kNoSuchFile);
+        return nullptr;
+    }
+    std::optional<std::string> target = S_ISLNK(info.st_mode) ? linkTarget(path) : std::nullopt;
+    if (!target) {
+        if (error) *error = makeError(kCFErrorDomainCocoa, kNotAnAlias);
+        return nullptr;
+    }
+    return bookmarkOf(*target);
 }
 
 CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef, CFDataRef bookmark, CFURLBookmarkResolutionOptions, CFURLRef,

@@ -55,6 +55,9 @@ Boolean CFURLCanBeDecomposed(CFURLRef url);
 Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValue, CFErrorRef* error);
 CFDataRef CFURLCreateBookmarkData(CFAllocatorRef allocator, CFURLRef url, CFURLBookmarkCreationOptions options,
                                   CFArrayRef resourcePropertiesToInclude, CFURLRef relativeTo, CFErrorRef* error);
+// The bookmark data of an alias file: here a symbolic link, whose target (which need not exist) the data
+// records. A missing item fails with NSCocoaErrorDomain 260, an item that is no alias with 259.
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef allocator, CFURLRef fileURL, CFErrorRef* errorRef);
 CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef allocator, CFDataRef bookmark,
                                             CFURLBookmarkResolutionOptions options, CFURLRef relativeTo,
                                             CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error);

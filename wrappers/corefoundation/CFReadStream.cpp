@@ -9,6 +9,12 @@
 
 namespace CoreFoundation {
 
+CFReadStream::CFReadStream(CFSocketNativeHandle socket) {
+    ::CFReadStreamRef read = nullptr;
+    ::CFStreamCreatePairWithSocket(nullptr, socket.socket, &read, nullptr);
+    Constructor(read, true);
+}
+
 CFReadStream::CFReadStream(const framework::Ref<CFURL>& url) {
     if (!url) throw framework::NilObjectException("No URL");
     Constructor(::CFReadStreamCreateWithFile(nullptr, static_cast<CFURLRef>(url->Reference())), true);

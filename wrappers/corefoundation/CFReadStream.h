@@ -4,11 +4,13 @@
 
 namespace CoreFoundation {
 
-// A stream of bytes read from a file or a memory block.
+// A stream of bytes read from a file, a memory block or a socket.
 class CFReadStream : public CFStream {
 public:
     CFReadStream() = default;
     CFReadStream(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    // Reads the caller's socket, which closing the stream leaves open.
+    explicit CFReadStream(CFSocketNativeHandle socket);
     // Raises NilObjectException for a nil URL or block.
     explicit CFReadStream(const framework::Ref<CFURL>& url);
     explicit CFReadStream(const framework::Ref<framework::MemoryBlock>& data);

@@ -5,6 +5,15 @@
 
 namespace CoreFoundation {
 
+class CFReadStream;
+class CFSocketSignature;
+class CFWriteStream;
+
+// The platform's native socket handle: the socket descriptor, passed by value.
+struct CFSocketNativeHandle {
+    int32_t socket = -1;
+};
+
 // The common part of read and write streams. A wrapper that created its stream (has-ownership) closes
 // it when it is destroyed; one that only borrowed a stream leaves it as it found it.
 class CFStream : public CFType {
@@ -23,6 +32,23 @@ public:
     static ::CFStringRef kPropertyAppendToFile();
     static ::CFStringRef kPropertyDataWritten();
     static ::CFStringRef kPropertyFileCurrentOffset();
+    static ::CFStringRef kPropertySocketNativeHandle();
+    static ::CFStringRef kPropertySocketRemoteHostName();
+    static ::CFStringRef kPropertySocketRemotePortNumber();
+
+    // A connected read and write stream, replacing what the two arguments held; a side the platform
+    // does not make is a null stream, never nil. Nothing is raised for a peer that cannot be reached:
+    // the streams then fail to open.
+    static void NewBoundPairFromHostAddress(const framework::String& host, int32_t port,
+                                           framework::Ref<CFReadStream>& readStream,
+                                           framework::Ref<CFWriteStream>& writeStream);
+    // Over the caller's socket, which closing the streams leaves open.
+    static void NewBoundPairFromNativeSocket(CFSocketNativeHandle socket, framework::Ref<CFReadStream>& readStream,
+                                             framework::Ref<CFWriteStream>& writeStream);
+    // Over a new socket to the signature's address; raises NilObjectException for a nil signature.
+    static void NewBoundPairFromSocket(const framework::Ref<CFSocketSignature>& signature,
+                                       framework::Ref<CFReadStream>& readStream,
+                                       framework::Ref<CFWriteStream>& writeStream);
 
 protected:
     CFStream() = default;
@@ -35,6 +61,12 @@ protected:
     framework::Ref<framework::MemoryBlock> mData;
 
 private:
+    static void HandOut(::CFReadStreamRef read, ::CFWriteStreamRef write, framework::Ref<CFReadStream>& readStream,
+                        framework::Ref<CFWriteStream>& writeStream);
+    // A pair of streams bound to each other is not offered: answers False and leaves both as they were.
+    static bool NewBoundPair(framework::Ref<CFReadStream>& readStream, framework::Ref<CFWriteStream>& writeStream,
+                             int32_t bufferSize);
+
     bool mOwnsStream = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/System.h"
+#include "wrappers/corefoundation/CFArray.h"
 #include "wrappers/corefoundation/CFError.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
 
@@ -22,6 +23,45 @@ framework::Ref<CFURL> fromFilesystemPath(const framework::String& path, CFURLPat
     return framework::New<CFURL>(::CFURLCreateWithFileSystemPath(nullptr, text, style, isDirectory), true);
 }
 
+template <typename Function>
+Function* carbonFunction(const char* name) {
+    return framework::System::BindFunction<Function>(name, "Carbon.framework");
+}
+
+// A created reference, taken over by a new wrapper; an error the platform reported is raised as MacOSError.
+template <typename Wrapper>
+framework::Ref<Wrapper> adoptOrRaise(const void* created, CFErrorRef error) {
+    auto wrapped = created ? framework::New<Wrapper>(created, true) : nullptr;
+    if (error) CFError::RaiseExceptionAndRelease(error);
+    return wrapped;
+}
+
+framework::Ref<CFArray> namesArray(const CFURL::PropertyNames& names) {
+    return names && !names->empty() ? framework::New<CFArray>(*names) : nullptr;
+}
+
+CFArrayRef refOf(const framework::Ref<CFArray>& array) {
+    return array ? static_cast<CFArrayRef>(array->Reference()) : nullptr;
+}
+
+framework::Ref<CFURL> urlOf(const framework::Ref<framework::FolderItem>& item) {
+    return item ? framework::New<CFURL>(item, false) : nullptr;
+}
+
+// The alias's target through its bookmark data, or nil when that cannot be had, for whatever reason.
+framework::Ref<CFURL> resolvedAlias(const framework::Ref<framework::FolderItem>& alias) {
+    static const bool bookmarks = framework::System::IsFunctionAvailable("CFURLCreateBookmarkDataFromFile", "Carbon.framework");
+    if (!bookmarks) return nullptr;
+    try {
+        auto data = CFURL::CreateBookmarkDataFromFile(alias);
+        auto target = data ? CFURL::CreateByResolvingBookmarkData(data, 0, std::nullopt, nullptr) : nullptr;
+        if (!target) throw framework::NilObjectException("The alias resolves to nothing");
+        return target;
+    } catch (...) {
+        return nullptr;  // the caller takes the item of the same name instead
+    }
+}
+
 }  // namespace
 
 CFURL::CFURL(const framework::Ref<CFURL>& baseURL, const framework::String& URLString) {
@@ -29,9 +69,22 @@ CFURL::CFURL(const framework::Ref<CFURL>& baseURL, const framework::String& URLS
     Constructor(::CFURLCreateWithString(nullptr, text, refOf(baseURL)), true);
 }
 
-CFURL::CFURL(const framework::Ref<framework::FolderItem>& f, bool) {
+CFURL::CFURL(const framework::Ref<framework::FolderItem>& f, bool resolveAlias) {
     if (!f) return;
-    framework::CFStringRef text(f->URLPath());
+    framework::Ref<framework::FolderItem> item = f;
+    if (resolveAlias && f->Alias()) {
+        if (auto target = resolvedAlias(f)) {
+            Constructor(target->Reference(), false);
+            return;
+        }
+        auto parent = f->Parent();
+        if (!parent) throw framework::NilObjectException("The alias has no parent folder");
+        // The framework's child lookup follows the link and finds nothing behind a broken one: the
+        // link's own URL stands then, so that no failed resolution reaches the caller.
+        item = parent->Child(f->Name());
+        if (!item) item = f;
+    }
+    framework::CFStringRef text(item->URLPath());
     Constructor(::CFURLCreateWithString(nullptr, text, nullptr), true);
 }
 
@@ -48,6 +101,64 @@ framework::Ref<CFURL> CFURL::CreateFromFSRef(const framework::Ref<framework::Mem
     auto item = framework::FolderItem::CreateFromMacFSRef(fsRef);
     if (!item) return framework::New<CFURL>();
     return CreateFromPOSIXPath(item->NativePath(), item->Directory());
+}
+
+framework::Ref<CFData> CFURL::CreateBookmarkData(const framework::Ref<framework::FolderItem>& f, uint32_t options,
+                                                 const PropertyNames& resourcePropertiesToInclude,
+                                                 const framework::Ref<framework::FolderItem>& relativeTo) {
+    if (!f) return nullptr;
+    auto url = framework::New<CFURL>(f, false);
+    auto names = namesArray(resourcePropertiesToInclude);
+    auto relative = urlOf(relativeTo);
+    auto create = carbonFunction<decltype(::CFURLCreateBookmarkData)>("CFURLCreateBookmarkData");
+    CFErrorRef error = nullptr;
+    CFDataRef data = create(nullptr, url->ref(), options, refOf(names), refOf(relative), &error);
+    return adoptOrRaise<CFData>(data, error);
+}
+
+framework::Ref<CFData> CFURL::CreateBookmarkDataFromFile(const framework::Ref<framework::FolderItem>& f) {
+    if (!f) return nullptr;
+    auto url = framework::New<CFURL>(f, false);
+    auto create = carbonFunction<decltype(::CFURLCreateBookmarkDataFromFile)>("CFURLCreateBookmarkDataFromFile");
+    CFErrorRef error = nullptr;
+    CFDataRef data = create(nullptr, url->ref(), &error);
+    return adoptOrRaise<CFData>(data, error);
+}
+
+framework::Ref<CFURL> CFURL::CreateByResolvingBookmarkData(const framework::Ref<CFData>& bookmark, bool& isStale,
+                                                           uint32_t options,
+                                                           const PropertyNames& resourcePropertiesToInclude,
+                                                           const framework::Ref<framework::FolderItem>& relativeTo) {
+    auto names = namesArray(resourcePropertiesToInclude);
+    auto relative = urlOf(relativeTo);
+    auto resolve = carbonFunction<decltype(::CFURLCreateByResolvingBookmarkData)>("CFURLCreateByResolvingBookmarkData");
+    if (!bookmark) throw framework::NilObjectException("No bookmark data");
+    Boolean stale = 0;
+    CFErrorRef error = nullptr;
+    CFURLRef url = resolve(nullptr, static_cast<CFDataRef>(bookmark->Reference()), options, refOf(relative), refOf(names),
+                           &stale, &error);
+    isStale = stale != 0;
+    return adoptOrRaise<CFURL>(url, error);
+}
+
+framework::Ref<CFURL> CFURL::CreateByResolvingBookmarkData(const framework::Ref<CFData>& bookmark, uint32_t options,
+                                                           const PropertyNames& resourcePropertiesToInclude,
+                                                           const framework::Ref<framework::FolderItem>& relativeTo) {
+    bool isStale = false;
+    return CreateByResolvingBookmarkData(bookmark, isStale, options, resourcePropertiesToInclude, relativeTo);
+}
+
+framework::Ref<CFURL> CFURL::ResolveAlias(uint32_t options) {
+    auto flag = IsAlias();
+    if (!flag) throw framework::NilObjectException("No item to resolve");
+    if (!flag->BooleanValue()) return std::static_pointer_cast<CFURL>(shared_from_this());
+    auto create = carbonFunction<decltype(::CFURLCreateBookmarkDataFromFile)>("CFURLCreateBookmarkDataFromFile");
+    CFErrorRef error = nullptr;
+    auto data = adoptOrRaise<CFData>(create(nullptr, ref(), &error), error);
+    if (!data) return nullptr;
+    auto resolve = carbonFunction<decltype(::CFURLCreateByResolvingBookmarkData)>("CFURLCreateByResolvingBookmarkData");
+    CFURLRef url = resolve(nullptr, static_cast<CFDataRef>(data->Reference()), options, nullptr, nullptr, nullptr, &error);
+    return adoptOrRaise<CFURL>(url, error);
 }
 
 framework::Ref<CFURL> CFURL::AbsoluteURL() const {

@@ -1,8 +1,12 @@
 #pragma once
+#include <optional>
+#include <vector>
+
 #include "platform/corefoundation/CFURL.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/MemoryBlock.h"
 #include "wrappers/corefoundation/CFBoolean.h"
+#include "wrappers/corefoundation/CFData.h"
 #include "wrappers/corefoundation/CFDate.h"
 #include "wrappers/corefoundation/CFNumber.h"
 #include "wrappers/corefoundation/CFString.h"
@@ -17,14 +21,32 @@ public:
     // Text that is no URL gives an empty wrapper; an empty base counts as none.
     CFURL(const framework::Ref<CFURL>& baseURL, const framework::String& URLString);
     explicit CFURL(const framework::String& URLString) : CFURL(nullptr, URLString) {}
-    // The item's URL; a nil item gives an empty wrapper. Linux has no alias files, so resolveAlias
-    // changes nothing.
+    // The item's URL; a nil item gives an empty wrapper. With resolveAlias an alias (a symbolic link)
+    // gives its target's URL; when it cannot be resolved, the URL of the item of that name in its folder.
     CFURL(const framework::Ref<framework::FolderItem>& f, bool resolveAlias);
 
     static framework::Ref<CFURL> CreateFromPOSIXPath(const framework::String& path, bool isDirectory);
     static framework::Ref<CFURL> CreateFromHFSPath(const framework::String& path, bool isDirectory);
     // Raises NilObjectException for a nil block.
     static framework::Ref<CFURL> CreateFromFSRef(const framework::Ref<framework::MemoryBlock>& fsRef);
+
+    // Bookmarks. A nil or empty list of property names passes none; an error the platform reports is
+    // raised as MacOSError, and a missing platform function as FunctionNotFoundException.
+    using PropertyNames = std::optional<std::vector<framework::String>>;
+    // Nil for a nil item.
+    static framework::Ref<CFData> CreateBookmarkData(const framework::Ref<framework::FolderItem>& f, uint32_t options,
+                                                     const PropertyNames& resourcePropertiesToInclude,
+                                                     const framework::Ref<framework::FolderItem>& relativeTo);
+    // The bookmark data an alias file holds; nil for a nil item.
+    static framework::Ref<CFData> CreateBookmarkDataFromFile(const framework::Ref<framework::FolderItem>& f);
+    // Raises NilObjectException for a nil bookmark.
+    static framework::Ref<CFURL> CreateByResolvingBookmarkData(const framework::Ref<CFData>& bookmark, bool& isStale,
+                                                               uint32_t options,
+                                                               const PropertyNames& resourcePropertiesToInclude,
+                                                               const framework::Ref<framework::FolderItem>& relativeTo);
+    static framework::Ref<CFURL> CreateByResolvingBookmarkData(const framework::Ref<CFData>& bookmark, uint32_t options,
+                                                               const PropertyNames& resourcePropertiesToInclude,
+                                                               const framework::Ref<framework::FolderItem>& relativeTo);
 
     framework::Ref<CFURL> AbsoluteURL() const;
     framework::Ref<CFURL> AppendComponent(const framework::String& component, bool isDirectory) const;
@@ -38,6 +60,9 @@ public:
     // The file-system representation, however long.
     framework::String Path(bool resolveAgainstBase) const;
     int32_t Port() const;
+    // The target of the alias the URL names, or this very wrapper when it names no alias. Raises
+    // NilObjectException when the item does not exist.
+    framework::Ref<CFURL> ResolveAlias(uint32_t options);
 
     framework::Ref<CFURL> BaseURL() const;
     framework::String RelativeURL() const;

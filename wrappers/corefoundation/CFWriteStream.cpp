@@ -7,6 +7,12 @@
 
 namespace CoreFoundation {
 
+CFWriteStream::CFWriteStream(CFSocketNativeHandle socket) {
+    ::CFWriteStreamRef write = nullptr;
+    ::CFStreamCreatePairWithSocket(nullptr, socket.socket, nullptr, &write);
+    Constructor(write, true);
+}
+
 CFWriteStream::CFWriteStream(const framework::Ref<CFURL>& url, bool append) {
     if (!url) throw framework::NilObjectException("No URL");
     Constructor(::CFWriteStreamCreateWithFile(nullptr, static_cast<CFURLRef>(url->Reference())), true);

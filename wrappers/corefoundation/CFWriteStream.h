@@ -4,11 +4,13 @@
 
 namespace CoreFoundation {
 
-// A stream of bytes written to a file or into a memory block.
+// A stream of bytes written to a file, into a memory block or to a socket.
 class CFWriteStream : public CFStream {
 public:
     CFWriteStream() = default;
     CFWriteStream(CFTypeRef ref, bool hasOwnership) { Constructor(ref, hasOwnership); }
+    // Writes to the caller's socket, which closing the stream leaves open.
+    explicit CFWriteStream(CFSocketNativeHandle socket);
     // Raises NilObjectException for a nil URL or block. With append the file's content is kept.
     CFWriteStream(const framework::Ref<CFURL>& url, bool append);
     // Writes into the block in place, at most its size.

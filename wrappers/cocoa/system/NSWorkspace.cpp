@@ -29,6 +29,7 @@
 #include "wrappers/core/SystemVersion.h"
 #include "wrappers/core/WrapperRegistry.h"
 #include "wrappers/corefoundation/CFArray.h"
+#include "wrappers/corefoundation/CFURL.h"
 
 namespace Cocoa {
 
@@ -332,6 +333,15 @@ Ref<NSURL> NSWorkspace::URLForApplicationWithBundleIdentifier(const framework::S
 
 Ref<NSURL> NSWorkspace::ApplicationURLForFileURL(const Ref<NSURL>& document) {
     return wrap<NSURL>(objc::send<Id>(Native(), "URLForApplicationToOpenURL:", argument(document.get())));
+}
+
+Ref<CoreFoundation::CFURL> NSWorkspace::URLForAppToOpenURL(const Ref<CoreFoundation::CFURL>& document) {
+    Id native = Native();
+    if (!native) return nullptr;
+    if (!document) throw framework::NilObjectException("No document URL");
+    // A CF URL is the native URL itself.
+    Id answer = objc::send<Id>(native, "URLForApplicationToOpenURL:", objc::as_id(document->Reference()));
+    return answer ? framework::New<CoreFoundation::CFURL>(answer, false) : nullptr;
 }
 
 Ref<NSRunningApplication> NSWorkspace::LaunchApplication(const Ref<NSURL>& application, uint32_t options,

@@ -8,6 +8,10 @@
 #include "wrappers/core/NSGeometry.h"
 #include "wrappers/core/NSObject.h"
 
+namespace CoreFoundation {
+class CFURL;
+}
+
 namespace Cocoa {
 
 class NSArray;
@@ -150,6 +154,8 @@ public:
     static framework::Ref<NSURL> ApplicationURL(const framework::String& bundleID);
     static framework::Ref<NSURL> URLForApplicationWithBundleIdentifier(const framework::String& bundleID);  // never nil
     static framework::Ref<NSURL> ApplicationURLForFileURL(const framework::Ref<NSURL>& document);
+    // The same for a CoreFoundation URL; raises NilObjectException for nil.
+    static framework::Ref<CoreFoundation::CFURL> URLForAppToOpenURL(const framework::Ref<CoreFoundation::CFURL>& document);
     // Nil when the application does not start; a reported error comes back through the error argument.
     static framework::Ref<NSRunningApplication> LaunchApplication(const framework::Ref<NSURL>& application,
                                                                   uint32_t options,

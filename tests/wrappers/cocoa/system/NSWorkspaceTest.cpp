@@ -20,6 +20,7 @@
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/cocoa/system/NSWorkspace.h"
+#include "wrappers/corefoundation/CFURL.h"
 #include "tests/harness/TestFiles.h"
 
 using Cocoa::NSWorkspace;
@@ -251,6 +252,35 @@ TEST(NSWorkspaceGaps, SelectorsThePlatformLacksRaiseObjCException) {
     EXPECT_THROW(NSWorkspace::LaunchApplication(url, 0, nullptr, error), objc::ObjCException);
     // Revealing asks first, so a workspace that cannot reveal answers False.
     EXPECT_FALSE(NSWorkspace::RevealFiles(std::vector<Ref<FolderItem>>{New<FolderItem>("/")}));
+}
+
+// The platform has no application lookup by document, so the test gives the workspace one that answers
+// a URL of its own and notes what it was asked.
+objc::Id answeredApplication = nullptr;
+objc::Id askedDocument = nullptr;
+objc::Id applicationForDocument(objc::Id, objc::Sel, objc::Id document) {
+    askedDocument = document;
+    return answeredApplication;
+}
+
+TEST(NSWorkspaceApplications, URLForAppToOpenURLWrapsTheAnswerWithItsOwnReference) {
+    EXPECT_THROW(NSWorkspace::URLForAppToOpenURL(nullptr), framework::NilObjectException);
+    class_addMethod(objc_getClass("NSWorkspace"), sel_registerName("URLForApplicationToOpenURL:"),
+                    reinterpret_cast<IMP>(&applicationForDocument), "@24@0:8@16");
+    auto application = CoreFoundation::CFURL::CreateFromPOSIXPath("/usr/share/applications/viewer.desktop", false);
+    auto document = New<CoreFoundation::CFURL>("file:///tmp/notes.txt");
+    answeredApplication = objc::as_id(application->Reference());
+    CFIndex before = CFGetRetainCount(application->Reference());
+    {
+        auto answer = NSWorkspace::URLForAppToOpenURL(document);
+        EXPECT_EQ(askedDocument, objc::as_id(document->Reference()));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Reference(), application->Reference());
+        EXPECT_EQ(CFGetRetainCount(application->Reference()), before + 1);
+    }
+    EXPECT_EQ(CFGetRetainCount(application->Reference()), before);
+    answeredApplication = nullptr;
+    EXPECT_EQ(NSWorkspace::URLForAppToOpenURL(document), nullptr);
 }
 
 }  // namespace
