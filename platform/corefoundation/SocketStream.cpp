@@ -23,7 +23,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
-#include "platform/objc/Strings.h"
+#include "platform/framework/NSStringBridge.h"
 
 using namespace corefoundation;
 

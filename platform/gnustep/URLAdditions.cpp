@@ -242,8 +242,10 @@ objc::Id valueFor(objc::Id key, const Item& item) {
     if (is(key, "NSURLVolumeURLKey")) return volumeURL(item);
     if (is(key, "NSURLIsPackageKey")) return number(isPackage(item));
     if (is(key, "NSURLIsSystemImmutableKey")) return number((info.stx_attributes & STATX_ATTR_IMMUTABLE) != 0);
-    // Linux has no alias files, mount triggers, hidden extensions, user-immutable flag or labels.
-    if (is(key, "NSURLIsAliasFileKey") || is(key, "NSURLIsMountTriggerKey") || is(key, "NSURLHasHiddenExtensionKey") ||
+    // The platform counts a symbolic link as an alias file; Linux has no other kind.
+    if (is(key, "NSURLIsAliasFileKey")) return number(type == S_IFLNK);
+    // Linux has no mount triggers, hidden extensions, user-immutable flag or labels.
+    if (is(key, "NSURLIsMountTriggerKey") || is(key, "NSURLHasHiddenExtensionKey") ||
         is(key, "NSURLIsUserImmutableKey"))
         return number(false);
     if (is(key, "NSURLLabelNumberKey")) return number(0LL);

@@ -95,11 +95,16 @@ TEST_F(CFURLBookmark, AnAliasItemGivesItsTargetsURLWhenAskedToResolve) {
     EXPECT_EQ(url->Path(true), broken->NativePath());
 }
 
-TEST_F(CFURLBookmark, ResolvingAnItemThatIsNoAliasGivesTheSameWrapper) {
+TEST_F(CFURLBookmark, ResolvingAnAliasGivesItsTargetAndAnyOtherItemTheSameWrapper) {
     auto folder = Made("Plain");
     auto url = New<CFURL>(folder, false);
     EXPECT_EQ(url->ResolveAlias(0), url);
     EXPECT_THROW(url->AppendComponent("missing", false)->ResolveAlias(0), framework::NilObjectException);
+
+    auto alias = New<CFURL>(Link("Plain alias", home + "/Plain"), false);
+    auto resolved = alias->ResolveAlias(0);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->Path(true), folder->NativePath());
 }
 
 }  // namespace
