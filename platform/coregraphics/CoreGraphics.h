@@ -39,12 +39,12 @@ typedef struct CGAffineTransform {
 extern const CGRect CGRectNull;
 extern const CGAffineTransform CGAffineTransformIdentity;
 
-typedef struct CGColorSpace* CGColorSpaceRef;
-typedef struct CGColor* CGColorRef;
-typedef struct CGPattern* CGPatternRef;
-typedef struct CGDataProvider* CGDataProviderRef;
-typedef const struct CGPath* CGPathRef;
-typedef struct CGPath* CGMutablePathRef;
+typedef struct __CGColorSpace* CGColorSpaceRef;
+typedef struct __CGColor* CGColorRef;
+typedef struct __CGPattern* CGPatternRef;
+typedef struct __CGDataProvider* CGDataProviderRef;
+typedef const struct __CGPath* CGPathRef;
+typedef struct __CGPath* CGMutablePathRef;
 
 // The type ids of every Quartz type, built or not: each is a class of its own in the CF layer's registry.
 CFTypeID CGColorGetTypeID(void);
