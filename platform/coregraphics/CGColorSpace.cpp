@@ -12,7 +12,7 @@ struct KnownSpace {
     std::size_t components;
 };
 
-// The generic spaces callers name; without colour management they are the device spaces by another name.
+// The generic spaces callers name. There is no colour management: a space is its name and its component count.
 constexpr KnownSpace kNamedSpaces[] = {{"kCGColorSpaceGenericGray", 1}, {"kCGColorSpaceGenericRGB", 3}};
 constexpr KnownSpace kDeviceRGB = {"kCGColorSpaceDeviceRGB", 3};
 
