@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -242,6 +243,8 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
         error = "Not a binary property list";
         return {};
     }
+    // The reader makes its objects with Foundation's autoreleasing constructors and keeps each one it uses.
+    objc::AutoreleasePool pool;
     try {
         return Reader(bytes, length, mutability).Read();
     } catch (const Failure& failure) {

@@ -51,15 +51,13 @@ bool isFileStream(objc::Id stream) {
 }
 
 CFErrorRef copyError(const void* stream) {
-    if (!stream) return nullptr;
-    objc::Id error = objc::send<objc::Id>(toId(stream), "streamError");
-    return error ? fromId<CFErrorRef>(objc::send<objc::Id>(error, "retain")) : nullptr;
+    return stream ? fromId<CFErrorRef>(copied(toId(stream), "streamError")) : nullptr;
 }
 
 CFTypeRef copyProperty(const void* stream, CFStringRef key) {
     if (!stream || !key) return nullptr;
-    objc::Id value = objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key));
-    return value ? objc::send<objc::Id>(value, "retain") : nullptr;
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key)), "retain");
 }
 
 Boolean setProperty(const void* stream, CFStringRef key, CFTypeRef value) {
