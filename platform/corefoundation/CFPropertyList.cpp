@@ -8,6 +8,7 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ObjCException.h"
 #include "platform/objc/Owned.h"
@@ -112,10 +113,19 @@ objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::
         error = "No property list";
         return {};
     }
-    if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+    if (format == kCFPropertyListXMLFormat_v1_0) {
+        std::string xml;
+        if (!WriteXMLPropertyList(toId(list), xml, error)) return {};
+        return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(xml.data()),
+                                  static_cast<objc::NSUInteger>(xml.size())));
+    }
+    if (format != kCFPropertyListBinaryFormat_v1_0) {
         error = "Unsupported property list format";
         return {};
     }
+    // Foundation's binary writer writes whatever it is given, objects of other kinds included.
+    error = PropertyListFault(toId(list));
+    if (!error.empty()) return {};
     objc::AutoreleasePool pool;
     objc::Id description = nullptr;
     objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
