@@ -1,6 +1,7 @@
 // Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
 // each mutability, and the public entry points that choose between it and Foundation's XML parser.
-// Every read must end in a list or in an error, exactly one of the two, and never in a crash.
+// Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
+// read is written again in both formats, under the same rule.
 // GNUstep's XML parser leaks on some malformed input inside functions that carry no symbol a
 // suppression could name, so the leak checker looks away while the entry points read anything but a
 // binary list; the binary reads stay leak-checked, and every read stays under AddressSanitizer and
@@ -35,11 +36,22 @@ void readBinary(const uint8_t* data, std::size_t size) {
     }
 }
 
+// Every list read can be handed to the writers, which must answer bytes or an error, exactly one of the two.
+void write(CFPropertyListRef list) {
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        CFErrorRef error = nullptr;
+        Owned<CFDataRef> written(CFPropertyListCreateData(nullptr, list, format, 0, &error));
+        Owned<CFErrorRef> ownedError(error);
+        require((written.get() == nullptr) != (error == nullptr));
+    }
+}
+
 void checkRead(CFPropertyListRef list, CFErrorRef error, CFPropertyListFormat format) {
     Owned<CFPropertyListRef> owned(list);
     Owned<CFErrorRef> ownedError(error);
     require((list == nullptr) != (error == nullptr));
     require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
+    if (list) write(list);
 }
 
 void readData(const uint8_t* data, std::size_t size) {
