@@ -1,12 +1,19 @@
 #pragma once
-// The layer's own writer of XML property lists. Foundation's writer escapes characters outside the Basic
-// Multilingual Plane in an old style of its own that no other reader knows; this one keeps every character
-// as UTF-8 and escapes only what XML requires, so any reader of the format gets the list back.
+// The layer's own reader and writer of XML property lists. Foundation's writer escapes characters outside
+// the Basic Multilingual Plane in an old style of its own that no other reader knows, and its reader turns
+// any text of that style back, so a string that merely looks like one changed on its way through. These
+// keep every character as UTF-8 and escape only what XML requires, so any reader of the format agrees.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "platform/objc/Runtime.h"
+#include "platform/objc/Owned.h"
 
 namespace corefoundation {
+
+// The property list as new Foundation objects (mutability 0, 1 or 2 as the platform's options), or nil
+// with the reason in error. No entity is expanded and nothing outside the bytes is fetched.
+objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error);
 
 // Why the object cannot be written as a property list in either format (an object of another kind, a
 // key that is no string, nesting too deep); empty when it can.

@@ -18,10 +18,11 @@ using CoreFoundation::Owned;
 namespace {
 
 // Characters a writer of XML must carry over or escape: astral ones in keys and values, combining marks,
-// the markup characters, a CDATA end, quotes, line ends and the empty string.
+// the markup characters, a CDATA end, quotes, line ends, the empty string, and text that looks like an
+// escape of an old style but is none.
 const std::vector<std::string> kTrickyStrings = {
     "😀", "a😀b𝄞", "e\xcc\x81 and \xc3\xa9", "👩‍👩‍👧", "&", "<", ">", "]]>", "<![CDATA[x]]>", "&amp;", "\"quoted\" 'single'",
-    "", "tab\there", "line\nbreak", "cr\rand crlf\r\n", "\xef\xbf\xbd \xc2\xa0", " padded ",
+    "", "tab\there", "line\nbreak", "cr\rand crlf\r\n", "\xef\xbf\xbd \xc2\xa0", " padded ", "\\UD83D\\UDE00 C:\\Users\\U0041",
 };
 
 Owned<CFStringRef> string(const std::string& text) {
@@ -126,6 +127,50 @@ TEST(XMLPropertyList, KeepsTheFormatsShape) {
               "</plist>\n");
     std::string alone = bytes(write(string("alone").get(), kCFPropertyListXMLFormat_v1_0).get());
     EXPECT_EQ(alone.substr(alone.find("<plist")), "<plist version=\"1.0\">\n<string>alone</string>\n</plist>\n");
+}
+
+std::string body(const std::string& value) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + value + "\n</plist>\n";
+}
+
+// What other writers put down, CDATA, references and spare signs and spaces included, reads as they meant.
+TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"<string><![CDATA[a<b & ]]>c</string>", "<string>a&lt;b &amp; c</string>"},
+                          Case{"<string>&#x1F600;&#13;&#x41;</string>", "<string>😀&#13;A</string>"},
+                          Case{"<string>\\U0041 stays</string>", "<string>\\U0041 stays</string>"},
+                          Case{"<string/>", "<string></string>"},
+                          Case{"<integer> +42 </integer>", "<integer>42</integer>"},
+                          Case{"<integer>18446744073709551615</integer>", "<integer>18446744073709551615</integer>"},
+                          Case{"<real>1E3</real>", "<real>1000</real>"},
+                          Case{"<real>+infinity</real>", "<real>+infinity</real>"},
+                          Case{"<date> 2001-01-01T00:00:00Z </date>", "<date>2001-01-01T00:00:00Z</date>"},
+                          Case{"<data>\n  AAEC\n  /w==\n</data>", "<data>\nAAEC/w==\n</data>"},
+                          Case{"<dict><!-- a note --><key>k</key> <true/>\n</dict>", "<dict>\n\t<key>k</key>\n\t<true/>\n</dict>"}}) {
+        auto list = read(data("\xef\xbb\xbf \n" + body(c.in)).get(), kCFPropertyListXMLFormat_v1_0);
+        std::string written = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
+        EXPECT_EQ(written.substr(written.find("<plist")), "<plist version=\"1.0\">\n" + c.out + "\n</plist>\n") << c.in;
+    }
+}
+
+TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
+    const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
+    for (const std::string& text :
+         {body("<integer>1.5</integer>"), body("<integer>99999999999999999999</integer>"), body("<real>one</real>"),
+          body("<date>2020-13-01T00:00:00Z</date>"), body("<data>@@</data>"), body("<dict><key>a</key></dict>"),
+          body("<dict><string>a</string><true/></dict>"), body("<array>text<true/></array>"), body("<true>x</true>"),
+          body("<string><b/></string>"), body("<unknown/>"), body("<true/><false/>"), body(""),
+          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity}) {
+        CFErrorRef error = nullptr;
+        Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
+        Owned<CFErrorRef> held(error);
+        EXPECT_FALSE(list.get()) << text;
+        ASSERT_TRUE(error) << text;
+        Owned<CFStringRef> reason(CFErrorCopyDescription(error));
+        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text;
+    }
 }
 
 // python3's plistlib, a reader of its own, reads what the layer writes; what it read, written back in the binary
