@@ -126,6 +126,7 @@ void CFStreamCreatePairWithSocketToHost(CFAllocatorRef, CFStringRef host, uint32
 
 Boolean CFReadStreamOpen(CFReadStreamRef stream) {
     if (!stream) return 0;
+    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
     objc::send(toId(stream), "open");
     return CFReadStreamGetStatus(stream) != kCFStreamStatusError;
 }
@@ -160,6 +161,7 @@ Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef key, CFTypeR
 
 Boolean CFWriteStreamOpen(CFWriteStreamRef stream) {
     if (!stream) return 0;
+    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
     objc::send(toId(stream), "open");
     return CFWriteStreamGetStatus(stream) != kCFStreamStatusError;
 }
