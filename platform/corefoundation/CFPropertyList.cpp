@@ -95,27 +95,16 @@ objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::
         error = "No property list";
         return {};
     }
-    if (format == kCFPropertyListXMLFormat_v1_0) {
-        std::string xml;
-        if (!WriteXMLPropertyList(toId(list), xml, error)) return {};
-        return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(xml.data()),
-                                  static_cast<objc::NSUInteger>(xml.size())));
-    }
-    if (format != kCFPropertyListBinaryFormat_v1_0) {
+    if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
         error = "Unsupported property list format";
         return {};
     }
-    // Foundation's binary writer writes whatever it is given, objects of other kinds included.
-    error = PropertyListFault(toId(list));
-    if (!error.empty()) return {};
-    objc::AutoreleasePool pool;
-    objc::Id description = nullptr;
-    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                         "dataFromPropertyList:format:errorDescription:", toId(list),
-                                         static_cast<objc::NSUInteger>(format), &description);
-    if (data) return objc::retained(data);
-    error = description ? objc::toString(description).ToUTF8() : std::string("Invalid property list");
-    return {};
+    std::string bytes;
+    bool written = format == kCFPropertyListXMLFormat_v1_0 ? WriteXMLPropertyList(toId(list), bytes, error)
+                                                          : WriteBinaryPropertyList(toId(list), bytes, error);
+    if (!written) return {};
+    return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes.data()),
+                              static_cast<objc::NSUInteger>(bytes.size())));
 }
 
 CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& error) {

@@ -5,8 +5,8 @@
 extern "C" {
 #endif
 
-// Property lists in the platform's XML (100) and binary (200) formats. Both are read by the layer's own
-// checked readers; XML is written by the layer's own writer, binary by Foundation's.
+// Property lists in the platform's XML (100) and binary (200) formats, read and written by the layer's own
+// readers and writers.
 typedef CFTypeRef CFPropertyListRef;
 typedef CFIndex CFPropertyListFormat;
 enum { kCFPropertyListOpenStepFormat = 1, kCFPropertyListXMLFormat_v1_0 = 100, kCFPropertyListBinaryFormat_v1_0 = 200 };

@@ -63,31 +63,8 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     return entries;
 }
 
-bool isPropertyListKind(CFTypeID type) {
-    switch (type) {
-        case kTypeString:
-        case kTypeNumber:
-        case kTypeBoolean:
-        case kTypeDate:
-        case kTypeData:
-        case kTypeArray:
-        case kTypeDictionary: return true;
-        default: return false;
-    }
-}
-
 [[noreturn]] void notAPropertyList(CFTypeRef object) {
     fail(std::string("Not a property-list object: ") + (object ? objc::className(objc::classOf(toId(object))) : "nil"));
-}
-
-void checkKind(CFTypeRef object, int depth) {
-    if (depth > kMaxDepth) fail("Property list nested too deeply");
-    CFTypeID type = CFGetTypeID(object);
-    if (!isPropertyListKind(type)) notAPropertyList(object);
-    if (type == kTypeArray)
-        for (CFTypeRef element : arrayElements(object)) checkKind(element, depth + 1);
-    if (type == kTypeDictionary)
-        for (const auto& entry : sortedEntries(object)) checkKind(entry.second, depth + 1);
 }
 
 // Characters XML 1.0 cannot carry, not even as a character reference.
@@ -167,12 +144,14 @@ std::string integerText(CFTypeRef number) {
     return std::to_string(value);
 }
 
-// Whole seconds in UTC, as the format keeps them.
+// Whole seconds in UTC, as the format keeps them, in the years of four digits it has.
 std::string dateText(CFTypeRef date) {
+    constexpr double kYear1 = -62135596800.0, kYear10000 = 253402300800.0;  // seconds from 1970
     double since1970 = std::floor(CFDateGetAbsoluteTime(static_cast<CFDateRef>(date)) + kCFAbsoluteTimeIntervalSince1970);
+    if (!(since1970 >= kYear1 && since1970 < kYear10000)) fail("Date outside the years 1 to 9999 of the XML format");
     std::time_t seconds = static_cast<std::time_t>(since1970);
     std::tm utc{};
-    if (!std::isfinite(since1970) || !gmtime_r(&seconds, &utc)) fail("Date outside the calendar");
+    gmtime_r(&seconds, &utc);
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec);
@@ -423,15 +402,6 @@ private:
 };
 
 }  // namespace
-
-std::string PropertyListFault(objc::Id list) {
-    try {
-        checkKind(list, 0);
-        return "";
-    } catch (const Failure& failure) {
-        return failure.reason;
-    }
-}
 
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
     error.clear();

@@ -15,11 +15,9 @@ namespace corefoundation {
 // with the reason in error. No entity is expanded and nothing outside the bytes is fetched.
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error);
 
-// Why the object cannot be written as a property list in either format (an object of another kind, a
-// key that is no string, nesting too deep); empty when it can.
-std::string PropertyListFault(objc::Id list);
-// The list as an XML property list in UTF-8, or false with the reason in error; a string that holds a
-// character XML 1.0 cannot carry (a control character, an unpaired surrogate) is such a reason.
+// The list as an XML property list in UTF-8, or false with the reason in error: an object of another kind,
+// a key that is no string, nesting too deep, or a string with a character XML 1.0 cannot carry (a control
+// character, an unpaired surrogate).
 bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error);
 
 }  // namespace corefoundation

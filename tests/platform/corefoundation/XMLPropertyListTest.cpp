@@ -3,11 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/TestFiles.h"
 
@@ -68,6 +70,36 @@ Owned<CFPropertyListRef> read(CFDataRef data, CFPropertyListFormat expected) {
     return list;
 }
 
+// A value of every kind at the edges of its encodings: integers at each width and sign, reals at their
+// limits, dates before and after the reference date, long and short data and strings, an array of more
+// objects than one-byte references reach, and one object held twice.
+Owned<CFArrayRef> everyKind() {
+    std::vector<Owned<CFTypeRef>> values;
+    for (long long whole : {0LL, 255LL, 256LL, 65535LL, 65536LL, 4294967295LL, 4294967296LL, -1LL, LLONG_MIN, LLONG_MAX})
+        values.emplace_back(CFNumberCreate(nullptr, kCFNumberLongLongType, &whole));
+    objc::Id largest = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithUnsignedLongLong:", ULLONG_MAX);
+    values.emplace_back(CFRetain(largest));
+    for (double real : {0.1, -2.5e-300, 1e300, 1.0 / 0.0, -1.0 / 0.0}) values.emplace_back(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+    for (double seconds : {0.0, -1e9, 1e9}) values.emplace_back(CFDateCreate(nullptr, seconds));
+    values.emplace_back(CFRetain(kCFBooleanTrue));
+    values.emplace_back(CFRetain(kCFBooleanFalse));
+    values.emplace_back(data("").take());
+    values.emplace_back(data(std::string(300, '\xA5')).take());
+    values.emplace_back(string("a string of more than fifteen ASCII characters").take());
+    values.emplace_back(string("und eine längere Zeichenkette mit 😀").take());
+    std::vector<Owned<CFNumberRef>> counted;
+    std::vector<const void*> many;
+    for (int i = 0; i < 300; ++i) {
+        counted.emplace_back(CFNumberCreate(nullptr, kCFNumberIntType, &i));
+        many.push_back(counted.back().get());
+    }
+    values.emplace_back(CFArrayCreate(nullptr, many.data(), static_cast<CFIndex>(many.size()), &kCFTypeArrayCallBacks));
+    std::vector<const void*> all;
+    for (const auto& value : values) all.push_back(value.get());
+    all.push_back(values.back().get());
+    return Owned<CFArrayRef>(CFArrayCreate(nullptr, all.data(), static_cast<CFIndex>(all.size()), &kCFTypeArrayCallBacks));
+}
+
 // The program's exit status, or -1 when it could not be started.
 int run(std::vector<std::string> arguments) {
     std::vector<char*> argv;
@@ -97,6 +129,14 @@ TEST(XMLPropertyList, TrickyStringsRoundTripThroughXMLAndBinary) {
     std::string emoji = bytes(write(listOf({"😀"}).get(), kCFPropertyListXMLFormat_v1_0).get());
     EXPECT_NE(emoji.find("<key>😀</key>"), std::string::npos) << emoji;
     EXPECT_NE(emoji.find("<string>😀|😀</string>"), std::string::npos) << emoji;
+}
+
+TEST(PropertyListWriters, EveryKindOfValueRoundTripsInBothFormats) {
+    auto list = everyKind();
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        auto written = write(list.get(), format);
+        EXPECT_TRUE(CFEqual(read(written.get(), format).get(), list.get())) << format;
+    }
 }
 
 TEST(XMLPropertyList, KeepsTheFormatsShape) {
@@ -173,17 +213,23 @@ TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
     }
 }
 
-// python3's plistlib, a reader of its own, reads what the layer writes; what it read, written back in the binary
-// format (its XML writer turns carriage returns into line feeds), is the list the layer wrote.
+// python3's plistlib, a reader of its own, reads what the layer writes in both formats alike; what it read,
+// written back in the binary format (its XML writer turns carriage returns into line feeds), is the list
+// the layer wrote.
 TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
     if (run({"python3", "-c", "import plistlib"}) != 0) GTEST_SKIP() << "python3 with plistlib is not installed";
-    auto list = listOf(kTrickyStrings);
+    auto strings = listOf(kTrickyStrings);
+    auto values = everyKind();
+    const void* both[] = {strings.get(), values.get()};
+    Owned<CFArrayRef> list(CFArrayCreate(nullptr, both, 2, &kCFTypeArrayCallBacks));
     std::string folder = testfiles::home();
     testfiles::write(folder + "/layer.plist", bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get()));
+    testfiles::write(folder + "/layer.bplist", bytes(write(list.get(), kCFPropertyListBinaryFormat_v1_0).get()));
     const char* script =
         "import plistlib, sys\n"
         "folder = sys.argv[1]\n"
         "with open(folder + '/layer.plist', 'rb') as f: value = plistlib.load(f)\n"
+        "with open(folder + '/layer.bplist', 'rb') as f: assert plistlib.load(f) == value\n"
         "with open(folder + '/python.bplist', 'wb') as f: plistlib.dump(value, f, fmt=plistlib.FMT_BINARY)\n";
     ASSERT_EQ(run({"python3", "-c", script, folder}), 0);
     auto fromBinary = read(data(testfiles::read(folder + "/python.bplist")).get(), kCFPropertyListBinaryFormat_v1_0);
