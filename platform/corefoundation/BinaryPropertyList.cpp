@@ -14,6 +14,7 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListFault.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -24,13 +25,7 @@ namespace {
 
 constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
-constexpr int kMaxDepth = 512;
 
-struct Failure {
-    std::string reason;
-};
-
-[[noreturn]] void fail(std::string reason) { throw Failure{std::move(reason)}; }
 
 class Reader {
 public:
@@ -195,7 +190,7 @@ private:
     // the input has bytes (a list without shared containers never needs more), so that a small input
     // cannot ask for a huge tree.
     objc::Owned object(uint64_t index, int depth) {
-        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         if (++objectsRead_ > length_) fail("Property list too large");
         uint64_t offset = offsetOf(index);
         if (made_[index].get()) return retain(made_[index].get());
@@ -278,7 +273,7 @@ private:
 
     // Each object once, by identity, in the order first met; its index is its reference.
     uint64_t add(CFTypeRef value, int depth) {
-        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         if (auto known = index_.find(value); known != index_.end()) {
             if (onPath_.count(value)) fail("Property list holds itself");
             return known->second;
@@ -286,7 +281,7 @@ private:
         CFTypeID type = CFGetTypeID(value);
         if (type != kTypeString && type != kTypeNumber && type != kTypeBoolean && type != kTypeDate && type != kTypeData &&
             type != kTypeArray && type != kTypeDictionary)
-            fail(std::string("Not a property-list object: ") + (value ? objc::className(objc::classOf(toId(value))) : "nil"));
+            notAPropertyList(value);
         uint64_t index = objects_.size();
         index_[value] = index;
         objects_.push_back({value, type, {}});
@@ -405,23 +400,13 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
     }
     // The reader makes its objects with Foundation's autoreleasing constructors and keeps each one it uses.
     objc::AutoreleasePool pool;
-    try {
-        return Reader(bytes, length, mutability).Read();
-    } catch (const Failure& failure) {
-        error = failure.reason;
-        return {};
-    }
+    objc::Owned list;
+    runPropertyListWork(error, [&] { list = Reader(bytes, length, mutability).Read(); });
+    return list;
 }
 
 bool WriteBinaryPropertyList(objc::Id list, std::string& bytes, std::string& error) {
-    try {
-        bytes = Writer().Write(list);
-        error.clear();
-        return true;
-    } catch (const Failure& failure) {
-        error = failure.reason;
-        return false;
-    }
+    return runPropertyListWork(error, [&] { bytes = Writer().Write(list); });
 }
 
 }  // namespace corefoundation

@@ -21,21 +21,15 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListFault.h"
 
 namespace corefoundation {
 
 namespace {
 
-constexpr int kMaxDepth = 512;  // as deep as the binary reader reads; a list that holds itself ends here
 constexpr std::size_t kBase64Line = 76;
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
-
-struct Failure {
-    std::string reason;
-};
-
-[[noreturn]] void fail(std::string reason) { throw Failure{std::move(reason)}; }
 
 std::vector<CFTypeRef> arrayElements(CFTypeRef array) {
     std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(array))));
@@ -61,10 +55,6 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;
-}
-
-[[noreturn]] void notAPropertyList(CFTypeRef object) {
-    fail(std::string("Not a property-list object: ") + (object ? objc::className(objc::classOf(toId(object))) : "nil"));
 }
 
 // Characters XML 1.0 cannot carry, not even as a character reference.
@@ -274,7 +264,7 @@ public:
 
 private:
     objc::Owned value(const xmlNode* element, int depth) {
-        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         std::string tag = tagOf(element);
         if (tag == "string") return string(textOf(element), mutability_ == 2);
         if (tag == "integer") return integerFrom(trimmed(textOf(element)));
@@ -350,7 +340,7 @@ private:
     }
 
     void element(CFTypeRef object, int depth) {
-        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         switch (CFGetTypeID(object)) {
             case kTypeString: simple(depth, "string", escapedText(characters(object))); break;
             case kTypeBoolean: line(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "<true/>" : "<false/>"); break;
@@ -423,23 +413,13 @@ objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mu
             if (static_cast<unsigned char>(c) >= 0x80) c = '?';
         return {};
     }
-    try {
-        return Reader(mutability).Read(xmlDocGetRootElement(document.get()));
-    } catch (const Failure& failure) {
-        error = failure.reason;
-        return {};
-    }
+    objc::Owned list;
+    runPropertyListWork(error, [&] { list = Reader(mutability).Read(xmlDocGetRootElement(document.get())); });
+    return list;
 }
 
 bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error) {
-    try {
-        xml = Writer().Write(list);
-        error.clear();
-        return true;
-    } catch (const Failure& failure) {
-        error = failure.reason;
-        return false;
-    }
+    return runPropertyListWork(error, [&] { xml = Writer().Write(list); });
 }
 
 }  // namespace corefoundation
