@@ -140,11 +140,11 @@ CFTypeID CFRunLoopGetTypeID(void) {
 }
 
 CFRunLoopRef CFRunLoopGetCurrent(void) {
-    return fromId<CFRunLoopRef>(objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "currentRunLoop"));
+    return fromId<CFRunLoopRef>(shared("NSRunLoop", "currentRunLoop"));
 }
 
 CFRunLoopRef CFRunLoopGetMain(void) {
-    return fromId<CFRunLoopRef>(objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "mainRunLoop"));
+    return fromId<CFRunLoopRef>(shared("NSRunLoop", "mainRunLoop"));
 }
 
 int32_t CFRunLoopRunInMode(CFRunLoopMode mode, CFTimeInterval seconds, Boolean returnAfterSourceHandled) {

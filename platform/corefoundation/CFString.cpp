@@ -219,7 +219,7 @@ void CFStringTrimWhitespace(CFMutableStringRef string) {
 }
 
 CFLocaleRef CFLocaleGetSystem(void) {
-    return fromId<CFLocaleRef>(objc::send<objc::Id>(objc::lookUpClass("NSLocale"), "systemLocale"));
+    return fromId<CFLocaleRef>(shared("NSLocale", "systemLocale"));
 }
 
 CFTypeID CFAttributedStringGetTypeID(void) { return kTypeAttributedString; }

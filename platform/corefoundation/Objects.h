@@ -42,6 +42,13 @@ inline objc::Id made(objc::Id receiver, const char* selector) {
     return objc::send<objc::Id>(receiver, selector);
 }
 
+// An object the class keeps itself (a thread's run loop, the main bundle), borrowed: Foundation
+// autoreleases while it first makes one.
+inline objc::Id shared(const char* className, const char* getter) {
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::lookUpClass(className), getter);
+}
+
 // What a getter answers, retained for the caller; nil stays nil.
 inline objc::Id copied(objc::Id receiver, const char* getter) {
     objc::AutoreleasePool pool;

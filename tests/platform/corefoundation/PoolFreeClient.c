@@ -1,7 +1,8 @@
 /* A plain C client of the CoreFoundation layer, written as every C program for CoreFoundation is: no
- * autorelease pool anywhere. It makes, reads, copies, writes and releases values and property lists; run
- * under the leak checker, it must end with every object gone and without a word from Foundation about a
- * missing pool (the test fails on either). It answers 1 when a value came back wrong. */
+ * autorelease pool anywhere. It asks for the shared objects, and makes, reads, copies, writes and releases
+ * values and property lists; run under the leak checker, it must end with every object gone and without a
+ * word from Foundation about a missing pool (the test fails on either). It answers 1 when a value came
+ * back wrong. */
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +18,15 @@ static void check(int condition, const char* what) {
 }
 
 static CFStringRef newString(const char* text) { return CFStringCreateWithCString(NULL, text, kCFStringEncodingUTF8); }
+
+/* The objects Foundation keeps for the run, asked for first, before anything else has made them. */
+static void sharedObjects(void) {
+    check(CFRunLoopGetCurrent() != NULL && CFRunLoopGetMain() != NULL, "CFRunLoopGetCurrent");
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, 0);
+    CFURLRef url = CFBundleCopyBundleURL(CFBundleGetMainBundle());
+    check(url != NULL && CFLocaleGetSystem() != NULL, "CFBundleGetMainBundle");
+    CFRelease(url);
+}
 
 static void numbersAndDates(void) {
     int small = 42;
@@ -219,6 +229,7 @@ static void propertyListErrors(void) {
 }
 
 int main(void) {
+    sharedObjects();
     numbersAndDates();
     strings();
     collections();
