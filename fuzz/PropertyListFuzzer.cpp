@@ -1,10 +1,8 @@
 // Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
-// each mutability, and the public entry points that choose between it and Foundation's XML parser.
-// Every read must end in a list or in an error, exactly one of the two, and never in a crash.
-// GNUstep's XML parser leaks on some malformed input inside functions that carry no symbol a
-// suppression could name, so the leak checker looks away while the entry points read anything but a
-// binary list; the binary reads stay leak-checked, and every read stays under AddressSanitizer and
-// UndefinedBehaviorSanitizer.
+// each mutability, and the public entry points that choose between it and the layer's XML reader.
+// Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
+// read is written again in both formats, under the same rule. Every read and write runs under
+// AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker.
 #include <sanitizer/lsan_interface.h>
 
 #include <cstddef>
@@ -35,11 +33,27 @@ void readBinary(const uint8_t* data, std::size_t size) {
     }
 }
 
+// Every list read can be handed to the writers, which must answer bytes or an error, exactly one of the two;
+// what they write, the readers read again in the same format.
+void write(CFPropertyListRef list) {
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        CFErrorRef error = nullptr;
+        Owned<CFDataRef> written(CFPropertyListCreateData(nullptr, list, format, 0, &error));
+        Owned<CFErrorRef> ownedError(error);
+        require((written.get() == nullptr) != (error == nullptr));
+        if (!written.get()) continue;
+        CFPropertyListFormat found = 0;
+        Owned<CFPropertyListRef> back(CFPropertyListCreateWithData(nullptr, written.get(), 0, &found, nullptr));
+        require(back.get() && found == format);
+    }
+}
+
 void checkRead(CFPropertyListRef list, CFErrorRef error, CFPropertyListFormat format) {
     Owned<CFPropertyListRef> owned(list);
     Owned<CFErrorRef> ownedError(error);
     require((list == nullptr) != (error == nullptr));
     require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
+    if (list) write(list);
 }
 
 void readData(const uint8_t* data, std::size_t size) {
@@ -91,11 +105,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     objc::AutoreleasePool pool;
     readBinary(data, size);
-    if (corefoundation::IsBinaryPropertyList(data, size)) {
-        readEntryPoints(data, size);
-    } else {
-        __lsan::ScopedDisabler foundationParses;
-        readEntryPoints(data, size);
-    }
+    readEntryPoints(data, size);
     return 0;
 }

@@ -1,9 +1,21 @@
 #include "platform/corefoundation/BinaryPropertyList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/corefoundation/CFArray.h"
+#include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFDate.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListFault.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -13,11 +25,7 @@ namespace {
 
 constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
-constexpr int kMaxDepth = 512;
 
-struct Failure {
-    std::string reason;
-};
 
 class Reader {
 public:
@@ -40,8 +48,6 @@ public:
     }
 
 private:
-    [[noreturn]] static void fail(const char* reason) { throw Failure{reason}; }
-
     static uint64_t bigEndian(const uint8_t* at, std::size_t size) {
         uint64_t value = 0;
         for (std::size_t i = 0; i < size; ++i) value = value << 8 | at[i];
@@ -88,8 +94,10 @@ private:
         if ((marker & 0xF0) == 0x10) {
             if (size > 16) fail("Bad integer size");
             const uint8_t* at = span(offset + 1, size);
-            // A 16-byte integer carries its value in the low eight bytes.
+            // A 16-byte integer carries its value, one beyond the signed range, in the low eight bytes.
             uint64_t value = size == 16 ? bigEndian(at + 8, 8) : bigEndian(at, size);
+            if (size == 16 && value > INT64_MAX)
+                return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithUnsignedLongLong:", static_cast<unsigned long long>(value)));
             return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithLongLong:", static_cast<long long>(value)));
         }
         if (size != 4 && size != 8) fail("Bad real size");
@@ -182,7 +190,7 @@ private:
     // the input has bytes (a list without shared containers never needs more), so that a small input
     // cannot ask for a huge tree.
     objc::Owned object(uint64_t index, int depth) {
-        if (depth > kMaxDepth) fail("Property list nested too deeply");
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         if (++objectsRead_ > length_) fail("Property list too large");
         uint64_t offset = offsetOf(index);
         if (made_[index].get()) return retain(made_[index].get());
@@ -230,6 +238,154 @@ private:
     std::vector<objc::Owned> made_;
 };
 
+// The bytes that hold a count or an offset as large as value.
+uint8_t sizeFor(uint64_t value) { return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFF ? 4 : 8; }
+
+class Writer {
+public:
+    std::string Write(CFTypeRef list) {
+        add(list, 0);
+        refSize_ = sizeFor(objects_.size() - 1);
+        std::vector<uint64_t> offsets;
+        out_ = kMagic;
+        for (const Object& object : objects_) {
+            offsets.push_back(out_.size());
+            write(object);
+        }
+        uint64_t table = out_.size();
+        uint8_t offsetSize = sizeFor(table);
+        for (uint64_t offset : offsets) bigEndian(offset, offsetSize);
+        out_.append(6, '\0');
+        out_ += static_cast<char>(offsetSize);
+        out_ += static_cast<char>(refSize_);
+        bigEndian(objects_.size(), 8);
+        bigEndian(0, 8);  // the top object is the first
+        bigEndian(table, 8);
+        return std::move(out_);
+    }
+
+private:
+    struct Object {
+        CFTypeRef value;
+        CFTypeID type;
+        std::vector<uint64_t> refs;  // an array's elements; a dictionary's keys, then its values
+    };
+
+    // Each object once, by identity, in the order first met; its index is its reference.
+    uint64_t add(CFTypeRef value, int depth) {
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        if (auto known = index_.find(value); known != index_.end()) {
+            if (onPath_.count(value)) fail("Property list holds itself");
+            return known->second;
+        }
+        CFTypeID type = CFGetTypeID(value);
+        if (type != kTypeString && type != kTypeNumber && type != kTypeBoolean && type != kTypeDate && type != kTypeData &&
+            type != kTypeArray && type != kTypeDictionary)
+            notAPropertyList(value);
+        uint64_t index = objects_.size();
+        index_[value] = index;
+        objects_.push_back({value, type, {}});
+        onPath_.insert(value);
+        std::vector<uint64_t> refs;
+        if (type == kTypeArray) {
+            std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(value))));
+            CFArrayGetValues(static_cast<CFArrayRef>(value), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
+            for (CFTypeRef element : elements) refs.push_back(add(element, depth + 1));
+        } else if (type == kTypeDictionary) {
+            auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(value)));
+            std::vector<CFTypeRef> keys(count), values(count);
+            CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(value), keys.data(), values.data());
+            for (CFTypeRef key : keys) {
+                if (CFGetTypeID(key) != kTypeString) fail("Dictionary key is not a string");
+                refs.push_back(add(key, depth + 1));
+            }
+            for (CFTypeRef each : values) refs.push_back(add(each, depth + 1));
+        }
+        onPath_.erase(value);
+        objects_[index].refs = std::move(refs);
+        return index;
+    }
+
+    void bigEndian(uint64_t value, std::size_t size) {
+        for (std::size_t i = size; i-- > 0;) out_ += static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+
+    // A kind and its count: in the marker's low nibble, or in an integer after it from 15 on.
+    void marker(uint8_t kind, uint64_t count) {
+        out_ += static_cast<char>(kind | (count < 15 ? count : 0x0F));
+        if (count >= 15) integer(count);
+    }
+
+    void integer(uint64_t value) {
+        uint8_t size = sizeFor(value);
+        out_ += static_cast<char>(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3));
+        bigEndian(value, size);
+    }
+
+    void real(uint8_t kind, double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        out_ += static_cast<char>(kind);
+        bigEndian(bits, 8);
+    }
+
+    void number(CFTypeRef value) {
+        auto number = static_cast<CFNumberRef>(value);
+        if (CFNumberIsFloatType(number)) {
+            double real = 0;
+            CFNumberGetValue(number, kCFNumberFloat64Type, &real);
+            return this->real(0x23, real);
+        }
+        const char* type = objc::send<const char*>(toId(value), "objCType");
+        long long whole = 0;
+        CFNumberGetValue(number, kCFNumberSInt64Type, &whole);
+        if (type && type[0] == 'Q' && whole < 0) {
+            // Beyond the signed range: sixteen bytes, the value in the low eight.
+            out_ += static_cast<char>(0x14);
+            bigEndian(0, 8);
+            return bigEndian(objc::send<unsigned long long>(toId(value), "unsignedLongLongValue"), 8);
+        }
+        if (whole < 0) {
+            out_ += static_cast<char>(0x13);
+            return bigEndian(static_cast<uint64_t>(whole), 8);
+        }
+        integer(static_cast<uint64_t>(whole));
+    }
+
+    void string(CFTypeRef value) {
+        auto length = static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(value)));
+        std::vector<uint16_t> units(length);
+        if (length) objc::send(toId(value), "getCharacters:range:", units.data(), NSRange{0, length});
+        bool ascii = std::all_of(units.begin(), units.end(), [](uint16_t unit) { return unit < 0x80; });
+        marker(ascii ? 0x50 : 0x60, length);
+        for (uint16_t unit : units) bigEndian(unit, ascii ? 1 : 2);
+    }
+
+    void write(const Object& object) {
+        switch (object.type) {
+            case kTypeBoolean: out_ += static_cast<char>(CFBooleanGetValue(static_cast<CFBooleanRef>(object.value)) ? 0x09 : 0x08); break;
+            case kTypeNumber: number(object.value); break;
+            case kTypeDate: real(0x33, CFDateGetAbsoluteTime(static_cast<CFDateRef>(object.value))); break;
+            case kTypeData: {
+                auto data = static_cast<CFDataRef>(object.value);
+                marker(0x40, static_cast<uint64_t>(CFDataGetLength(data)));
+                out_.append(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
+                break;
+            }
+            case kTypeString: string(object.value); break;
+            default:
+                marker(object.type == kTypeArray ? 0xA0 : 0xD0, object.type == kTypeArray ? object.refs.size() : object.refs.size() / 2);
+                for (uint64_t ref : object.refs) bigEndian(ref, refSize_);
+        }
+    }
+
+    std::vector<Object> objects_;
+    std::unordered_map<CFTypeRef, uint64_t> index_;
+    std::unordered_set<CFTypeRef> onPath_;
+    uint8_t refSize_ = 1;
+    std::string out_;
+};
+
 }  // namespace
 
 bool IsBinaryPropertyList(const uint8_t* bytes, std::size_t length) {
@@ -242,12 +398,15 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
         error = "Not a binary property list";
         return {};
     }
-    try {
-        return Reader(bytes, length, mutability).Read();
-    } catch (const Failure& failure) {
-        error = failure.reason;
-        return {};
-    }
+    // The reader makes its objects with Foundation's autoreleasing constructors and keeps each one it uses.
+    objc::AutoreleasePool pool;
+    objc::Owned list;
+    runPropertyListWork(error, [&] { list = Reader(bytes, length, mutability).Read(); });
+    return list;
+}
+
+bool WriteBinaryPropertyList(objc::Id list, std::string& bytes, std::string& error) {
+    return runPropertyListWork(error, [&] { bytes = Writer().Write(list); });
 }
 
 }  // namespace corefoundation

@@ -19,7 +19,7 @@ CFArrayRef CFArrayCreate(CFAllocatorRef, const void** values, CFIndex count, con
 }
 
 CFArrayRef CFArrayCreateCopy(CFAllocatorRef, CFArrayRef array) {
-    return fromId<CFArrayRef>(objc::send<objc::Id>(toId(array), "copy"));
+    return fromId<CFArrayRef>(made(toId(array), "copy"));
 }
 
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCallBacks*) {
@@ -29,7 +29,7 @@ CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const C
 
 CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex, CFArrayRef array) {
     if (!array) return CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    return fromId<CFMutableArrayRef>(objc::send<objc::Id>(toId(array), "mutableCopy"));
+    return fromId<CFMutableArrayRef>(made(toId(array), "mutableCopy"));
 }
 
 CFIndex CFArrayGetCount(CFArrayRef array) {

@@ -113,10 +113,7 @@ Boolean CFEqual(CFTypeRef a, CFTypeRef b) {
 CFHashCode CFHash(CFTypeRef reference) { return objc::send<objc::NSUInteger>(toId(reference), "hash"); }
 
 CFStringRef CFCopyDescription(CFTypeRef reference) {
-    if (!reference) return nullptr;
-    objc::AutoreleasePool pool;
-    return fromId<CFStringRef>(
-        objc::send<objc::Id>(objc::send<objc::Id>(toId(reference), "description"), "retain"));
+    return reference ? fromId<CFStringRef>(copied(toId(reference), "description")) : nullptr;
 }
 
 void CFShow(CFTypeRef reference) {

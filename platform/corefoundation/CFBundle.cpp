@@ -212,7 +212,7 @@ extern "C" {
 CFTypeID CFBundleGetTypeID(void) { return kTypeBundle; }
 
 CFBundleRef CFBundleGetMainBundle(void) {
-    return fromId<CFBundleRef>(objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "mainBundle"));
+    return fromId<CFBundleRef>(shared("NSBundle", "mainBundle"));
 }
 
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {

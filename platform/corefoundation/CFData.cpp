@@ -21,7 +21,7 @@ CFMutableDataRef CFDataCreateMutable(CFAllocatorRef, CFIndex capacity) {
 
 CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFDataRef data) {
     if (!data) return CFDataCreateMutable(nullptr, capacity);
-    return fromId<CFMutableDataRef>(objc::send<objc::Id>(toId(data), "mutableCopy"));
+    return fromId<CFMutableDataRef>(made(toId(data), "mutableCopy"));
 }
 
 CFIndex CFDataGetLength(CFDataRef data) {

@@ -25,7 +25,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void
 }
 
 CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef, CFDictionaryRef dictionary) {
-    return fromId<CFDictionaryRef>(objc::send<objc::Id>(toId(dictionary), "copy"));
+    return fromId<CFDictionaryRef>(made(toId(dictionary), "copy"));
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDictionaryKeyCallBacks*,
@@ -36,7 +36,7 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacit
 
 CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CFDictionaryRef dictionary) {
     if (!dictionary) return CFDictionaryCreateMutable(nullptr, 0, nullptr, nullptr);
-    return fromId<CFMutableDictionaryRef>(objc::send<objc::Id>(toId(dictionary), "mutableCopy"));
+    return fromId<CFMutableDictionaryRef>(made(toId(dictionary), "mutableCopy"));
 }
 
 CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary) {

@@ -4,7 +4,6 @@
 
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/objc/AutoreleasePool.h"
 
 using namespace corefoundation;
 
@@ -43,14 +42,11 @@ CFDictionaryRef CFErrorCopyUserInfo(CFErrorRef error) {
     if (!error) return nullptr;
     objc::Id info = objc::send<objc::Id>(toId(error), "userInfo");
     if (!info) return fromId<CFDictionaryRef>(create("NSDictionary", "init"));
-    return fromId<CFDictionaryRef>(objc::send<objc::Id>(info, "copy"));
+    return fromId<CFDictionaryRef>(made(info, "copy"));
 }
 
 CFStringRef CFErrorCopyDescription(CFErrorRef error) {
-    if (!error) return nullptr;
-    objc::AutoreleasePool pool;
-    return fromId<CFStringRef>(
-        objc::send<objc::Id>(objc::send<objc::Id>(toId(error), "localizedDescription"), "retain"));
+    return error ? fromId<CFStringRef>(copied(toId(error), "localizedDescription")) : nullptr;
 }
 
 }  // extern "C"

@@ -8,8 +8,8 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/framework/ObjCException.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 
@@ -29,31 +29,14 @@ CFStringRef newString(const std::string& text) {
     return fromId<CFStringRef>(objc::toNSString(framework::String(text.c_str())).take());
 }
 
-// XML may follow a byte-order mark and white space; Foundation's parser is given nothing else.
-bool looksLikeXML(const uint8_t* bytes, std::size_t length) {
+// Where the XML document starts: after a byte-order mark and white space, which XML itself allows nowhere
+// before the declaration; npos when the bytes do not start like an XML property list.
+std::size_t xmlStart(const uint8_t* bytes, std::size_t length) {
     std::size_t at = 0;
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
     while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-    return at + 5 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
-}
-
-objc::Owned readXML(const uint8_t* bytes, std::size_t length, CFOptionFlags options, std::string& error) {
-    objc::AutoreleasePool pool;
-    objc::Owned data(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes), static_cast<objc::NSUInteger>(length)));
-    objc::NSUInteger found = 0;
-    objc::Id description = nullptr;
-    objc::Id list = nullptr;
-    try {
-        list = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                    "propertyListFromData:mutabilityOption:format:errorDescription:", data.get(),
-                                    static_cast<objc::NSUInteger>(options), &found, &description);
-    } catch (const objc::ObjCException& e) {
-        error = "Malformed XML property list: " + e.Message.ToUTF8();
-        return {};
-    }
-    if (list && found == kCFPropertyListXMLFormat_v1_0) return objc::retained(list);
-    error = description ? objc::toString(description).ToUTF8() : std::string("Malformed XML property list");
-    return {};
+    bool looksLikeXML = at + 5 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
+    return looksLikeXML ? at : std::string::npos;
 }
 
 // The list read from the bytes, or nil with the reason.
@@ -65,8 +48,8 @@ objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags op
         if (list.get() && format) *format = kCFPropertyListBinaryFormat_v1_0;
         return list;
     }
-    if (bytes && looksLikeXML(bytes, length)) {
-        objc::Owned list = readXML(bytes, length, options, error);
+    if (std::size_t at = bytes ? xmlStart(bytes, length) : std::string::npos; at != std::string::npos) {
+        objc::Owned list = ReadXMLPropertyList(bytes + at, length - at, static_cast<int>(options), error);
         if (list.get() && format) *format = kCFPropertyListXMLFormat_v1_0;
         return list;
     }
@@ -116,14 +99,12 @@ objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::
         error = "Unsupported property list format";
         return {};
     }
-    objc::AutoreleasePool pool;
-    objc::Id description = nullptr;
-    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                         "dataFromPropertyList:format:errorDescription:", toId(list),
-                                         static_cast<objc::NSUInteger>(format), &description);
-    if (data) return objc::retained(data);
-    error = description ? objc::toString(description).ToUTF8() : std::string("Invalid property list");
-    return {};
+    std::string bytes;
+    bool written = format == kCFPropertyListXMLFormat_v1_0 ? WriteXMLPropertyList(toId(list), bytes, error)
+                                                          : WriteBinaryPropertyList(toId(list), bytes, error);
+    if (!written) return {};
+    return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes.data()),
+                              static_cast<objc::NSUInteger>(bytes.size())));
 }
 
 CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& error) {

@@ -5,8 +5,8 @@
 extern "C" {
 #endif
 
-// Property lists in the platform's XML (100) and binary (200) formats. Binary lists are read by the
-// layer's own checked reader; XML goes to Foundation's parser; writing is Foundation's.
+// Property lists in the platform's XML (100) and binary (200) formats, read and written by the layer's own
+// readers and writers.
 typedef CFTypeRef CFPropertyListRef;
 typedef CFIndex CFPropertyListFormat;
 enum { kCFPropertyListOpenStepFormat = 1, kCFPropertyListXMLFormat_v1_0 = 100, kCFPropertyListBinaryFormat_v1_0 = 200 };

@@ -140,22 +140,22 @@ CFTypeID CFRunLoopGetTypeID(void) {
 }
 
 CFRunLoopRef CFRunLoopGetCurrent(void) {
-    return fromId<CFRunLoopRef>(objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "currentRunLoop"));
+    return fromId<CFRunLoopRef>(shared("NSRunLoop", "currentRunLoop"));
 }
 
 CFRunLoopRef CFRunLoopGetMain(void) {
-    return fromId<CFRunLoopRef>(objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "mainRunLoop"));
+    return fromId<CFRunLoopRef>(shared("NSRunLoop", "mainRunLoop"));
 }
 
 int32_t CFRunLoopRunInMode(CFRunLoopMode mode, CFTimeInterval seconds, Boolean returnAfterSourceHandled) {
     objc::Id loop = toId(CFRunLoopGetCurrent());
-    objc::Id until = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSinceNow:", seconds);
+    objc::Owned until(create("NSDate", "initWithTimeIntervalSinceNow:", seconds));
     int before = performedSources;
     do {
         objc::AutoreleasePool pool;
-        if (!objc::send<objc::BOOL>(loop, "runMode:beforeDate:", toId(mode), until)) return kCFRunLoopRunFinished;
+        if (!objc::send<objc::BOOL>(loop, "runMode:beforeDate:", toId(mode), until.get())) return kCFRunLoopRunFinished;
         if (returnAfterSourceHandled && performedSources != before) return kCFRunLoopRunHandledSource;
-    } while (objc::send<double>(until, "timeIntervalSinceNow") > 0);
+    } while (objc::send<double>(until.get(), "timeIntervalSinceNow") > 0);
     return kCFRunLoopRunTimedOut;
 }
 

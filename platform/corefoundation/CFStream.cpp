@@ -51,15 +51,13 @@ bool isFileStream(objc::Id stream) {
 }
 
 CFErrorRef copyError(const void* stream) {
-    if (!stream) return nullptr;
-    objc::Id error = objc::send<objc::Id>(toId(stream), "streamError");
-    return error ? fromId<CFErrorRef>(objc::send<objc::Id>(error, "retain")) : nullptr;
+    return stream ? fromId<CFErrorRef>(copied(toId(stream), "streamError")) : nullptr;
 }
 
 CFTypeRef copyProperty(const void* stream, CFStringRef key) {
     if (!stream || !key) return nullptr;
-    objc::Id value = objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key));
-    return value ? objc::send<objc::Id>(value, "retain") : nullptr;
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key)), "retain");
 }
 
 Boolean setProperty(const void* stream, CFStringRef key, CFTypeRef value) {
@@ -114,6 +112,7 @@ CFWriteStreamRef CFWriteStreamCreateWithAllocatedBuffers(CFAllocatorRef, CFAlloc
 
 Boolean CFReadStreamOpen(CFReadStreamRef stream) {
     if (!stream) return 0;
+    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
     objc::send(toId(stream), "open");
     return CFReadStreamGetStatus(stream) != kCFStreamStatusError;
 }
@@ -148,6 +147,7 @@ Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef key, CFTypeR
 
 Boolean CFWriteStreamOpen(CFWriteStreamRef stream) {
     if (!stream) return 0;
+    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
     objc::send(toId(stream), "open");
     return CFWriteStreamGetStatus(stream) != kCFStreamStatusError;
 }

@@ -71,7 +71,7 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef string) {
-    return fromId<CFStringRef>(objc::send<objc::Id>(toId(string), "copy"));
+    return fromId<CFStringRef>(made(toId(string), "copy"));
 }
 
 CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
@@ -81,7 +81,7 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
     if (!string) return CFStringCreateMutable(nullptr, 0);
-    return fromId<CFMutableStringRef>(objc::send<objc::Id>(toId(string), "mutableCopy"));
+    return fromId<CFMutableStringRef>(made(toId(string), "mutableCopy"));
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
@@ -168,7 +168,7 @@ CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef, CFStringRef string
         rest = CFRangeMake(end, range.location + range.length - end);
     }
     if (objc::send<objc::NSUInteger>(results.get(), "count") == 0) return nullptr;
-    return fromId<CFArrayRef>(objc::send<objc::Id>(results.get(), "copy"));
+    return fromId<CFArrayRef>(made(results.get(), "copy"));
 }
 
 void CFStringAppend(CFMutableStringRef string, CFStringRef appended) {
@@ -219,7 +219,7 @@ void CFStringTrimWhitespace(CFMutableStringRef string) {
 }
 
 CFLocaleRef CFLocaleGetSystem(void) {
-    return fromId<CFLocaleRef>(objc::send<objc::Id>(objc::lookUpClass("NSLocale"), "systemLocale"));
+    return fromId<CFLocaleRef>(shared("NSLocale", "systemLocale"));
 }
 
 CFTypeID CFAttributedStringGetTypeID(void) { return kTypeAttributedString; }

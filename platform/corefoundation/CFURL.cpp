@@ -158,7 +158,7 @@ CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
 
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {
     if (!url) return nullptr;
-    return fromId<CFURLRef>(objc::send<objc::Id>(objc::send<objc::Id>(toId(url), "absoluteURL"), "retain"));
+    return fromId<CFURLRef>(copied(toId(url), "absoluteURL"));
 }
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFStringRef component, Boolean isDirectory) {
@@ -177,7 +177,7 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFS
 
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) {
     if (!url) return nullptr;
-    return fromId<CFURLRef>(objc::send<objc::Id>(objc::send<objc::Id>(toId(url), "URLByDeletingLastPathComponent"), "retain"));
+    return fromId<CFURLRef>(copied(toId(url), "URLByDeletingLastPathComponent"));
 }
 
 CFURLRef CFURLGetBaseURL(CFURLRef url) { return url ? fromId<CFURLRef>(objc::send<objc::Id>(toId(url), "baseURL")) : nullptr; }

@@ -31,8 +31,7 @@ CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef, CFStringRef text) {
 
 CFStringRef CFUUIDCreateString(CFAllocatorRef, CFUUIDRef uuid) {
     if (!uuid) return nullptr;
-    objc::Id text = objc::send<objc::Id>(toId(uuid), "UUIDString");
-    return fromId<CFStringRef>(objc::send<objc::Id>(text, "retain"));
+    return fromId<CFStringRef>(copied(toId(uuid), "UUIDString"));
 }
 
 CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid) {

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the layer: a CF reference is the Foundation object, and these helpers cross between the two.
 #include "platform/corefoundation/CFBase.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -24,11 +25,34 @@ inline NSRange toNSRange(CFRange range) {
     return {static_cast<objc::NSUInteger>(range.location), static_cast<objc::NSUInteger>(range.length)};
 }
 
+// The layer's callers need no autorelease pool (a C program has none), yet Foundation autoreleases inside
+// its initialisers and copies: every object the layer makes is made inside a pool of the layer's own.
+
 // A new instance of a Foundation class: alloc, then the initialiser with its arguments. Owned by the caller.
 template <typename... Args>
 objc::Id create(const char* className, const char* initialiser, Args... args) {
+    objc::AutoreleasePool pool;
     objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass(className), "alloc");
     return objc::send<objc::Id>(allocated, initialiser, args...);
+}
+
+// A new object from a method that answers one owned by the caller ("copy", "mutableCopy").
+inline objc::Id made(objc::Id receiver, const char* selector) {
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(receiver, selector);
+}
+
+// An object the class keeps itself (a thread's run loop, the main bundle), borrowed: Foundation
+// autoreleases while it first makes one.
+inline objc::Id shared(const char* className, const char* getter) {
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::lookUpClass(className), getter);
+}
+
+// What a getter answers, retained for the caller; nil stays nil.
+inline objc::Id copied(objc::Id receiver, const char* getter) {
+    objc::AutoreleasePool pool;
+    return objc::send<objc::Id>(objc::send<objc::Id>(receiver, getter), "retain");
 }
 
 inline Boolean yes(objc::BOOL value) { return value ? 1 : 0; }

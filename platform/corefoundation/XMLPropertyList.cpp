@@ -1,0 +1,425 @@
+#include "platform/corefoundation/XMLPropertyList.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "platform/corefoundation/CFArray.h"
+#include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFDate.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListFault.h"
+
+namespace corefoundation {
+
+namespace {
+
+constexpr std::size_t kBase64Line = 76;
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
+
+std::vector<CFTypeRef> arrayElements(CFTypeRef array) {
+    std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(array))));
+    CFArrayGetValues(static_cast<CFArrayRef>(array), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
+    return elements;
+}
+
+std::u16string characters(CFTypeRef string) {
+    std::u16string units(static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(string))), u'\0');
+    if (!units.empty()) objc::send(toId(string), "getCharacters:range:", units.data(), NSRange{0, units.size()});
+    return units;
+}
+
+// A dictionary's entries, keys in the order of their UTF-16 units, so that one list always gives one text.
+std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictionary) {
+    auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(dictionary)));
+    std::vector<CFTypeRef> keys(count), values(count);
+    CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary), keys.data(), values.data());
+    std::vector<std::pair<std::u16string, CFTypeRef>> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (CFGetTypeID(keys[i]) != kTypeString) fail("Dictionary key is not a string");
+        entries.emplace_back(characters(keys[i]), values[i]);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
+
+// Characters XML 1.0 cannot carry, not even as a character reference.
+bool outsideXML(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+void appendUTF8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text as element content: UTF-8, with the markup characters escaped and a carriage return kept as a
+// reference, which a reader's line-end normalisation leaves alone.
+std::string escapedText(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (outsideXML(c)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+            fail(std::string("String holds U+") + code + ", which an XML property list cannot hold");
+        }
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\r': out += "&#13;"; break;
+            default: appendUTF8(out, c);
+        }
+    }
+    return out;
+}
+
+std::string base64(const uint8_t* bytes, std::size_t length) {
+    const char* digits = kBase64Digits;
+    std::string out;
+    for (std::size_t i = 0; i < length; i += 3) {
+        uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                         (i + 2 < length ? bytes[i + 2] : 0);
+        out += digits[group >> 18 & 0x3F];
+        out += digits[group >> 12 & 0x3F];
+        out += i + 1 < length ? digits[group >> 6 & 0x3F] : '=';
+        out += i + 2 < length ? digits[group & 0x3F] : '=';
+    }
+    return out;
+}
+
+std::string realText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "+infinity" : "-infinity";
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;  // the shortest text that reads back exact
+    return std::string(text, end);
+}
+
+std::string integerText(CFTypeRef number) {
+    const char* type = objc::send<const char*>(toId(number), "objCType");
+    if (type && type[0] == 'Q') return std::to_string(objc::send<unsigned long long>(toId(number), "unsignedLongLongValue"));
+    long long value = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(number), kCFNumberSInt64Type, &value);
+    return std::to_string(value);
+}
+
+// Whole seconds in UTC, as the format keeps them, in the years of four digits it has.
+std::string dateText(CFTypeRef date) {
+    constexpr double kYear1 = -62135596800.0, kYear10000 = 253402300800.0;  // seconds from 1970
+    double since1970 = std::floor(CFDateGetAbsoluteTime(static_cast<CFDateRef>(date)) + kCFAbsoluteTimeIntervalSince1970);
+    if (!(since1970 >= kYear1 && since1970 < kYear10000)) fail("Date outside the years 1 to 9999 of the XML format");
+    std::time_t seconds = static_cast<std::time_t>(since1970);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+// Reading: libxml2 parses, and the reader turns the elements of the format into Foundation objects.
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string tagOf(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+// The element's text: its text and CDATA pieces, with the markup characters and character references
+// already turned back by the parser. An element inside, or an entity of the document's own, is no text.
+std::string textOf(const xmlNode* element) {
+    std::string text;
+    for (const xmlNode* child = element->children; child; child = child->next) {
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
+            text += reinterpret_cast<const char*>(child->content);
+        else if (child->type == XML_ELEMENT_NODE)
+            fail("<" + tagOf(element) + "> holds an element");
+        else if (child->type == XML_ENTITY_REF_NODE)
+            fail("Entity references are not supported in a property list");
+    }
+    return text;
+}
+
+// The element children, in order; anything but white space, comments and processing instructions between
+// them is refused.
+std::vector<const xmlNode*> elementsOf(const xmlNode* parent) {
+    std::vector<const xmlNode*> elements;
+    for (const xmlNode* child = parent->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE)
+            elements.push_back(child);
+        else if ((child->type == XML_TEXT_NODE && !isBlank(reinterpret_cast<const char*>(child->content))) ||
+                 child->type == XML_CDATA_SECTION_NODE || child->type == XML_ENTITY_REF_NODE)
+            fail("<" + tagOf(parent) + "> holds text between its elements");
+    }
+    return elements;
+}
+
+std::vector<uint8_t> fromBase64(const std::string& text) {
+    std::vector<uint8_t> bytes;
+    uint32_t group = 0;
+    int bits = 0;
+    bool padded = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == '=') {
+            padded = true;
+            continue;
+        }
+        const char* digit = c ? std::strchr(kBase64Digits, c) : nullptr;
+        if (!digit || padded) fail("<data> is not Base64");
+        group = group << 6 | static_cast<uint32_t>(digit - kBase64Digits);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<uint8_t>(group >> bits));
+        }
+    }
+    return bytes;
+}
+
+// Seconds since the reference date of a date written in the format's one form, UTC to the second.
+double dateFrom(const std::string& text) {
+    int year, month, day, hour, minute, second, used = -1;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &year, &month, &day, &hour, &minute, &second, &used) != 6 ||
+        used != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 60 || hour < 0 || minute < 0 || second < 0)
+        fail("<date> is not of the form YYYY-MM-DDTHH:MM:SSZ");
+    std::tm utc{};
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utc.tm_mday = day;
+    utc.tm_hour = hour;
+    utc.tm_min = minute;
+    utc.tm_sec = second;
+    return static_cast<double>(timegm(&utc)) - kCFAbsoluteTimeIntervalSince1970;
+}
+
+objc::Owned integerFrom(const std::string& text) {
+    std::string digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+    const char* end = digits.data() + digits.size();
+    long long value = 0;
+    if (auto [at, problem] = std::from_chars(digits.data(), end, value); problem == std::errc() && at == end && !digits.empty())
+        return objc::Owned(create("NSNumber", "initWithLongLong:", value));
+    unsigned long long large = 0;
+    if (auto [at, problem] = std::from_chars(digits.data(), end, large); problem == std::errc() && at == end && !digits.empty())
+        return objc::Owned(create("NSNumber", "initWithUnsignedLongLong:", large));
+    fail("<integer> is no whole number in range: " + text);
+}
+
+objc::Owned realFrom(const std::string& text) {
+    std::string digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+    const char* end = digits.data() + digits.size();
+    double value = 0;
+    auto [at, problem] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || at != end || (problem != std::errc() && problem != std::errc::result_out_of_range))
+        fail("<real> is no number: " + text);
+    return objc::Owned(create("NSNumber", "initWithDouble:", value));
+}
+
+class Reader {
+public:
+    explicit Reader(int mutability) : mutability_(mutability) {}
+
+    objc::Owned Read(const xmlNode* root) {
+        if (!root || tagOf(root) != "plist") fail("The document is no <plist>");
+        std::vector<const xmlNode*> values = elementsOf(root);
+        if (values.size() != 1) fail("<plist> does not hold exactly one value");
+        return value(values[0], 0);
+    }
+
+private:
+    objc::Owned value(const xmlNode* element, int depth) {
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        std::string tag = tagOf(element);
+        if (tag == "string") return string(textOf(element), mutability_ == 2);
+        if (tag == "integer") return integerFrom(trimmed(textOf(element)));
+        if (tag == "real") return realFrom(trimmed(textOf(element)));
+        if (tag == "true" || tag == "false") {
+            if (!elementsOf(element).empty() || !isBlank(textOf(element))) fail("<" + tag + "> is not empty");
+            return objc::retained(toId(tag == "true" ? kCFBooleanTrue : kCFBooleanFalse));
+        }
+        if (tag == "date")
+            return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(trimmed(textOf(element)))));
+        if (tag == "data") {
+            std::vector<uint8_t> bytes = fromBase64(textOf(element));
+            return objc::Owned(create(mutability_ == 2 ? "NSMutableData" : "NSData", "initWithBytes:length:",
+                                      static_cast<const void*>(bytes.data()), static_cast<objc::NSUInteger>(bytes.size())));
+        }
+        if (tag == "array") return array(element, depth);
+        if (tag == "dict") return dictionary(element, depth);
+        fail("Unknown element <" + tag + "> in a property list");
+    }
+
+    static objc::Owned string(const std::string& text, bool isMutable) {
+        return objc::Owned(create(isMutable ? "NSMutableString" : "NSString", "initWithBytes:length:encoding:",
+                                  static_cast<const void*>(text.data()), static_cast<objc::NSUInteger>(text.size()), kUTF8));
+    }
+
+    static std::vector<objc::Id> ids(const std::vector<objc::Owned>& objects) {
+        std::vector<objc::Id> out;
+        for (const objc::Owned& object : objects) out.push_back(object.get());
+        return out;
+    }
+
+    objc::Owned array(const xmlNode* element, int depth) {
+        std::vector<objc::Owned> values;
+        for (const xmlNode* child : elementsOf(element)) values.push_back(value(child, depth + 1));
+        std::vector<objc::Id> valueIds = ids(values);
+        return objc::Owned(create(mutability_ ? "NSMutableArray" : "NSArray", "initWithObjects:count:", valueIds.data(),
+                                  static_cast<objc::NSUInteger>(valueIds.size())));
+    }
+
+    objc::Owned dictionary(const xmlNode* element, int depth) {
+        std::vector<const xmlNode*> children = elementsOf(element);
+        if (children.size() % 2) fail("<dict> holds a key without a value");
+        std::vector<objc::Owned> keys, values;
+        for (std::size_t i = 0; i < children.size(); i += 2) {
+            if (tagOf(children[i]) != "key") fail("<dict> holds <" + tagOf(children[i]) + "> where a <key> belongs");
+            keys.push_back(string(textOf(children[i]), false));
+            values.push_back(value(children[i + 1], depth + 1));
+        }
+        std::vector<objc::Id> keyIds = ids(keys), valueIds = ids(values);
+        return objc::Owned(create(mutability_ ? "NSMutableDictionary" : "NSDictionary", "initWithObjects:forKeys:count:",
+                                  valueIds.data(), keyIds.data(), static_cast<objc::NSUInteger>(keyIds.size())));
+    }
+
+    int mutability_;
+};
+
+class Writer {
+public:
+    std::string Write(CFTypeRef list) {
+        out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n";
+        element(list, 0);
+        out_ += "</plist>\n";
+        return std::move(out_);
+    }
+
+private:
+    void line(int depth, const std::string& text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
+
+    void simple(int depth, const char* tag, const std::string& text) {
+        line(depth, std::string("<") + tag + ">" + text + "</" + tag + ">");
+    }
+
+    void element(CFTypeRef object, int depth) {
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        switch (CFGetTypeID(object)) {
+            case kTypeString: simple(depth, "string", escapedText(characters(object))); break;
+            case kTypeBoolean: line(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "<true/>" : "<false/>"); break;
+            case kTypeNumber:
+                if (CFNumberIsFloatType(static_cast<CFNumberRef>(object))) {
+                    double value = 0;
+                    CFNumberGetValue(static_cast<CFNumberRef>(object), kCFNumberFloat64Type, &value);
+                    simple(depth, "real", realText(value));
+                } else {
+                    simple(depth, "integer", integerText(object));
+                }
+                break;
+            case kTypeDate: simple(depth, "date", dateText(object)); break;
+            case kTypeData: data(object, depth); break;
+            case kTypeArray: array(object, depth); break;
+            case kTypeDictionary: dictionary(object, depth); break;
+            default: notAPropertyList(object);
+        }
+    }
+
+    void data(CFTypeRef object, int depth) {
+        std::string text = base64(CFDataGetBytePtr(static_cast<CFDataRef>(object)),
+                                  static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object))));
+        line(depth, "<data>");
+        for (std::size_t at = 0; at < text.size(); at += kBase64Line) line(depth, text.substr(at, kBase64Line));
+        line(depth, "</data>");
+    }
+
+    void array(CFTypeRef object, int depth) {
+        std::vector<CFTypeRef> elements = arrayElements(object);
+        if (elements.empty()) return line(depth, "<array/>");
+        line(depth, "<array>");
+        for (CFTypeRef element : elements) this->element(element, depth + 1);
+        line(depth, "</array>");
+    }
+
+    void dictionary(CFTypeRef object, int depth) {
+        auto entries = sortedEntries(object);
+        if (entries.empty()) return line(depth, "<dict/>");
+        line(depth, "<dict>");
+        for (const auto& [key, value] : entries) {
+            simple(depth + 1, "key", escapedText(key));
+            element(value, depth + 1);
+        }
+        line(depth, "</dict>");
+    }
+
+    std::string out_;
+};
+
+}  // namespace
+
+objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
+    error.clear();
+    if (length > INT_MAX) {
+        error = "Property list too large";
+        return {};
+    }
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        context ? xmlCtxtReadMemory(context.get(), reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
+                : nullptr,
+        xmlFreeDoc);
+    if (!document) {
+        const xmlError* failure = context ? xmlCtxtGetLastError(context.get()) : nullptr;
+        error = "Malformed XML property list: " + trimmed(failure && failure->message ? failure->message : "no document");
+        // The parser quotes the input's bytes, valid UTF-8 or not; the reason keeps to ASCII.
+        for (char& c : error)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+        return {};
+    }
+    objc::Owned list;
+    runPropertyListWork(error, [&] { list = Reader(mutability).Read(xmlDocGetRootElement(document.get())); });
+    return list;
+}
+
+bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error) {
+    return runPropertyListWork(error, [&] { xml = Writer().Write(list); });
+}
+
+}  // namespace corefoundation

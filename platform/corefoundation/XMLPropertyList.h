@@ -1,0 +1,23 @@
+#pragma once
+// The layer's own reader and writer of XML property lists. Foundation's writer escapes characters outside
+// the Basic Multilingual Plane in an old style of its own that no other reader knows, and its reader turns
+// any text of that style back, so a string that merely looks like one changed on its way through. These
+// keep every character as UTF-8 and escape only what XML requires, so any reader of the format agrees.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/objc/Owned.h"
+
+namespace corefoundation {
+
+// The property list as new Foundation objects (mutability 0, 1 or 2 as the platform's options), or nil
+// with the reason in error. No entity is expanded and nothing outside the bytes is fetched.
+objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error);
+
+// The list as an XML property list in UTF-8, or false with the reason in error: an object of another kind,
+// a key that is no string, nesting too deep, or a string with a character XML 1.0 cannot carry (a control
+// character, an unpaired surrogate).
+bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error);
+
+}  // namespace corefoundation

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "tests/harness/TestFiles.h"
+
+extern char** environ;
+
+using CoreFoundation::Owned;
+
+namespace {
+
+// Characters a writer of XML must carry over or escape: astral ones in keys and values, combining marks,
+// the markup characters, a CDATA end, quotes, line ends, the empty string, and text that looks like an
+// escape of an old style but is none.
+const std::vector<std::string> kTrickyStrings = {
+    "😀", "a😀b𝄞", "e\xcc\x81 and \xc3\xa9", "👩‍👩‍👧", "&", "<", ">", "]]>", "<![CDATA[x]]>", "&amp;", "\"quoted\" 'single'",
+    "", "tab\there", "line\nbreak", "cr\rand crlf\r\n", "\xef\xbf\xbd \xc2\xa0", " padded ", "\\UD83D\\UDE00 C:\\Users\\U0041",
+};
+
+Owned<CFStringRef> string(const std::string& text) {
+    return Owned<CFStringRef>(CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(text.data()),
+                                                      static_cast<CFIndex>(text.size()), kCFStringEncodingUTF8, 0));
+}
+
+Owned<CFDataRef> data(const std::string& bytes) {
+    return Owned<CFDataRef>(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+}
+
+std::string bytes(CFDataRef data) {
+    return data ? std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)))
+                : std::string();
+}
+
+// A dictionary with each text as a key, whose value holds the text again, alone and inside an array.
+Owned<CFDictionaryRef> listOf(const std::vector<std::string>& texts) {
+    Owned<CFMutableDictionaryRef> list(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    for (const std::string& text : texts) {
+        auto key = string(text), value = string(text + "|" + text);
+        const void* elements[] = {value.get(), key.get()};
+        Owned<CFArrayRef> array(CFArrayCreate(nullptr, elements, 2, &kCFTypeArrayCallBacks));
+        CFDictionarySetValue(list.get(), key.get(), array.get());
+    }
+    return Owned<CFDictionaryRef>(list.take());
+}
+
+Owned<CFDataRef> write(CFPropertyListRef list, CFPropertyListFormat format) {
+    CFErrorRef error = nullptr;
+    Owned<CFDataRef> written(CFPropertyListCreateData(nullptr, list, format, 0, &error));
+    Owned<CFErrorRef> held(error);
+    EXPECT_TRUE(written.get() && !error) << format;
+    return written;
+}
+
+Owned<CFPropertyListRef> read(CFDataRef data, CFPropertyListFormat expected) {
+    CFErrorRef error = nullptr;
+    CFPropertyListFormat format = 0;
+    Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, &format, &error));
+    Owned<CFErrorRef> held(error);
+    EXPECT_TRUE(list.get() && !error && format == expected) << bytes(data);
+    return list;
+}
+
+// A value of every kind at the edges of its encodings: integers at each width and sign, reals at their
+// limits, dates before and after the reference date, long and short data and strings, an array of more
+// objects than one-byte references reach, and one object held twice.
+Owned<CFArrayRef> everyKind() {
+    std::vector<Owned<CFTypeRef>> values;
+    for (long long whole : {0LL, 255LL, 256LL, 65535LL, 65536LL, 4294967295LL, 4294967296LL, -1LL, LLONG_MIN, LLONG_MAX})
+        values.emplace_back(CFNumberCreate(nullptr, kCFNumberLongLongType, &whole));
+    objc::Id largest = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithUnsignedLongLong:", ULLONG_MAX);
+    values.emplace_back(CFRetain(largest));
+    for (double real : {0.1, -2.5e-300, 1e300, 1.0 / 0.0, -1.0 / 0.0}) values.emplace_back(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+    for (double seconds : {0.0, -1e9, 1e9}) values.emplace_back(CFDateCreate(nullptr, seconds));
+    values.emplace_back(CFRetain(kCFBooleanTrue));
+    values.emplace_back(CFRetain(kCFBooleanFalse));
+    values.emplace_back(data("").take());
+    values.emplace_back(data(std::string(300, '\xA5')).take());
+    values.emplace_back(string("a string of more than fifteen ASCII characters").take());
+    values.emplace_back(string("und eine längere Zeichenkette mit 😀").take());
+    std::vector<Owned<CFNumberRef>> counted;
+    std::vector<const void*> many;
+    for (int i = 0; i < 300; ++i) {
+        counted.emplace_back(CFNumberCreate(nullptr, kCFNumberIntType, &i));
+        many.push_back(counted.back().get());
+    }
+    values.emplace_back(CFArrayCreate(nullptr, many.data(), static_cast<CFIndex>(many.size()), &kCFTypeArrayCallBacks));
+    std::vector<const void*> all;
+    for (const auto& value : values) all.push_back(value.get());
+    all.push_back(values.back().get());
+    return Owned<CFArrayRef>(CFArrayCreate(nullptr, all.data(), static_cast<CFIndex>(all.size()), &kCFTypeArrayCallBacks));
+}
+
+// The program's exit status, or -1 when it could not be started.
+int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(XMLPropertyList, TrickyStringsRoundTripThroughXMLAndBinary) {
+    for (const std::string& text : kTrickyStrings) {
+        auto list = listOf({text});
+        auto xml = write(list.get(), kCFPropertyListXMLFormat_v1_0);
+        auto fromXML = read(xml.get(), kCFPropertyListXMLFormat_v1_0);
+        EXPECT_TRUE(CFEqual(fromXML.get(), list.get())) << text << "\n" << bytes(xml.get());
+
+        auto binary = write(list.get(), kCFPropertyListBinaryFormat_v1_0);
+        auto fromBinary = read(binary.get(), kCFPropertyListBinaryFormat_v1_0);
+        EXPECT_TRUE(CFEqual(fromBinary.get(), list.get())) << text;
+        // A list read from either format writes the same XML text.
+        EXPECT_EQ(bytes(write(fromBinary.get(), kCFPropertyListXMLFormat_v1_0).get()), bytes(xml.get())) << text;
+        EXPECT_EQ(bytes(write(fromXML.get(), kCFPropertyListXMLFormat_v1_0).get()), bytes(xml.get())) << text;
+    }
+    std::string emoji = bytes(write(listOf({"😀"}).get(), kCFPropertyListXMLFormat_v1_0).get());
+    EXPECT_NE(emoji.find("<key>😀</key>"), std::string::npos) << emoji;
+    EXPECT_NE(emoji.find("<string>😀|😀</string>"), std::string::npos) << emoji;
+}
+
+TEST(PropertyListWriters, EveryKindOfValueRoundTripsInBothFormats) {
+    auto list = everyKind();
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        auto written = write(list.get(), format);
+        EXPECT_TRUE(CFEqual(read(written.get(), format).get(), list.get())) << format;
+    }
+}
+
+TEST(XMLPropertyList, KeepsTheFormatsShape) {
+    const char* source =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>zeta</key><array><true/><false/><array/><dict/></array>"
+        "<key>alpha</key><integer>-9000000000</integer><key>real</key><real>0.1</real>"
+        "<key>infinite</key><real>-infinity</real><key>date</key><date>1999-12-31T23:59:59Z</date>"
+        "<key>data</key><data>AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7</data>"
+        "<key>😀</key><string>x &lt;&amp;&gt;</string></dict></plist>";
+    auto list = read(data(source).get(), kCFPropertyListXMLFormat_v1_0);
+    EXPECT_EQ(bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "\t<key>alpha</key>\n\t<integer>-9000000000</integer>\n"
+              "\t<key>data</key>\n\t<data>\n"
+              "\tAAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4\n"
+              "\tOTo7\n"
+              "\t</data>\n"
+              "\t<key>date</key>\n\t<date>1999-12-31T23:59:59Z</date>\n"
+              "\t<key>infinite</key>\n\t<real>-infinity</real>\n"
+              "\t<key>real</key>\n\t<real>0.1</real>\n"
+              "\t<key>zeta</key>\n\t<array>\n\t\t<true/>\n\t\t<false/>\n\t\t<array/>\n\t\t<dict/>\n\t</array>\n"
+              "\t<key>😀</key>\n\t<string>x &lt;&amp;&gt;</string>\n"
+              "</dict>\n"
+              "</plist>\n");
+    std::string alone = bytes(write(string("alone").get(), kCFPropertyListXMLFormat_v1_0).get());
+    EXPECT_EQ(alone.substr(alone.find("<plist")), "<plist version=\"1.0\">\n<string>alone</string>\n</plist>\n");
+}
+
+std::string body(const std::string& value) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + value + "\n</plist>\n";
+}
+
+// What other writers put down, CDATA, references and spare signs and spaces included, reads as they meant.
+TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"<string><![CDATA[a<b & ]]>c</string>", "<string>a&lt;b &amp; c</string>"},
+                          Case{"<string>&#x1F600;&#13;&#x41;</string>", "<string>😀&#13;A</string>"},
+                          Case{"<string>\\U0041 stays</string>", "<string>\\U0041 stays</string>"},
+                          Case{"<string/>", "<string></string>"},
+                          Case{"<integer> +42 </integer>", "<integer>42</integer>"},
+                          Case{"<integer>18446744073709551615</integer>", "<integer>18446744073709551615</integer>"},
+                          Case{"<real>1E3</real>", "<real>1000</real>"},
+                          Case{"<real>+infinity</real>", "<real>+infinity</real>"},
+                          Case{"<date> 2001-01-01T00:00:00Z </date>", "<date>2001-01-01T00:00:00Z</date>"},
+                          Case{"<data>\n  AAEC\n  /w==\n</data>", "<data>\nAAEC/w==\n</data>"},
+                          Case{"<dict><!-- a note --><key>k</key> <true/>\n</dict>", "<dict>\n\t<key>k</key>\n\t<true/>\n</dict>"}}) {
+        auto list = read(data("\xef\xbb\xbf \n" + body(c.in)).get(), kCFPropertyListXMLFormat_v1_0);
+        std::string written = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
+        EXPECT_EQ(written.substr(written.find("<plist")), "<plist version=\"1.0\">\n" + c.out + "\n</plist>\n") << c.in;
+    }
+}
+
+TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
+    const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
+    for (const std::string& text :
+         {body("<integer>1.5</integer>"), body("<integer>99999999999999999999</integer>"), body("<real>one</real>"),
+          body("<date>2020-13-01T00:00:00Z</date>"), body("<data>@@</data>"), body("<dict><key>a</key></dict>"),
+          body("<dict><string>a</string><true/></dict>"), body("<array>text<true/></array>"), body("<true>x</true>"),
+          body("<string><b/></string>"), body("<unknown/>"), body("<true/><false/>"), body(""),
+          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity}) {
+        CFErrorRef error = nullptr;
+        Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
+        Owned<CFErrorRef> held(error);
+        EXPECT_FALSE(list.get()) << text;
+        ASSERT_TRUE(error) << text;
+        Owned<CFStringRef> reason(CFErrorCopyDescription(error));
+        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text;
+    }
+}
+
+// python3's plistlib, a reader of its own, reads what the layer writes in both formats alike; what it read,
+// written back in the binary format (its XML writer turns carriage returns into line feeds), is the list
+// the layer wrote.
+TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
+    if (run({"python3", "-c", "import plistlib"}) != 0) GTEST_SKIP() << "python3 with plistlib is not installed";
+    auto strings = listOf(kTrickyStrings);
+    auto values = everyKind();
+    const void* both[] = {strings.get(), values.get()};
+    Owned<CFArrayRef> list(CFArrayCreate(nullptr, both, 2, &kCFTypeArrayCallBacks));
+    std::string folder = testfiles::home();
+    testfiles::write(folder + "/layer.plist", bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get()));
+    testfiles::write(folder + "/layer.bplist", bytes(write(list.get(), kCFPropertyListBinaryFormat_v1_0).get()));
+    const char* script =
+        "import plistlib, sys\n"
+        "folder = sys.argv[1]\n"
+        "with open(folder + '/layer.plist', 'rb') as f: value = plistlib.load(f)\n"
+        "with open(folder + '/layer.bplist', 'rb') as f: assert plistlib.load(f) == value\n"
+        "with open(folder + '/python.bplist', 'wb') as f: plistlib.dump(value, f, fmt=plistlib.FMT_BINARY)\n";
+    ASSERT_EQ(run({"python3", "-c", script, folder}), 0);
+    auto fromBinary = read(data(testfiles::read(folder + "/python.bplist")).get(), kCFPropertyListBinaryFormat_v1_0);
+    EXPECT_TRUE(CFEqual(fromBinary.get(), list.get()));
+}
+
+// XML 1.0 has no way to carry most control characters or a lone surrogate, not even as a reference: such a
+// list is refused in XML with a reason. The binary format holds control characters and still takes them.
+TEST(XMLPropertyList, WhatXMLCannotHoldIsRefusedWithAReason) {
+    Owned<CFMutableStringRef> lone(CFStringCreateMutableCopy(nullptr, 0, string("a😀").get()));
+    objc::send(objc::as_id(lone.get()), "deleteCharactersInRange:", CFRange{2, 1});
+    struct Case {
+        Owned<CFStringRef> text;
+        bool binaryHoldsIt;
+    };
+    Case cases[] = {{string(std::string("nul\0here", 8)), true}, {string("\x1b[0m"), true}, {string("bell\x07"), true},
+                    {Owned<CFStringRef>(lone.take()), false}};
+    for (const Case& c : cases) {
+        const void* elements[] = {c.text.get()};
+        Owned<CFArrayRef> list(CFArrayCreate(nullptr, elements, 1, &kCFTypeArrayCallBacks));
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(CFPropertyListCreateData(nullptr, list.get(), kCFPropertyListXMLFormat_v1_0, 0, &error), nullptr);
+        Owned<CFErrorRef> held(error);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListWriteInvalidError);
+        Owned<CFStringRef> reason(CFErrorCopyDescription(error));
+        char text[128] = "";
+        CFStringGetCString(reason.get(), text, sizeof text, kCFStringEncodingUTF8);
+        EXPECT_NE(std::string(text).find("cannot hold"), std::string::npos) << text;
+        EXPECT_FALSE(CFPropertyListIsValid(list.get(), kCFPropertyListXMLFormat_v1_0));
+
+        Owned<CFWriteStreamRef> stream(CFWriteStreamCreateWithAllocatedBuffers(nullptr, nullptr));
+        CFWriteStreamOpen(stream.get());
+        CFStringRef errorText = nullptr;
+        EXPECT_EQ(CFPropertyListWriteToStream(list.get(), stream.get(), kCFPropertyListXMLFormat_v1_0, &errorText), 0);
+        Owned<CFStringRef> heldText(errorText);
+        EXPECT_TRUE(errorText);
+
+        if (!c.binaryHoldsIt) continue;
+        auto binary = write(list.get(), kCFPropertyListBinaryFormat_v1_0);
+        EXPECT_TRUE(CFEqual(read(binary.get(), kCFPropertyListBinaryFormat_v1_0).get(), list.get()));
+    }
+}
+
+TEST(XMLPropertyList, ObjectsOfOtherKindsAreNoPropertyList) {
+    int one = 1;
+    Owned<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &one));
+    const void* keys[] = {number.get()};
+    const void* values[] = {number.get()};
+    Owned<CFDictionaryRef> numberKey(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                                                        &kCFTypeDictionaryValueCallBacks));
+    const void* nulls[] = {number.get(), kCFNull};
+    Owned<CFArrayRef> holdsNull(CFArrayCreate(nullptr, nulls, 2, &kCFTypeArrayCallBacks));
+    for (CFTypeRef list : {static_cast<CFTypeRef>(kCFNull), static_cast<CFTypeRef>(numberKey.get()),
+                           static_cast<CFTypeRef>(holdsNull.get())}) {
+        for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+            CFErrorRef error = nullptr;
+            EXPECT_EQ(CFPropertyListCreateData(nullptr, list, format, 0, &error), nullptr) << format;
+            Owned<CFErrorRef> held(error);
+            EXPECT_TRUE(error);
+            EXPECT_FALSE(CFPropertyListIsValid(list, format)) << format;
+        }
+    }
+}
+
+}  // namespace
