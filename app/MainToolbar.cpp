@@ -8,7 +8,7 @@ framework::Ref<framework::gui::ToolButton> makeButton(const char* name, const ch
                                                       framework::Ref<framework::gui::Picture> icon) {
     auto button = framework::New<framework::gui::ToolButton>();
     button->Name = name;
-    button->Style = 2;
+    button->Style = framework::gui::ToolButton::kToggleStyle;
     button->SetEnabled(true);
     if (pushed) button->SetPushed(true);
     button->SetCaption(caption);

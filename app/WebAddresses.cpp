@@ -4,8 +4,8 @@ using framework::String;
 
 namespace {
 
-const char* const kVersionFile = "http://www.corvane.net/corvaneversion.txt";
-const char* const kForumPage = "http://www.audioforum.net/showthread.php?t=318547";
+const char* const kVersionFile = "http://www.corvane.example/corvaneversion.txt";
+const char* const kForumPage = "http://forum.corvane.example/showthread.php?t=1207";
 
 String versionFileOverride;
 String forumPageOverride;

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace framework::SpecialFolder {
 
 namespace {
@@ -28,12 +31,22 @@ Ref<FolderItem> under(const String& root, const String& relative) {
     return New<FolderItem>(relative.IsEmpty() ? root : root + "/" + relative);
 }
 
+// The original platform guarantees these folders in every home; a fresh Linux account often lacks
+// them, so they are made when asked for (inside an existing home only; a failure leaves the item as is).
+Ref<FolderItem> standard(const String& relative) {
+    const String home = userHome();
+    std::error_code error;
+    if (std::filesystem::is_directory(home.ToUTF8(), error))
+        std::filesystem::create_directories((home + "/" + relative).ToUTF8(), error);
+    return under(home, relative);
+}
+
 }  // namespace
 
-Ref<FolderItem> Preferences() { return under(userHome(), "Library/Preferences"); }
-Ref<FolderItem> ApplicationData() { return under(userHome(), "Library/Application Support"); }
-Ref<FolderItem> UserLibrary() { return under(userHome(), "Library"); }
-Ref<FolderItem> Documents() { return under(userHome(), "Documents"); }
+Ref<FolderItem> Preferences() { return standard("Library/Preferences"); }
+Ref<FolderItem> ApplicationData() { return standard("Library/Application Support"); }
+Ref<FolderItem> UserLibrary() { return standard("Library"); }
+Ref<FolderItem> Documents() { return standard("Documents"); }
 Ref<FolderItem> UserHome() { return under(userHome(), ""); }
 Ref<FolderItem> SharedPreferences() { return under(computerRoot(), "Library/Preferences"); }
 Ref<FolderItem> SharedApplicationData() { return under(computerRoot(), "Library/Application Support"); }

@@ -6,7 +6,8 @@ namespace framework::SpecialFolder {
 // The macOS folders a program asks for, mapped onto a Linux machine: the user's under the home folder
 // ("Library/Preferences", "Library/Application Support", "Library", "Documents"), the computer's under
 // "/Library" and "/Applications", and "Home", the folder that holds the users' home folders ("/home"),
-// with its "Shared" folder. Each answers an item whether the folder exists or not.
+// with its "Shared" folder. The user's four standard folders are made when missing, as the original
+// platform always has them; the others answer an item whether the folder exists or not.
 Ref<FolderItem> Preferences();
 Ref<FolderItem> ApplicationData();
 Ref<FolderItem> UserLibrary();

@@ -221,12 +221,17 @@ TEST(MainWindow, TheToolbarSwitchesPages) {
     auto toolbar = started.window->MainToolbar1();
     ASSERT_EQ(toolbar->Count(), 3);
     EXPECT_EQ(toolbar->Item(1)->Caption(), String("Backup / Restore"));
-    pressToolItem(*toolbar->Plugins);
-    EXPECT_EQ(started.window->corvanepages()->Value(), 2);
-    pressToolItem(*toolbar->BackupRestore);
-    EXPECT_EQ(started.window->corvanepages()->Value(), 1);
-    pressToolItem(*toolbar->TrashPrefs);
-    EXPECT_EQ(started.window->corvanepages()->Value(), 0);
+    // The pushed button follows the page shown.
+    struct Case {
+        framework::Ref<ToolButton> pressed;
+        int page;
+    };
+    for (const Case& c : {Case{toolbar->Plugins, 2}, Case{toolbar->BackupRestore, 1}, Case{toolbar->TrashPrefs, 0}}) {
+        pressToolItem(*c.pressed);
+        EXPECT_EQ(started.window->corvanepages()->Value(), c.page);
+        for (int i = 0; i < toolbar->Count(); ++i)
+            EXPECT_EQ(std::static_pointer_cast<ToolButton>(toolbar->Item(i))->Pushed(), i == c.page) << c.page;
+    }
 }
 
 TEST(MainWindow, ASecondRequestReturnsTheSameWindow) {

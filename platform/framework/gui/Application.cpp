@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RuntimeException.h"
@@ -42,15 +44,19 @@ bool windowManagerRuns() {
 }
 
 // These must be in place before the shared application exists: GNUstep reads them once.
+// Both Ctrl keys are the command key. GNUstep tests a key for Control before Command, and Ctrl is its
+// Control key by default, so the Control key moves to the Super keys; else no menu key equivalent fires.
 void registerDefaults() {
-    std::vector<objc::Id> keys{native::autoreleasedString("NSMenuInterfaceStyle"),
-                               native::autoreleasedString("GSFirstCommandKey"),
-                               native::autoreleasedString("GSSuppressAppIcon")};
-    std::vector<objc::Id> values{native::autoreleasedString("NSWindows95InterfaceStyle"),
-                                 native::autoreleasedString("Control_L"), native::autoreleasedString("YES")};
-    if (!windowManagerRuns()) {
-        keys.push_back(native::autoreleasedString("GSBackHandlesWindowDecorations"));
-        values.push_back(native::autoreleasedString("NO"));
+    std::vector<std::pair<const char*, const char*>> entries{
+        {"NSMenuInterfaceStyle", "NSWindows95InterfaceStyle"},
+        {"GSFirstCommandKey", "Control_L"}, {"GSSecondCommandKey", "Control_R"},
+        {"GSFirstControlKey", "Super_L"},   {"GSSecondControlKey", "Super_R"},
+        {"GSSuppressAppIcon", "YES"}};
+    if (!windowManagerRuns()) entries.emplace_back("GSBackHandlesWindowDecorations", "NO");
+    std::vector<objc::Id> keys, values;
+    for (const auto& [key, value] : entries) {
+        keys.push_back(native::autoreleasedString(key));
+        values.push_back(native::autoreleasedString(value));
     }
     objc::Id defaults = objc::send<objc::Id>(native::cls("NSDictionary"), "dictionaryWithObjects:forKeys:count:",
                                              values.data(), keys.data(), static_cast<objc::NSUInteger>(keys.size()));

@@ -3,12 +3,13 @@
 
 namespace framework::gui {
 
-// A toolbar button. Style 2 keeps a pushed state, which the toolbar cannot show on this toolkit: the
-// button shows it by putting its icon on a highlight.
+// A toolbar button. The toggle style (2) keeps a pushed state, which the toolbar cannot show on this
+// toolkit: the button shows it by putting its icon on a highlight.
 class ToolButton : public ToolItem {
 public:
     ToolButton();
 
+    static constexpr int kToggleStyle = 2;
     int Style = 0;
     bool Pushed() const { return pushed_; }
     void SetPushed(bool pushed);

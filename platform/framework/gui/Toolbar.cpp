@@ -7,7 +7,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/framework/gui/Native.h"
-#include "platform/framework/gui/ToolItem.h"
+#include "platform/framework/gui/ToolButton.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -95,6 +95,13 @@ Ref<ToolItem> Toolbar::Item(int index) const {
 }
 
 void Toolbar::Press(ToolItem& item) {
+    // The toggle-style buttons are one group: the pressed one is selected and the others let go, so the
+    // highlight always names the last choice.
+    if (auto* pressed = dynamic_cast<ToolButton*>(&item); pressed && pressed->Style == ToolButton::kToggleStyle) {
+        for (const auto& other : items_)
+            if (auto* button = dynamic_cast<ToolButton*>(other.get()); button && button->Style == ToolButton::kToggleStyle)
+                button->SetPushed(button == pressed);
+    }
     if (Action) Action(*this, item);
 }
 

@@ -10,7 +10,8 @@ namespace framework::gui {
 class ToolItem;
 
 // A window's toolbar: a native toolbar fed by a delegate we own, showing its items with icon and
-// caption. Pressing an item raises Action with it.
+// caption. Pressing an item raises Action with it; pressing a toggle-style button first makes it the one
+// pushed button of its toolbar.
 class Toolbar : public Control {
 public:
     Toolbar();

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/framework/BinaryStream.h"
 #include "platform/framework/DesktopLauncher.h"
@@ -51,6 +54,35 @@ TEST(SpecialFolder, FollowsATestRerooting) {
     EXPECT_EQ(SpecialFolder::SharedDocuments()->Path(), "/users/Shared");
     SpecialFolder::SetRootsForTesting("", "", "");
     EXPECT_EQ(SpecialFolder::Documents()->Path(), home() + "/Documents");
+}
+
+TEST(SpecialFolder, AFreshHomeGetsEachStandardFolderWhenItIsAskedFor) {
+    // An empty home, as a new account has: each standard folder is there once asked for, nothing else.
+    const std::filesystem::path fresh = home() + "/fresh", missing = home() + "/no such home";
+    std::filesystem::create_directory(fresh);
+    SpecialFolder::SetRootsForTesting(fresh.string(), "", "");
+    struct Case {
+        Ref<FolderItem> (*folder)();
+        const char* relative;
+    };
+    for (const Case& c : {Case{SpecialFolder::Documents, "Documents"}, Case{SpecialFolder::UserLibrary, "Library"},
+                          Case{SpecialFolder::Preferences, "Library/Preferences"},
+                          Case{SpecialFolder::ApplicationData, "Library/Application Support"}}) {
+        EXPECT_TRUE(c.folder()->Exists()) << c.relative;
+        EXPECT_TRUE(std::filesystem::is_directory(fresh / c.relative)) << c.relative;
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh))
+        made.push_back(std::filesystem::relative(entry.path(), fresh).string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"Documents", "Library", "Library/Application Support",
+                                              "Library/Preferences"}));
+
+    // A home that is not there is not made.
+    SpecialFolder::SetRootsForTesting(missing.string(), "", "");
+    EXPECT_FALSE(SpecialFolder::Documents()->Exists());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    SpecialFolder::SetRootsForTesting("", "", "");
 }
 
 TEST(Volumes, ListsTheRootThenStorageMountsFromMountInfo) {

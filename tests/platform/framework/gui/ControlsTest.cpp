@@ -204,3 +204,27 @@ TEST(Toolbar, PressingAnItemRaisesActionWithIt) {
     second->SetPushed(true);
     EXPECT_TRUE(second->Pushed());
 }
+
+TEST(Toolbar, APressedToggleButtonIsTheOnePushedOneOfItsToolbar) {
+    auto toolbar = New<Toolbar>();
+    auto first = New<ToolButton>(), second = New<ToolButton>(), plain = New<ToolButton>();
+    first->Style = second->Style = ToolButton::kToggleStyle;
+    first->SetPushed(true);
+    for (const auto& button : {first, second, plain}) toolbar->Append(button);
+    bool pushedWhenRaised = false;
+    toolbar->Action = [&](Toolbar&, ToolItem& item) { pushedWhenRaised = static_cast<ToolButton&>(item).Pushed(); };
+    auto press = [](ToolButton& button) {
+        objc::send(objc::send<objc::Id>(button.Handle(), "target"), "fire:", button.Handle());
+    };
+    press(*second);
+    EXPECT_TRUE(pushedWhenRaised);
+    EXPECT_FALSE(first->Pushed());
+    EXPECT_TRUE(second->Pushed());
+    // A button of another style is pressed without touching the selection.
+    press(*plain);
+    EXPECT_FALSE(plain->Pushed());
+    EXPECT_TRUE(second->Pushed());
+    press(*first);
+    EXPECT_TRUE(first->Pushed());
+    EXPECT_FALSE(second->Pushed());
+}
