@@ -1,0 +1,7 @@
+#include "platform/gnustep/Additions.h"
+
+namespace gnustep {
+
+void AddFileWrapperMethods() {}
+
+}  // namespace gnustep
