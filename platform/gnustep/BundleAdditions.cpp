@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
@@ -7,6 +5,7 @@
 #include "platform/gnustep/BundleLayout.h"
 #include "platform/gnustep/ElfFile.h"
 #include "platform/gnustep/Guarded.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -21,9 +20,6 @@ namespace {
 using objc::Id;
 using objc::Sel;
 
-constexpr objc::NSInteger kNoExecutable = 4;           // Cocoa's error for an item that is not there
-constexpr objc::NSInteger kExecutableNotLoadable = 3587;  // Cocoa's error for code that does not load
-
 // The replaced implementations, for what stays GNUstep's.
 struct Originals {
     objc::Imp resourcePaths, classPathForResource, classPathsForResources, classURLForResource, infoDictionary,
@@ -35,8 +31,6 @@ R callOriginal(objc::Imp imp, Id self, Sel selector, Args... args) {
     return objc::function_cast<R (*)(Id, Sel, Args...)>(imp)(self, selector, args...);
 }
 
-Id autoreleased(objc::Owned object) { return objc::send<Id>(object.take(), "autorelease"); }
-Id autoreleasedString(const std::string& text) { return autoreleased(objc::toNSString(text)); }
 
 std::string pathOf(Id bundle) {
     Id path = objc::send<Id>(bundle, "bundlePath");
@@ -47,15 +41,6 @@ Id fileURL(Id path, bool isDirectory) {
     if (!path) return nullptr;
     return objc::send<Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:isDirectory:", path,
                           static_cast<objc::BOOL>(isDirectory));
-}
-
-// A failed load's error, of Cocoa's domain.
-Id bundleError(objc::NSInteger code, const std::string& description) {
-    Id info = objc::send<Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
-    auto* key = static_cast<Id*>(dlsym(RTLD_DEFAULT, "NSLocalizedDescriptionKey"));
-    auto* domain = static_cast<Id*>(dlsym(RTLD_DEFAULT, "NSCocoaErrorDomain"));
-    objc::send(info, "setObject:forKey:", autoreleasedString(description), *key);
-    return objc::send<Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:", *domain, code, info);
 }
 
 // The information dictionary is kept where GNUstep keeps its own, and released with the bundle.
@@ -80,7 +65,7 @@ Id developmentLocalization(Id self, Sel selector) {
         if (!BundleLayout::HasContents(pathOf(self)))
             return callOriginal<Id>(originals.developmentLocalization, self, selector);
         std::string region = InfoString(objc::send<Id>(self, "infoDictionary"), "CFBundleDevelopmentRegion");
-        return region.empty() ? nullptr : autoreleasedString(region);
+        return region.empty() ? nullptr : AutoreleasedString(region);
     });
 }
 
@@ -93,7 +78,7 @@ Id executablePath(Id self, Sel selector) {
     return guarded<Id>("-[NSBundle executablePath]", nullptr, [&]() -> Id {
         if (!BundleLayout::HasContents(pathOf(self))) return callOriginal<Id>(originals.executablePath, self, selector);
         std::string path = executableOf(self);
-        return path.empty() ? nullptr : autoreleasedString(path);
+        return path.empty() ? nullptr : AutoreleasedString(path);
     });
 }
 
@@ -107,7 +92,7 @@ template <const char* Name>
 Id folderPath(Id self, Sel) {
     return guarded<Id>("-[NSBundle standard folder]", nullptr, [&]() -> Id {
         std::string path = pathOf(self);
-        return path.empty() ? nullptr : autoreleasedString(BundleLayout(path).Folder(Name));
+        return path.empty() ? nullptr : AutoreleasedString(BundleLayout(path).Folder(Name));
     });
 }
 
@@ -127,7 +112,7 @@ constexpr char kResourcePath[] = "resourcePath", kPlugInsPath[] = "builtInPlugIn
 Id receiptURL(Id self, Sel) {
     return guarded<Id>("-[NSBundle appStoreReceiptURL]", nullptr, [&]() -> Id {
         std::string path = pathOf(self);
-        return path.empty() ? nullptr : fileURL(autoreleasedString(BundleLayout(path).Folder(kReceipt)), false);
+        return path.empty() ? nullptr : fileURL(AutoreleasedString(BundleLayout(path).Folder(kReceipt)), false);
     });
 }
 
@@ -135,12 +120,12 @@ Id receiptURL(Id self, Sel) {
 bool preflight(Id self, Id* error) {
     std::string executable = executableOf(self);
     if (executable.empty()) {
-        if (error) *error = bundleError(kNoExecutable, "The bundle " + pathOf(self) + " has no executable.");
+        if (error) *error = FileError(kFileNoSuchFile, pathOf(self), "The bundle " + pathOf(self) + " has no executable.");
         return false;
     }
     std::optional<ElfFile> elf = ElfFile::Read(executable);
     if (!elf || !elf->RunsHere() || !elf->IsSharedObject()) {
-        if (error) *error = bundleError(kExecutableNotLoadable, "The executable " + executable + " is not loadable here.");
+        if (error) *error = FileError(kExecutableNotLoadable, executable, "The executable " + executable + " is not loadable here.");
         return false;
     }
     return true;
@@ -155,7 +140,7 @@ objc::BOOL loadAndReturnError(Id self, Sel, Id* error) {
         if (objc::send<objc::BOOL>(self, "isLoaded") & 1) return 1;
         if (!preflight(self, error)) return 0;
         if (objc::send<objc::BOOL>(self, "load") & 1) return 1;
-        if (error) *error = bundleError(kExecutableNotLoadable, "The executable of " + pathOf(self) + " did not load.");
+        if (error) *error = FileError(kExecutableNotLoadable, pathOf(self), "The executable of " + pathOf(self) + " did not load.");
         return 0;
     });
 }
@@ -177,7 +162,7 @@ Id resourcePaths(Id self, Sel selector, Id root, Id subPath, Id localization) {
     return guarded<Id>("+[NSBundle _bundleResourcePathsWithRootPath:…]", nullptr, [&]() -> Id {
         if (!root) return objc::send<Id>(objc::lookUpClass("NSArray"), "array");
         std::string path = objc::toString(root).ToUTF8();
-        if (BundleLayout::HasContents(path)) root = autoreleasedString(BundleLayout(path).Support());
+        if (BundleLayout::HasContents(path)) root = AutoreleasedString(BundleLayout(path).Support());
         return callOriginal<Id>(originals.resourcePaths, self, selector, root, subPath, localization);
     });
 }
