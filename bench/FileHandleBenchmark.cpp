@@ -59,6 +59,7 @@ BENCHMARK(DirectRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    bigFile();  // written before the clocks run
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(bigFile().c_str());
