@@ -26,6 +26,12 @@ const std::string& bigFile() {
             for (std::size_t written = 0; written < kFile; written += kPiece) std::fwrite(piece.data(), 1, kPiece, file);
             std::fclose(file);
         }
+        // Read once, so that neither benchmark pays for the first pass over a freshly written file.
+        if (FILE* file = std::fopen(name.c_str(), "rb")) {
+            while (std::fread(piece.data(), 1, kPiece, file) == kPiece) {
+            }
+            std::fclose(file);
+        }
         return name;
     }();
     return path;
@@ -59,7 +65,7 @@ BENCHMARK(DirectRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bigFile();  // written before the clocks run
+    bigFile();  // written and read once before the clocks run
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(bigFile().c_str());
