@@ -26,12 +26,6 @@ const std::string& bigFile() {
             for (std::size_t written = 0; written < kFile; written += kPiece) std::fwrite(piece.data(), 1, kPiece, file);
             std::fclose(file);
         }
-        // Read once, so that neither benchmark pays for the first pass over a freshly written file.
-        if (FILE* file = std::fopen(name.c_str(), "rb")) {
-            while (std::fread(piece.data(), 1, kPiece, file) == kPiece) {
-            }
-            std::fclose(file);
-        }
         return name;
     }();
     return path;
@@ -47,15 +41,17 @@ void WrapperRead(benchmark::State& state) {
     }
 }
 
-void DirectRead(benchmark::State& state) {
-    for (auto _ : state) {
-        objc::AutoreleasePool pool;
-        objc::Owned path = objc::toNSString(bigFile());
-        objc::Id handle = objc::send<objc::Id>(objc::lookUpClass("NSFileHandle"), "fileHandleForReadingAtPath:", path.get());
-        while (objc::send<objc::NSUInteger>(objc::send<objc::Id>(handle, "readDataOfLength:", kPiece), "length") > 0) {
-        }
-        objc::send(handle, "closeFile");
+void readDirectly() {
+    objc::AutoreleasePool pool;
+    objc::Owned path = objc::toNSString(bigFile());
+    objc::Id handle = objc::send<objc::Id>(objc::lookUpClass("NSFileHandle"), "fileHandleForReadingAtPath:", path.get());
+    while (objc::send<objc::NSUInteger>(objc::send<objc::Id>(handle, "readDataOfLength:", kPiece), "length") > 0) {
     }
+    objc::send(handle, "closeFile");
+}
+
+void DirectRead(benchmark::State& state) {
+    for (auto _ : state) readDirectly();
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ BENCHMARK(DirectRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bigFile();  // written and read once before the clocks run
+    readDirectly();  // the file is written and the first, slow pass over it made before the clocks run
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(bigFile().c_str());
