@@ -6,17 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/corefoundation/CFData.h"
-#include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
+#include "platform/gnustep/BundleLayout.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -61,11 +58,6 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 objc::Id identifierImp(objc::Id self, objc::Sel) {
     try {
         BundleState* state = stateOf(fromId<CFBundleRef>(self));
@@ -74,6 +66,24 @@ objc::Id identifierImp(objc::Id self, objc::Sel) {
         std::fprintf(stderr, "Bundle identifier failed\n");
         return nullptr;
     }
+}
+
+// The bundle's path and information as Foundation's bundle methods ask for them, so that the object
+// answers as an NSBundle too.
+objc::Id pathImp(objc::Id self, objc::Sel) {
+    try {
+        BundleState* state = stateOf(fromId<CFBundleRef>(self));
+        if (!state || state->path.empty()) return nullptr;
+        return objc::send<objc::Id>(nsString(state->path).take(), "autorelease");
+    } catch (...) {
+        std::fprintf(stderr, "Bundle path failed\n");
+        return nullptr;
+    }
+}
+
+objc::Id infoImp(objc::Id self, objc::Sel) {
+    BundleState* state = stateOf(fromId<CFBundleRef>(self));
+    return state ? state->info.get() : nullptr;
 }
 
 void releaseState(objc::Id self) {
@@ -85,6 +95,8 @@ objc::ClassRef bundleClass() {
         if (objc::ClassRef existing = objc::lookUpClass(kBundleClass)) return existing;
         objc::ClassBuilder builder(objc::lookUpClass("NSBundle"), kBundleClass);
         builder.AddMethod(objc::selector("bundleIdentifier"), objc::function_cast<objc::Imp>(&identifierImp), "@16@0:8");
+        builder.AddMethod(objc::selector("bundlePath"), objc::function_cast<objc::Imp>(&pathImp), "@16@0:8");
+        builder.AddMethod(objc::selector("infoDictionary"), objc::function_cast<objc::Imp>(&infoImp), "@16@0:8");
         builder.AddDealloc<&releaseState>();
         return builder.Register();
     }();
@@ -130,43 +142,19 @@ CFBundleRef systemBundle(const std::string& identifier) {
     return nullptr;
 }
 
-objc::Owned readInfo(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!bytes.empty()) {
-        objc::Owned data(toId(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                           static_cast<CFIndex>(bytes.size()))));
-        objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data.get()), 0, nullptr, nullptr)));
-        if (CFGetTypeID(list.get()) == kTypeDictionary) return list;
-    }
-    return objc::Owned(create("NSDictionary", "init"));
-}
-
-std::string infoText(const BundleState& state, const char* key) {
-    objc::AutoreleasePool pool;
-    objc::Id value = objc::send<objc::Id>(state.info.get(), "objectForKey:", nsString(key).get());
-    return CFGetTypeID(value) == kTypeString ? text(value) : std::string();
-}
-
 // A folder bundle in the platform's layout (Contents/Info.plist, Contents/MacOS) or a flat one.
 BundleState folderState(const std::string& path) {
+    gnustep::BundleLayout layout(path);
     BundleState state;
     state.path = path;
-    state.support = isFolder(path + "/Contents") ? path + "/Contents" : path;
-    state.info = readInfo(state.support + "/Info.plist");
-    state.identifier = infoText(state, "CFBundleIdentifier");
+    state.support = layout.Support();
+    state.info = layout.ReadInfo();
+    state.identifier = gnustep::InfoString(state.info.get(), "CFBundleIdentifier");
     return state;
 }
 
 std::string executablePath(const BundleState& state) {
-    std::string name = infoText(state, "CFBundleExecutable");
-    if (name.empty()) {
-        name = state.path.substr(state.path.rfind('/') + 1);
-        name = name.substr(0, name.rfind('.'));
-    }
-    for (const std::string& path : {state.support + "/MacOS/" + name, state.support + "/" + name})
-        if (isFile(path)) return path;
-    return "";
+    return gnustep::BundleLayout(state.path).ExecutablePath(state.info.get());
 }
 
 // The path of a Foundation bundle (the main bundle) answered by a selector.
@@ -317,7 +305,7 @@ CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
 
 CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support + "/Frameworks", true) : nullptr;
+    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(gnustep::BundleLayout(state->path).Folder("Frameworks"), true) : nullptr;
     return folderURL(foundationPath(bundle, "privateFrameworksPath"), true);
 }
 

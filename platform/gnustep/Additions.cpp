@@ -4,8 +4,11 @@ namespace gnustep {
 
 void InstallAdditions() {
     static const bool installed = [] {
+        AddBundleMethods();
         AddCalendarMethods();
         AddDateFormatterMethods();
+        AddErrorMethods();
+        AddFileWrapperMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
         AddStringMethods();

@@ -7,8 +7,11 @@ namespace gnustep {
 void InstallAdditions();
 
 // The additions, one function per native class.
+void AddBundleMethods();
 void AddCalendarMethods();
 void AddDateFormatterMethods();
+void AddErrorMethods();
+void AddFileWrapperMethods();
 void AddLocaleMethods();
 void AddProcessInfoMethods();
 void AddStringMethods();

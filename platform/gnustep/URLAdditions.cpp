@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -25,19 +25,8 @@ namespace gnustep {
 
 namespace {
 
-// Foundation's file error codes, as callers of resource values test them.
-constexpr objc::NSInteger fileReadUnknownError = 256;
-constexpr objc::NSInteger fileReadNoSuchFileError = 260;
-constexpr objc::NSInteger fileReadUnsupportedSchemeError = 262;
-constexpr objc::NSInteger fileWriteUnknownError = 512;
-
-objc::Id constant(const char* symbol) {
-    auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
-    return value ? *value : nullptr;
-}
-
 bool is(objc::Id key, const char* symbol) {
-    objc::Id named = constant(symbol);
+    objc::Id named = Constant(symbol);
     return named && (objc::send<objc::BOOL>(key, "isEqualToString:", named) & 1);
 }
 
@@ -54,31 +43,6 @@ objc::Id date(const struct timespec& time) {
     return objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", seconds);
 }
 
-objc::Id autoreleasedString(const std::string& text) {
-    objc::Owned string = objc::toNSString(text);
-    return objc::send<objc::Id>(string.take(), "autorelease");
-}
-
-// An autoreleased NSError of Foundation's Cocoa domain, naming the file, as a failed call hands back.
-objc::Id fileError(objc::NSInteger code, const std::string& path, const std::string& description,
-                   objc::Id underlying = nullptr) {
-    objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
-    objc::send(info, "setObject:forKey:", autoreleasedString(description), constant("NSLocalizedDescriptionKey"));
-    objc::send(info, "setObject:forKey:", autoreleasedString(path), constant("NSFilePathErrorKey"));
-    if (underlying) objc::send(info, "setObject:forKey:", underlying, constant("NSUnderlyingErrorKey"));
-    return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
-                                constant("NSCocoaErrorDomain"), code, info);
-}
-
-// A missing item is Foundation's "no such file"; any other failure carries errno as its underlying error.
-objc::Id errnoError(objc::NSInteger code, const std::string& path, const std::string& what, int number) {
-    std::string description = what + " \"" + path + "\": " + std::strerror(number);
-    if (number == ENOENT || number == ENOTDIR) return fileError(fileReadNoSuchFileError, path, description);
-    objc::Id posix = objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
-                                          constant("NSPOSIXErrorDomain"), static_cast<objc::NSInteger>(number),
-                                          objc::Id{nullptr});
-    return fileError(code, path, description, posix);
-}
 
 // The POSIX path of a file URL; nothing for a URL of another scheme.
 std::optional<std::string> pathOf(objc::Id url) {
@@ -139,14 +103,14 @@ bool isHidden(const std::string& path) {
 
 objc::Id resourceType(mode_t mode) {
     switch (mode & S_IFMT) {
-        case S_IFDIR: return constant("NSURLFileResourceTypeDirectory");
-        case S_IFREG: return constant("NSURLFileResourceTypeRegular");
-        case S_IFLNK: return constant("NSURLFileResourceTypeSymbolicLink");
-        case S_IFIFO: return constant("NSURLFileResourceTypeNamedPipe");
-        case S_IFCHR: return constant("NSURLFileResourceTypeCharacterSpecial");
-        case S_IFBLK: return constant("NSURLFileResourceTypeBlockSpecial");
-        case S_IFSOCK: return constant("NSURLFileResourceTypeSocket");
-        default: return constant("NSURLFileResourceTypeUnknown");
+        case S_IFDIR: return Constant("NSURLFileResourceTypeDirectory");
+        case S_IFREG: return Constant("NSURLFileResourceTypeRegular");
+        case S_IFLNK: return Constant("NSURLFileResourceTypeSymbolicLink");
+        case S_IFIFO: return Constant("NSURLFileResourceTypeNamedPipe");
+        case S_IFCHR: return Constant("NSURLFileResourceTypeCharacterSpecial");
+        case S_IFBLK: return Constant("NSURLFileResourceTypeBlockSpecial");
+        case S_IFSOCK: return Constant("NSURLFileResourceTypeSocket");
+        default: return Constant("NSURLFileResourceTypeUnknown");
     }
 }
 
@@ -207,9 +171,9 @@ objc::Id contentType(const std::string& path, bool description) {
     FileInfo info = queryInfo(path, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE);
     const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
     if (!type) return nullptr;
-    if (!description) return autoreleasedString(type);
+    if (!description) return AutoreleasedString(type);
     std::unique_ptr<gchar, decltype(&g_free)> text(g_content_type_get_description(type), g_free);
-    return text ? autoreleasedString(text.get()) : nullptr;
+    return text ? AutoreleasedString(text.get()) : nullptr;
 }
 
 // The value of one resource key for the item, or nil when the key has none for it (a folder's size,
@@ -235,9 +199,9 @@ objc::Id valueFor(objc::Id key, const Item& item) {
     if (is(key, "NSURLAttributeModificationDateKey")) return date(timeOf(info.stx_ctime));
     if (is(key, "NSURLCreationDateKey")) return (info.stx_mask & STATX_BTIME) ? date(timeOf(info.stx_btime)) : nullptr;
     if (is(key, "NSURLFileResourceTypeKey")) return resourceType(info.stx_mode);
-    if (is(key, "NSURLNameKey")) return autoreleasedString(baseName(item.path));
-    if (is(key, "NSURLLocalizedNameKey")) return autoreleasedString(displayName(item.path));
-    if (is(key, "NSURLPathKey")) return autoreleasedString(item.path);
+    if (is(key, "NSURLNameKey")) return AutoreleasedString(baseName(item.path));
+    if (is(key, "NSURLLocalizedNameKey")) return AutoreleasedString(displayName(item.path));
+    if (is(key, "NSURLPathKey")) return AutoreleasedString(item.path);
     if (is(key, "NSURLParentDirectoryURLKey")) return parentURL(item.path);
     if (is(key, "NSURLVolumeURLKey")) return volumeURL(item);
     if (is(key, "NSURLIsPackageKey")) return number(isPackage(item));
@@ -259,12 +223,12 @@ std::optional<Item> itemOf(objc::Id url, objc::Id* error) {
     std::optional<std::string> path = pathOf(url);
     if (!path) {
         std::string text = objc::toString(objc::send<objc::Id>(url, "absoluteString")).ToUTF8();
-        if (error) *error = fileError(fileReadUnsupportedSchemeError, text, "Not a file URL: " + text);
+        if (error) *error = FileError(kFileReadUnsupportedScheme, text, "Not a file URL: " + text);
         return std::nullopt;
     }
     int failure = 0;
     std::optional<Item> item = itemAt(*path, failure);
-    if (!item && error) *error = errnoError(fileReadUnknownError, *path, "Cannot read", failure);
+    if (!item && error) *error = ErrnoError(kFileReadUnknown, *path, "Cannot read", failure);
     return item;
 }
 
@@ -310,7 +274,7 @@ objc::Id resourceValuesForKeys(objc::Id self, objc::Sel, objc::Id keys, objc::Id
 
 bool setTime(const std::string& path, objc::Id value, bool modification, objc::Id* error) {
     if (!value || !(objc::send<objc::BOOL>(value, "isKindOfClass:", objc::lookUpClass("NSDate")) & 1)) {
-        if (error) *error = fileError(fileWriteUnknownError, path, "A file date needs a date value");
+        if (error) *error = FileError(kFileWriteUnknown, path, "A file date needs a date value");
         return false;
     }
     double seconds = objc::send<double>(value, "timeIntervalSince1970");
@@ -319,7 +283,7 @@ bool setTime(const std::string& path, objc::Id value, bool modification, objc::I
     struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
     times[modification ? 1 : 0] = given;
     if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0) return true;
-    if (error) *error = errnoError(fileWriteUnknownError, path, "Cannot set the date of", errno);
+    if (error) *error = ErrnoError(kFileWriteUnknown, path, "Cannot set the date of", errno);
     return false;
 }
 
@@ -330,7 +294,7 @@ bool setHidden(const std::string& path, bool hidden, objc::Id* error) {
     bool dotted = name.size() > 1 && name[0] == '.';
     if (dotted) {
         if (hidden) return true;
-        if (error) *error = fileError(fileWriteUnknownError, path, "A name that begins with a dot is always hidden");
+        if (error) *error = FileError(kFileWriteUnknown, path, "A name that begins with a dot is always hidden");
         return false;
     }
     std::vector<std::string> kept;
@@ -351,7 +315,7 @@ bool setHidden(const std::string& path, bool hidden, objc::Id* error) {
     }
     int failure = errno;
     std::remove(pending.c_str());
-    if (error) *error = errnoError(fileWriteUnknownError, path, "Cannot change the hidden list of", failure);
+    if (error) *error = ErrnoError(kFileWriteUnknown, path, "Cannot change the hidden list of", failure);
     return false;
 }
 

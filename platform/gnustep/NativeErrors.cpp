@@ -1,0 +1,44 @@
+#include "platform/gnustep/NativeErrors.h"
+
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/framework/NSStringBridge.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace gnustep {
+
+objc::Id Constant(const char* symbol) {
+    auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
+    return value ? *value : nullptr;
+}
+
+objc::Id AutoreleasedString(const std::string& text) {
+    objc::Owned string = objc::toNSString(text);
+    return objc::send<objc::Id>(string.take(), "autorelease");
+}
+
+objc::Id FileError(objc::NSInteger code, const std::string& path, const std::string& description, objc::Id underlying) {
+    objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+    objc::send(info, "setObject:forKey:", AutoreleasedString(description), Constant("NSLocalizedDescriptionKey"));
+    objc::send(info, "setObject:forKey:", AutoreleasedString(path), Constant("NSFilePathErrorKey"));
+    if (underlying) objc::send(info, "setObject:forKey:", underlying, Constant("NSUnderlyingErrorKey"));
+    return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
+                                Constant("NSCocoaErrorDomain"), code, info);
+}
+
+objc::Id ErrnoError(objc::NSInteger code, const std::string& path, const std::string& what, int number) {
+    std::string description = what + " \"" + path + "\": " + std::strerror(number);
+    bool writing = code >= kFileWriteUnknown;
+    if (number == ENOENT || number == ENOTDIR) code = writing ? kFileNoSuchFile : kFileReadNoSuchFile;
+    if (number == EACCES || number == EPERM || number == EROFS) code = writing ? kFileWriteNoPermission : kFileReadNoPermission;
+    objc::Id posix = objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:",
+                                          Constant("NSPOSIXErrorDomain"), static_cast<objc::NSInteger>(number),
+                                          objc::Id{nullptr});
+    return FileError(code, path, description, posix);
+}
+
+}  // namespace gnustep
