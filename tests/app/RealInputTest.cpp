@@ -75,7 +75,7 @@ std::string log(const testing_support::StartedWindow& started) {
 // One start of the window on a home without Documents or Library: the toolbar is clicked through the
 // pages, "Pro Tools Prefs (11+)" is ticked, backed up and restored, each by real clicks (and Return for
 // the restore's two questions), then Ctrl+Q quits, saving the tick.
-TEST(RealInput, DISABLED_AFreshHomeBacksUpAndRestoresByClicksTheToolbarFollowsAndCtrlQQuitsSavingTheTick) {
+TEST(RealInput, AFreshHomeBacksUpAndRestoresByClicksTheToolbarFollowsAndCtrlQQuitsSavingTheTick) {
     const std::string home = testfiles::home();
     ASSERT_FALSE(fs::exists(home + "/Documents"));
     ASSERT_FALSE(fs::exists(home + "/Library"));
