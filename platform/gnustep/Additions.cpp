@@ -4,14 +4,18 @@ namespace gnustep {
 
 void InstallAdditions() {
     static const bool installed = [] {
+        AddApplicationMethods();
         AddCalendarMethods();
+        AddColorMethods();
         AddDateFormatterMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
+        AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
+        AddWindowMethods();
         AddWorkspaceMethods();
         return true;
     }();

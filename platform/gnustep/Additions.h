@@ -7,14 +7,18 @@ namespace gnustep {
 void InstallAdditions();
 
 // The additions, one function per native class.
+void AddApplicationMethods();
 void AddCalendarMethods();
+void AddColorMethods();
 void AddDateFormatterMethods();
 void AddLocaleMethods();
 void AddProcessInfoMethods();
+void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
 void AddURLMethods();
 void AddUserDefaultsMethods();
+void AddWindowMethods();
 void AddWorkspaceMethods();
 
 }  // namespace gnustep

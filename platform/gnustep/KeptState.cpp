@@ -47,10 +47,15 @@ void deallocDroppingRows(objc::Id self, objc::Sel selector) noexcept {
 }
 
 template <std::size_t... Slots>
-constexpr std::array<objc::Imp, kSlots> wrappedDeallocs(std::index_sequence<Slots...>) {
+std::array<objc::Imp, kSlots> wrappedDeallocs(std::index_sequence<Slots...>) {
     return {objc::function_cast<objc::Imp>(&deallocDroppingRows<Slots>)...};
 }
-const std::array<objc::Imp, kSlots> kWrappedDeallocs = wrappedDeallocs(std::make_index_sequence<kSlots>{});
+
+// Looked up when first needed: classes register from the library's load-time initialiser.
+objc::Imp wrappedDealloc(std::size_t slot) {
+    static const std::array<objc::Imp, kSlots> imps = wrappedDeallocs(std::make_index_sequence<kSlots>{});
+    return imps[slot];
+}
 
 void requireRegistered(objc::Id object) {
     if (object && !KeptState::IsRegistered(object_getClass(object)))
@@ -89,7 +94,7 @@ void KeptState::RegisterClass(objc::ClassRef cls) {
         if (slotClasses[slot] == cls) return;
     if (slotsUsed == kSlots) throw std::length_error("The kept-state table has no slot left for another class");
     slotClasses[slotsUsed] = cls;
-    slotOriginals[slotsUsed] = replace(cls, "dealloc", kWrappedDeallocs[slotsUsed]);
+    slotOriginals[slotsUsed] = replace(cls, "dealloc", wrappedDealloc(slotsUsed));
     ++slotsUsed;
 }
 

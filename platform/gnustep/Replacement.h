@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "platform/objc/Runtime.h"
 
@@ -21,6 +23,14 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
 // Adds a method the class lacks; types is the method's type encoding.
 void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
 objc::ClassRef metaclassOf(const char* name);
+
+// An instance variable of a GNUstep object, for state its class gives no method for.
+template <typename T>
+T& instanceVariable(objc::Id object, const char* name) {
+    Ivar ivar = class_getInstanceVariable(object_getClass(object), name);
+    if (!ivar) throw std::logic_error(std::string("No instance variable ") + name);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ivar_getOffset(ivar));
+}
 
 // The platform answers a failure with its default: no exception leaves a native call.
 template <typename R, typename Body>
