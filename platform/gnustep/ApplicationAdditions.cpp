@@ -84,7 +84,7 @@ void stopSheetSession(objc::Id app, objc::Id sheet, objc::NSInteger code) {
         "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
         kApplicationDefined, Point{}, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{nullptr}, short{0},
         objc::NSInteger{0}, objc::NSInteger{0});
-    objc::send(app, "postEvent:atStart:", event, objc::BOOL{0});
+    objc::send(app, "postEvent:atStart:", event, objc::BOOL{1});
 }
 
 void endSheetWithCode(objc::Id self, objc::Sel selector, objc::Id sheet, objc::NSInteger code) noexcept {

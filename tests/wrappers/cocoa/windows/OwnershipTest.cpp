@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness/WrapperOwnership.h"
+#include "tests/wrappers/cocoa/windows/WindowTesting.h"
 #include "wrappers/cocoa/graphics/NSColorspace.h"
 #include "wrappers/cocoa/menus/NSMenu.h"
 #include "wrappers/cocoa/text/NSText.h"
@@ -29,14 +30,13 @@ TEST(Ownership, EveryApplicationAndWindowWrapperLeavesTheCountAsItFoundIt) {
     ownership::ExpectBalanced({
         {"NSResponder", [] { return made("NSResponder"); }, wrapAs<Cocoa::NSResponder>()},
         {"NSDocument", [] { return made("NSDocument"); }, wrapAs<Cocoa::NSDocument>()},
-        {"NSDrawer", [] { return made("NSDrawer"); }, wrapAs<Cocoa::NSDrawer>()},
+        {"NSDrawer", [] { return window_testing::NewDrawer(); }, wrapAs<Cocoa::NSDrawer>()},
         {"NSApplication", [] { return retainedShared("NSApplication", "sharedApplication"); },
          wrapAs<Cocoa::NSApplication>()},
         {"NSScreen", [] { return retainedScreen(); }, wrapAs<Cocoa::NSScreen>()},
         {"NSDockTile", [] { return made("NSDockTile"); }, wrapAs<Cocoa::NSDockTile>()},
         {"NSWindow", [] { return made("NSWindow"); }, wrapAs<Cocoa::NSWindow>()},
-        {"NSEvent", [] { return retainedShared("NSApplication", "currentEvent") ?: made("NSEvent"); },
-         wrapAs<Cocoa::NSEvent>()},
+        {"NSEvent", [] { return made("NSEvent"); }, wrapAs<Cocoa::NSEvent>()},
         {"NSMenu", [] { return made("NSMenu"); }, wrapAs<Cocoa::NSMenu>()},
         {"NSText", [] { return made("NSText"); }, wrapAs<Cocoa::NSText>()},
         {"NSColorSpace", [] { return retainedShared("NSColorSpace", "genericRGBColorSpace"); },

@@ -5,16 +5,28 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/framework/NSStringBridge.h"
-#include "platform/framework/gui/Callback.h"
+#include "platform/framework/gui/Timer.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace window_testing {
+
+// GNUstep's drawer makes a panel of its own that it never frees: the drawer is made with the leak
+// checker off, so that the report keeps to what the wrappers do with it.
+inline objc::Id NewDrawer() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler disabled;
+#endif
+    return objc::send<objc::Id>(objc::lookUpClass("NSDrawer"), "new");
+}
 
 // GNUstep ignores SIGTERM inside a modal loop or a sheet: a test that may reach one is ended with
 // SIGKILL when it runs past its time, as `timeout -s KILL` would end it.
@@ -41,7 +53,8 @@ private:
     std::thread watcher_;
 };
 
-// A modal loop looks at its stop flag only after an event: this one does nothing else.
+// A modal loop looks at its stop flag only after an event: this one, put first in the queue, does
+// nothing else.
 inline void PostWakeEvent() {
     struct Point {
         double x, y;
@@ -51,35 +64,23 @@ inline void PostWakeEvent() {
         "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
         objc::NSUInteger{15}, Point{}, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{nullptr}, short{0},
         objc::NSInteger{0}, objc::NSInteger{0});
-    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication"), "postEvent:atStart:",
-               event, objc::BOOL{0});
+    objc::Id app = objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
+    objc::send(app, "postEvent:atStart:", event, objc::BOOL{1});
 }
 
-// Runs the action once, shortly, from the run loop in the modal-panel mode (where modal loops and
-// sheets run) and the default mode. The timer is invalidated first thing: a timer in two modes can
-// fire twice around a nested loop.
+// Runs the action every 200 ms from the run loop while it lives: the framework's timer also fires inside
+// modal loops and sheets.
 class FireLater {
 public:
-    explicit FireLater(std::function<void()> action)
-        : target_(std::make_unique<framework::gui::ActionTarget>([this, action](objc::Id) {
-              objc::send(timer_, "invalidate");
-              action();
-          })) {
-        timer_ = objc::send<objc::Id>(objc::lookUpClass("NSTimer"),
-                                      "timerWithTimeInterval:target:selector:userInfo:repeats:", 0.2,
-                                      target_->Handle(), framework::gui::ActionTarget::Action(), objc::Id{nullptr},
-                                      objc::BOOL{0});
-        objc::Id loop = objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "currentRunLoop");
-        for (const char* mode : {"NSModalPanelRunLoopMode", "NSDefaultRunLoopMode"}) {
-            objc::Owned name = objc::toNSString(mode);
-            objc::send(loop, "addTimer:forMode:", timer_, name.get());
-        }
+    explicit FireLater(std::function<void()> action) : timer_(framework::New<framework::gui::Timer>()) {
+        timer_->Action = [action](framework::gui::Timer&) { action(); };
+        timer_->SetPeriod(200);
+        timer_->SetMode(2);
     }
-    ~FireLater() { objc::send(timer_, "invalidate"); }
+    ~FireLater() { timer_->SetMode(0); }
 
 private:
-    std::unique_ptr<framework::gui::ActionTarget> target_;
-    objc::Id timer_ = nullptr;
+    framework::Ref<framework::gui::Timer> timer_;
 };
 
 }  // namespace window_testing
