@@ -5,16 +5,20 @@ namespace gnustep {
 void InstallAdditions() {
     static const bool installed = [] {
         AddBundleMethods();
+        AddApplicationMethods();
         AddCalendarMethods();
+        AddColorMethods();
         AddDateFormatterMethods();
         AddErrorMethods();
         AddFileWrapperMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
+        AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
+        AddWindowMethods();
         AddWorkspaceMethods();
         return true;
     }();

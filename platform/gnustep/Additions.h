@@ -8,16 +8,20 @@ void InstallAdditions();
 
 // The additions, one function per native class.
 void AddBundleMethods();
+void AddApplicationMethods();
 void AddCalendarMethods();
+void AddColorMethods();
 void AddDateFormatterMethods();
 void AddErrorMethods();
 void AddFileWrapperMethods();
 void AddLocaleMethods();
 void AddProcessInfoMethods();
+void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
 void AddURLMethods();
 void AddUserDefaultsMethods();
+void AddWindowMethods();
 void AddWorkspaceMethods();
 
 }  // namespace gnustep

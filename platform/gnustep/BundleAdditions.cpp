@@ -4,7 +4,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/BundleLayout.h"
 #include "platform/gnustep/ElfFile.h"
-#include "platform/gnustep/Guarded.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"

@@ -11,44 +11,13 @@
 #include <string>
 
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
 
 namespace {
-
-// A method GNUstep answers wrongly: its own implementation, kept to be called where it is right.
-struct Original {
-    objc::Imp imp = nullptr;
-
-    template <typename R, typename... Args>
-    R call(objc::Id self, objc::Sel selector, Args... args) const {
-        return objc::function_cast<R (*)(objc::Id, objc::Sel, Args...)>(imp)(self, selector, args...);
-    }
-};
-
-Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
-    Method method = class_getInstanceMethod(cls, sel_registerName(selector));
-    objc::Imp previous = method ? method_getImplementation(method) : nullptr;
-    class_replaceMethod(cls, sel_registerName(selector), replacement, method ? method_getTypeEncoding(method) : "");
-    return {previous};
-}
-
-objc::ClassRef metaclassOf(const char* name) { return object_getClass(objc::as_id(objc::lookUpClass(name))); }
-
-// The platform answers a failure with its default: no exception leaves a native call.
-template <typename R, typename Body>
-R guarded(const char* name, R fallback, Body body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& caught) {
-        std::fprintf(stderr, "%s: %s\n", name, caught.what());
-    } catch (...) {
-        std::fprintf(stderr, "%s: an unknown exception\n", name);
-    }
-    return fallback;
-}
 
 objc::Id nativeString(const std::string& text) {
     return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", text.c_str());

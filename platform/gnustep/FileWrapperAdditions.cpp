@@ -12,7 +12,7 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
-#include "platform/gnustep/Guarded.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/objc/Runtime.h"
 
 namespace Cocoa {
@@ -18,5 +20,8 @@ struct NSRect {
     NSPoint origin;
     NSSize size;
 };
+
+// The edges of a rectangle, with the platform's values.
+enum NSRectEdge : int32_t { NSMinXEdge = 0, NSMinYEdge = 1, NSMaxXEdge = 2, NSMaxYEdge = 3 };
 
 }  // namespace Cocoa

@@ -13,6 +13,11 @@ namespace {
 const bool registered = RegisterWrapper<NSObject>("NSObject");
 }
 
+objc::Id RequiredNativeOf(const NSObject* wrapper, const char* argumentName) {
+    if (!wrapper) throw framework::NilObjectException(framework::String(argumentName) + " cannot be nil.");
+    return wrapper->Operator_Convert();
+}
+
 NSObject::NSObject(objc::Id id, bool hasOwnership) { NSObject::Constructor(id, hasOwnership); }
 
 void NSObject::Constructor(objc::Id id, bool hasOwnership) {

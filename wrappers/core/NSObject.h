@@ -66,6 +66,14 @@ protected:
 // What a wrapper argument hands to a native call: its object, or nil for a nil wrapper.
 inline objc::Id NativeOf(const NSObject* wrapper) { return wrapper ? wrapper->Operator_Convert() : nullptr; }
 
+// What a wrapper argument that must be given hands to a native call: NilObjectException for a nil
+// wrapper, before anything is sent; a wrapper of nothing hands over nil.
+objc::Id RequiredNativeOf(const NSObject* wrapper, const char* argumentName);
+
+// A Boolean as the native BOOL, and a native BOOL answer as its lowest bit.
+inline objc::BOOL ToBOOL(bool flag) { return flag ? 1 : 0; }
+inline bool FromBOOL(objc::BOOL flag) { return (flag & 1) != 0; }
+
 // A native answer the caller does not own, as a new wrapper holding a reference of its own; nil for nil.
 template <typename Wrapper>
 framework::Ref<Wrapper> WrapUnowned(objc::Id answer) {

@@ -1,5 +1,6 @@
 #include "platform/framework/gui/Window.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -107,8 +108,31 @@ void Window::SetMaximumSize(int width, int height) {
     objc::send(window_.get(), "setContentMaxSize:", Size{double(width), double(height)});
 }
 
-bool Window::Resizeable() const {
-    return (objc::send<objc::NSUInteger>(window_.get(), "styleMask") & kResizable) != 0;
+void Window::SetResizeable(bool resizeable) {
+    resizeable_ = resizeable;
+    applyStyle();
+}
+
+void Window::SetCloseButton(bool closeButton) {
+    closeButton_ = closeButton;
+    applyStyle();
+}
+
+// The platform restyles a window where it can; elsewhere the window keeps the style it was made with.
+void Window::applyStyle() {
+    objc::NSUInteger mask = kTitled | (closeButton_ ? kClosable : 0) | (resizeable_ ? kResizable : 0);
+    if (objc::send<objc::BOOL>(window_.get(), "respondsToSelector:", objc::selector("setStyleMask:")))
+        objc::send(window_.get(), "setStyleMask:", mask);
+}
+
+std::size_t Window::getWindowCount() {
+    return std::count_if(existing().begin(), existing().end(), [](Window* window) { return window->IsOpen(); });
+}
+
+Ref<Window> Window::getWindow(std::size_t index) {
+    for (Window* window : existing())
+        if (window->IsOpen() && index-- == 0) return std::static_pointer_cast<Window>(window->weak_from_this().lock());
+    return nullptr;
 }
 
 void Window::SetMenuBar(Ref<gui::MenuBar> bar) {

@@ -40,7 +40,10 @@ public:
     void SetSize(int width, int height);
     void SetMinimumSize(int width, int height);
     void SetMaximumSize(int width, int height);
-    bool Resizeable() const;
+    bool Resizeable() const { return resizeable_; }
+    void SetResizeable(bool resizeable);
+    bool CloseButton() const { return closeButton_; }
+    void SetCloseButton(bool closeButton);
     // 2: centred on the main screen; the other placements leave the window where it is.
     int Placement = 0;
 
@@ -61,12 +64,17 @@ public:
 
     String ClassName() const override { return "Window"; }
 
+    // The open windows, in the order they were made: a count and an index from 0 to the count less one.
+    static std::size_t getWindowCount();
+    static Ref<Window> getWindow(std::size_t index);  // nil past the end
+
 protected:
     virtual void Event_Open() {}
     virtual void Event_Close() {}
 
 private:
     void attachToolbar(Toolbar& toolbar);
+    void applyStyle();
 
     objc::Owned window_;
     objc::Owned content_;
@@ -75,6 +83,7 @@ private:
     Ref<gui::MenuBar> menuBar_;
     std::vector<Ref<Control>> controls_;
     bool open_ = false, closed_ = false;
+    bool closeButton_ = true, resizeable_ = false;
 };
 
 }  // namespace framework::gui

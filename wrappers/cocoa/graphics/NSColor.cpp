@@ -20,4 +20,9 @@ NSColor::NSColor(framework::Color color, double /*alpha*/) {
                           false);
 }
 
+framework::Ref<NSColor> NSColor::ColorWithAlpha(float alpha) const {
+    return WrapUnowned<NSColor>(
+        objc::send<objc::Id>(Operator_Convert(), "colorWithAlphaComponent:", static_cast<objc::CGFloat>(alpha)));
+}
+
 }  // namespace Cocoa

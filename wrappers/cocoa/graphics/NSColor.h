@@ -13,6 +13,9 @@ public:
     // alpha argument is the framework's signature only: callers pass 1.0 and it changes nothing.
     NSColor(framework::Color color, double alpha);
 
+    // The same colour with that alpha; nil when the platform answers none.
+    framework::Ref<NSColor> ColorWithAlpha(float alpha) const;
+
     framework::String ClassName() const override { return "Cocoa.NSColor"; }
 };
 

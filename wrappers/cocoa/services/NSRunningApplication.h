@@ -8,6 +8,13 @@ class NSRunningApplication : public NSObject {
 public:
     using NSObject::NSObject;
 
+    // The platform's activation policies, passed through unchanged.
+    enum NSApplicationActivationPolicy : int32_t {
+        NSApplicationActivationPolicyRegular = 0,
+        NSApplicationActivationPolicyAccessory = 1,
+        NSApplicationActivationPolicyProhibited = 2,
+    };
+
     framework::String ClassName() const override { return "Cocoa.NSRunningApplication"; }
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/objc/Runtime.h"
+
+namespace gnustep {
+
+// A method GNUstep answers wrongly: its own implementation, kept to be called where it is right.
+struct Original {
+    objc::Imp imp = nullptr;
+
+    template <typename R, typename... Args>
+    R call(objc::Id self, objc::Sel selector, Args... args) const {
+        return objc::function_cast<R (*)(objc::Id, objc::Sel, Args...)>(imp)(self, selector, args...);
+    }
+};
+
+// Puts the replacement in place of the class's method (inherited or its own) and answers what was there.
+Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement);
+// Adds a method the class lacks; types is the method's type encoding.
+void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
+objc::ClassRef metaclassOf(const char* name);
+
+// An instance variable of a GNUstep object, for state its class gives no method for.
+template <typename T>
+T& instanceVariable(objc::Id object, const char* name) {
+    Ivar ivar = class_getInstanceVariable(object_getClass(object), name);
+    if (!ivar) throw std::logic_error(std::string("No instance variable ") + name);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ivar_getOffset(ivar));
+}
+
+// The platform answers a failure with its default: no exception leaves a native call.
+template <typename R, typename Body>
+R guarded(const char* name, R fallback, Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception& caught) {
+        std::fprintf(stderr, "%s: %s\n", name, caught.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: an unknown exception\n", name);
+    }
+    return fallback;
+}
+
+}  // namespace gnustep
