@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,11 +24,12 @@ public:
         chmod(path.c_str(), 0755);
         std::string seconds = "600";
         char* arguments[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
-        if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ) != 0) pid = 0;
-        // The exec can take a while on a loaded machine: wait for it, up to 15 seconds.
-        std::error_code ignored;
-        std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-        for (int i = 0; pid > 0 && i < 1500 && std::filesystem::read_symlink(exe, ignored) != path; ++i)
+        if (int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ); error != 0)
+            throw std::system_error(error, std::generic_category(), "starting " + path);
+        // The kernel shows the new program file before it has laid out the new command line, which reads
+        // empty until then: wait for the command line given, so the program is wholly started, up to 15 s.
+        std::string commandLine = path + '\0' + seconds + '\0';
+        for (int i = 0; i < 1500 && readCommandLine() != commandLine; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~NamedProgram() { Stop(); }
@@ -43,4 +46,10 @@ public:
     }
 
     pid_t pid = 0;
+
+private:
+    std::string readCommandLine() const {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
 };

@@ -5,19 +5,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <system_error>
 
 // Small file helpers the tests share: the test's own home folder and whole-file reads and writes.
 namespace testfiles {
 
 inline std::string home() { return std::getenv("HOME"); }
 
+// Reads in large pieces into room made beforehand: the tests compare files of a hundred megabytes.
+// Files of the kernel's (/proc) tell no size and are read all the same.
 inline std::string read(const std::string& path) {
+    std::string bytes;
+    std::error_code unknown;
+    if (auto size = std::filesystem::file_size(path, unknown); !unknown) bytes.reserve(size);
     std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string piece(1 << 16, '\0');
+    while (file.read(piece.data(), static_cast<std::streamsize>(piece.size())), file.gcount() > 0)
+        bytes.append(piece, 0, static_cast<std::size_t>(file.gcount()));
+    return bytes;
 }
 
 // Writes the whole file, making the folders on its way.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -18,6 +21,29 @@ class PoolPerTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { pool_ = std::make_unique<objc::AutoreleasePool>(); }
     void OnTestEnd(const testing::TestInfo&) override { pool_.reset(); }
     std::unique_ptr<objc::AutoreleasePool> pool_;
+};
+
+// The tests of a process share its home folder (tests/harness/isolated). The first test has it as it
+// came; each later one gets an empty folder of its own inside it as HOME, so that no test sees what an
+// earlier one left there.
+class HomePerTest : public testing::EmptyTestEventListener {
+public:
+    HomePerTest() {
+        if (const char* home = std::getenv("HOME")) base_ = home;
+    }
+
+private:
+    void OnTestStart(const testing::TestInfo&) override {
+        if (base_.empty() || count_++ == 0) return;
+        std::filesystem::path home = base_ / ("test-" + std::to_string(count_));
+        std::filesystem::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (!base_.empty()) setenv("HOME", base_.c_str(), 1);
+    }
+    std::filesystem::path base_;
+    int count_ = 0;
 };
 
 // GNUstep's classes make their shared objects once, in +initialize, and keep them where the leak
@@ -53,6 +79,7 @@ void initialiseFoundationClasses() {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     initialiseFoundationClasses();
+    testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);
     testing::UnitTest::GetInstance()->listeners().Append(new PoolPerTest);
     int status = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
