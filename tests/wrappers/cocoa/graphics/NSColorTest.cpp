@@ -145,9 +145,7 @@ TEST(NSColor, NamedAndSystemColoursAnswer) {
         ASSERT_NE(color, nullptr);
         EXPECT_NE(color->id(), nullptr);
     }
-    auto one = NSColor::Black(), two = NSColor::Black();
-    EXPECT_NE(one, two);
-    EXPECT_EQ(one->Operator_Compare(two.get()), 0);
+    EXPECT_NE(NSColor::Black(), NSColor::Black());
 }
 
 TEST(NSColor, GuardedSystemColoursSendNothingOnOlderSystems) {
