@@ -43,6 +43,21 @@ TEST(NSColorspace, StandardSpacesHaveTheirModels) {
     EXPECT_EQ(color->NumberOfComponents(), 4);
 }
 
+TEST(NSColorspace, ASpaceReadFromAProfileTakesItsModelAndName) {
+    for (auto get : {&NSColorspace::sRGBColorSpace, &NSColorspace::GenericGamma22GrayColorSpace}) {
+        auto shared = get();
+        objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass("NSColorSpace"), "alloc");
+        auto read = framework::New<NSColorspace>(
+            objc::send<objc::Id>(allocated, "initWithICCProfileData:", shared->ICCProfileData()->id()), true);
+        ASSERT_NE(read->id(), nullptr);
+        EXPECT_EQ(read->ColorSpaceModel(), shared->ColorSpaceModel());
+        EXPECT_EQ(read->NumberOfColorComponents(), shared->NumberOfColorComponents());
+        EXPECT_EQ(read->LocalizedName(), shared->LocalizedName());
+        EXPECT_NE(read->LocalizedName(), "unknown");
+    }
+    EXPECT_EQ(NSColorspace::sRGBColorSpace()->LocalizedName(), "sRGB IEC61966-2.1");
+}
+
 TEST(NSColorspace, AvailableSpacesComeInTheirOrder) {
     auto rgb = NSColorspace::AvailableColorSpaces(NSColorspace::NSRGBColorSpaceModel);
     ASSERT_EQ(rgb.size(), 4u);
