@@ -92,8 +92,9 @@ std::vector<uint8_t> grayGamma22Profile() {
 
 // A shared space made once from the profile and kept for the run, as the platform's own shared spaces are.
 objc::Id sharedSpace(objc::Id spaceClass, const std::vector<uint8_t>& profile) {
-    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:",
-                                         static_cast<const void*>(profile.data()), objc::NSUInteger{profile.size()});
+    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"),
+                                         "dataWithBytes:length:", static_cast<const void*>(profile.data()),
+                                         objc::NSUInteger{profile.size()});
     return objc::send<objc::Id>(objc::send<objc::Id>(spaceClass, "alloc"), "initWithICCProfileData:", data);
 }
 
@@ -123,14 +124,16 @@ enum Model : int { kUnknownModel = -1, kGray = 0, kRGB = 1, kCMYK = 2, kLAB = 3 
 objc::Id availableColorSpacesWithModel(objc::Id self, objc::Sel, objc::NSInteger model) noexcept {
     return guarded<objc::Id>("availableColorSpacesWithModel:", nullptr, [&] {
         std::vector<const char*> names;
-        if (model == kRGB) names = {"sRGBColorSpace", "genericRGBColorSpace", "deviceRGBColorSpace", "adobeRGB1998ColorSpace"};
+        if (model == kRGB)
+            names = {"sRGBColorSpace", "genericRGBColorSpace", "deviceRGBColorSpace", "adobeRGB1998ColorSpace"};
         if (model == kGray) names = {"genericGrayColorSpace", "genericGamma22GrayColorSpace", "deviceGrayColorSpace"};
         if (model == kCMYK) names = {"genericCMYKColorSpace", "deviceCMYKColorSpace"};
         std::vector<objc::Id> spaces;
         for (const char* name : names)
             if (objc::Id space = objc::send<objc::Id>(self, name)) spaces.push_back(space);
-        return objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:count:",
-                                    static_cast<const objc::Id*>(spaces.data()), objc::NSUInteger{spaces.size()});
+        return objc::send<objc::Id>(objc::lookUpClass("NSArray"),
+                                    "arrayWithObjects:count:", static_cast<const objc::Id*>(spaces.data()),
+                                    objc::NSUInteger{spaces.size()});
     });
 }
 
@@ -157,7 +160,8 @@ objc::Id initWithICCProfileData(objc::Id self, objc::Sel selector, objc::Id data
         if (!profile) return space;
         instanceVariable<int>(space, "_colorSpaceModel") = modelOfSignature(cmsGetColorSpace(profile.get()));
         char description[256] = "";
-        if (cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", description, sizeof description) > 0) {
+        if (cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", description, sizeof description) >
+            0) {
             objc::Owned name = nativeString(description);
             KeptState::SetObject(space, "profileName", name.get());
         }
@@ -198,8 +202,9 @@ objc::Id colorWithColorSpace(objc::Id self, objc::Sel selector, objc::Id space, 
 }  // namespace
 
 void AddColorMethods() {
-    originalColorWithAlpha = replace(objc::lookUpClass("NSColor"), "colorWithAlphaComponent:",
-                                     objc::function_cast<objc::Imp>(&colorWithAlphaComponent));
+    originalColorWithAlpha =
+        replace(objc::lookUpClass("NSColor"),
+                "colorWithAlphaComponent:", objc::function_cast<objc::Imp>(&colorWithAlphaComponent));
     add(metaclassOf("NSColor"), "underPageBackgroundColor", objc::function_cast<objc::Imp>(&underPageBackgroundColor),
         "@@:");
 
@@ -215,8 +220,9 @@ void AddColorMethods() {
     originalInitWithICCProfileData =
         replace(space, "initWithICCProfileData:", objc::function_cast<objc::Imp>(&initWithICCProfileData));
     originalLocalizedName = replace(space, "localizedName", objc::function_cast<objc::Imp>(&localizedName));
-    originalColorWithColorSpace = replace(metaclassOf("NSColor"), "colorWithColorSpace:components:count:",
-                                          objc::function_cast<objc::Imp>(&colorWithColorSpace));
+    originalColorWithColorSpace =
+        replace(metaclassOf("NSColor"),
+                "colorWithColorSpace:components:count:", objc::function_cast<objc::Imp>(&colorWithColorSpace));
 }
 
 }  // namespace gnustep

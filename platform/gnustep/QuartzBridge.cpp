@@ -1,7 +1,7 @@
 // The bridge from AppKit's colour spaces to our Quartz layer: a library of its own, as the Quartz layer
 // stands on the CF layer, which stands on the GNUstep additions.
-#include "platform/coregraphics/CoreGraphics.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/coregraphics/CoreGraphics.h"
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"

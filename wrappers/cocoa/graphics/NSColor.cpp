@@ -42,10 +42,10 @@ NSColor::NSColor(framework::Color color, double alpha) { NSColor::Constructor(co
 
 void NSColor::Constructor(framework::Color color, double /*alpha*/) {
     // The class creator answers an autoreleased colour: the wrapper adds its own reference.
-    NSObject::Constructor(objc::send<Id>(ClassRef(), "colorWithCalibratedRed:green:blue:alpha:", fromByte(color.Red),
-                                         fromByte(color.Green), fromByte(color.Blue),
-                                         fromByte(static_cast<uint8_t>(255 - color.Alpha))),
-                          false);
+    NSObject::Constructor(
+        objc::send<Id>(ClassRef(), "colorWithCalibratedRed:green:blue:alpha:", fromByte(color.Red),
+                       fromByte(color.Green), fromByte(color.Blue), fromByte(static_cast<uint8_t>(255 - color.Alpha))),
+        false);
 }
 
 void NSColor::Operator_Convert(framework::Color color) {
@@ -115,9 +115,8 @@ namespace {
 template <std::size_t N>
 void readComponents(Id color, const char* selector, float* (&&out)[N]) {
     CGFloat values[N] = {};
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        objc::send(color, selector, &values[I]...);
-    }(std::make_index_sequence<N>());
+    [&]<std::size_t... I>(std::index_sequence<I...>) { objc::send(color, selector, &values[I]...); }
+    (std::make_index_sequence<N>());
     for (std::size_t i = 0; i < N; ++i) *out[i] = static_cast<float>(values[i]);
 }
 }  // namespace
@@ -131,7 +130,8 @@ void NSColor::GetHSBA(float& hue, float& saturation, float& brightness, float& a
 }
 
 void NSColor::GetCMYKA(float& cyan, float& magenta, float& yellow, float& black, float& alpha) const {
-    readComponents(Operator_Convert(), "getCyan:magenta:yellow:black:alpha:", {&cyan, &magenta, &yellow, &black, &alpha});
+    readComponents(Operator_Convert(),
+                   "getCyan:magenta:yellow:black:alpha:", {&cyan, &magenta, &yellow, &black, &alpha});
 }
 
 void NSColor::GetWA(float& white, float& alpha) const {
@@ -175,13 +175,14 @@ Ref<NSColor> NSColor::ColorWithHSBACalibrated(float hue, float saturation, float
 }
 
 Ref<NSColor> NSColor::colorWithCMYK(float cyan, float magenta, float yellow, float black, float alpha) {
-    return WrapUnowned<NSColor>(objc::send<Id>(ClassRef(), "colorWithDeviceCyan:magenta:yellow:black:alpha:",
-                                               CGFloat{cyan}, CGFloat{magenta}, CGFloat{yellow}, CGFloat{black},
-                                               CGFloat{alpha}));
+    return WrapUnowned<NSColor>(objc::send<Id>(ClassRef(),
+                                               "colorWithDeviceCyan:magenta:yellow:black:alpha:", CGFloat{cyan},
+                                               CGFloat{magenta}, CGFloat{yellow}, CGFloat{black}, CGFloat{alpha}));
 }
 
 Ref<NSColor> NSColor::ColorWithWA(float white, float alpha) {
-    return WrapUnowned<NSColor>(objc::send<Id>(ClassRef(), "colorWithDeviceWhite:alpha:", CGFloat{white}, CGFloat{alpha}));
+    return WrapUnowned<NSColor>(
+        objc::send<Id>(ClassRef(), "colorWithDeviceWhite:alpha:", CGFloat{white}, CGFloat{alpha}));
 }
 
 Ref<NSColor> NSColor::ColorWithWACalibrated(float white, float alpha) {
@@ -317,7 +318,8 @@ Ref<NSColor> NSColor::ColorspaceColor(const Ref<NSColorspace>& space, const std:
 
 Ref<NSColor> NSColor::CatalogColor(const String& catalogName, const String& colorName) {
     objc::Owned catalog = objc::toNSString(catalogName), name = objc::toNSString(colorName);
-    return WrapUnowned<NSColor>(objc::send<Id>(ClassRef(), "colorWithCatalogName:colorName:", catalog.get(), name.get()));
+    return WrapUnowned<NSColor>(
+        objc::send<Id>(ClassRef(), "colorWithCatalogName:colorName:", catalog.get(), name.get()));
 }
 
 String NSColor::CatalogNameComponent() const { return text("catalogNameComponent"); }
@@ -336,8 +338,8 @@ Ref<NSColor> NSColor::PatternImageColor(const Ref<NSImage>& image) {
 // Derived colours.
 
 Ref<NSColor> NSColor::BlendedColor(float fraction, const Ref<NSColor>& other) const {
-    return WrapUnowned<NSColor>(objc::send<Id>(Operator_Convert(), "blendedColorWithFraction:ofColor:",
-                                               CGFloat{fraction}, NativeOf(other.get())));
+    return WrapUnowned<NSColor>(objc::send<Id>(
+        Operator_Convert(), "blendedColorWithFraction:ofColor:", CGFloat{fraction}, NativeOf(other.get())));
 }
 
 Ref<NSColor> NSColor::ColorWithAlpha(float alpha) const {

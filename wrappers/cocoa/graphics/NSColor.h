@@ -150,7 +150,8 @@ public:
     // Nil for an absent space, sending nothing.
     static framework::Ref<NSColor> ColorspaceColor(const framework::Ref<NSColorspace>& space,
                                                    const std::vector<float>& components);
-    static framework::Ref<NSColor> CatalogColor(const framework::String& catalogName, const framework::String& colorName);
+    static framework::Ref<NSColor> CatalogColor(const framework::String& catalogName,
+                                                const framework::String& colorName);
     virtual framework::String CatalogNameComponent() const;
     virtual framework::String ColorNameComponent() const;
     virtual framework::String LocalizedCatalogNameComponent() const;

@@ -55,8 +55,8 @@ TEST(NSAffineTransform, AbsentTransformsChangeNothing) {
     NSAffineTransform transform;
     Matrix six{1, 2, 3, 4, 5, 6};
     transform.Matrix(six);
-    for (const framework::Ref<NSAffineTransform>& absent : {framework::Ref<NSAffineTransform>(),
-                                                            New<NSAffineTransform>(nullptr, false)}) {
+    for (const framework::Ref<NSAffineTransform>& absent :
+         {framework::Ref<NSAffineTransform>(), New<NSAffineTransform>(nullptr, false)}) {
         transform.Append(absent);
         transform.Prepend(absent);
         EXPECT_EQ(transform.InitWithTransform(absent), nullptr);
@@ -85,7 +85,8 @@ TEST(NSAffineTransform, TransformingAPathAnswersANewWrapper) {
 
 TEST(Ownership, TransformAndPathWrappersLeaveTheCountAsTheyFoundIt) {
     ownership::ExpectBalanced({
-        {"NSAffineTransform", [] { return ownership::made("NSAffineTransform"); }, ownership::wrapAs<NSAffineTransform>()},
+        {"NSAffineTransform", [] { return ownership::made("NSAffineTransform"); },
+         ownership::wrapAs<NSAffineTransform>()},
         {"NSBezierPath", [] { return ownership::made("NSBezierPath"); }, ownership::wrapAs<NSBezierPath>()},
     });
 }

@@ -20,7 +20,8 @@ constexpr int kSide = 20;
 // Which pixels of the focused image are opaque, row by row from the bottom.
 std::vector<bool> paintedPixels() {
     objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass("NSBitmapImageRep"), "alloc");
-    objc::Owned bitmap(objc::send<objc::Id>(allocated, "initWithFocusedViewRect:", Cocoa::NSRect{{0, 0}, {kSide, kSide}}));
+    objc::Owned bitmap(
+        objc::send<objc::Id>(allocated, "initWithFocusedViewRect:", Cocoa::NSRect{{0, 0}, {kSide, kSide}}));
     std::vector<bool> painted;
     for (objc::NSInteger y = kSide - 1; y >= 0; --y)
         for (objc::NSInteger x = 0; x < kSide; ++x) {
@@ -34,8 +35,8 @@ TEST(NSColorDrawing, SwatchPaintsOnlyItsRectangle) {
     testing_support::SharedApplication();
     auto red = NSColor::Red();
     red->DrawSwatchInRect(Cocoa::NSRect{{0, 0}, {5, 5}});  // no context yet: nothing, and no crash
-    objc::Owned image(objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSImage"), "alloc"), "initWithSize:",
-                                           Cocoa::NSSize{kSide, kSide}));
+    objc::Owned image(objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSImage"), "alloc"),
+                                           "initWithSize:", Cocoa::NSSize{kSide, kSide}));
     objc::send(image.get(), "lockFocus");
     red->SetColor();
     red->DrawSwatchInRect(Cocoa::NSRect{{5, 5}, {10, 10}});

@@ -19,7 +19,10 @@ using framework::New;
 namespace {
 
 TEST(NSColor, FrameworkColourBecomesCalibratedComponents) {
-    struct Case { Color in; float red, green, blue, alpha; };
+    struct Case {
+        Color in;
+        float red, green, blue, alpha;
+    };
     for (const Case& c : {Case{Color::RGB(0, 0, 0, 0), 0, 0, 0, 1}, Case{Color::RGB(0, 0, 0, 255), 0, 0, 0, 0},
                           Case{Color::RGB(255, 0, 128), 1, 0, 128.0f / 255, 1}}) {
         NSColor color(c.in, 1.0);
@@ -34,7 +37,8 @@ TEST(NSColor, FrameworkColourBecomesCalibratedComponents) {
 }
 
 TEST(NSColor, ColorValueComesBackAndRoundTripsThroughVariant) {
-    for (Color c : {Color::RGB(0, 0, 0), Color::RGB(255, 0, 128), Color::RGB(12, 200, 77, 64), Color::RGB(1, 2, 3, 255)}) {
+    for (Color c :
+         {Color::RGB(0, 0, 0), Color::RGB(255, 0, 128), Color::RGB(12, 200, 77, 64), Color::RGB(1, 2, 3, 255)}) {
         auto color = New<NSColor>(c, 1.0);
         EXPECT_EQ(color->ColorValue(), c);
         framework::Variant value = color->VariantValue();
@@ -75,8 +79,10 @@ TEST(NSColor, ColorValueIsReadNativelyOnce) {
     auto color = NSColor::ColorWithRGBACalibrated(0.2f, 0.4f, 0.6f, 1.0f);  // converts to itself
     objc::ClassRef concrete = object_getClass(color->id());
     objc::ClassRef counted = objc_allocateClassPair(concrete, "CorvaneCountedColor", 0);
-    class_addMethod(counted, sel_registerName("colorUsingColorSpaceName:"), objc::function_cast<objc::Imp>(&countedConversion), "@@:@");
-    class_addMethod(counted, sel_registerName("getRed:green:blue:alpha:"), objc::function_cast<objc::Imp>(&countedRead), "v@:^d^d^d^d");
+    class_addMethod(counted, sel_registerName("colorUsingColorSpaceName:"),
+                    objc::function_cast<objc::Imp>(&countedConversion), "@@:@");
+    class_addMethod(counted, sel_registerName("getRed:green:blue:alpha:"), objc::function_cast<objc::Imp>(&countedRead),
+                    "v@:^d^d^d^d");
     objc_registerClassPair(counted);
     object_setClass(color->id(), counted);
     Color first = color->ColorValue();
@@ -102,7 +108,10 @@ TEST(NSColor, ConvertColorspaceKeepsTheWrapperForTheSameColour) {
 }
 
 TEST(NSColor, FactoriesMakeTheirModels) {
-    struct Case { framework::Ref<NSColor> color; const char* space; };
+    struct Case {
+        framework::Ref<NSColor> color;
+        const char* space;
+    };
     for (const Case& c : {Case{NSColor::ColorWithRGB(1, 0, 0, 1), "NSDeviceRGBColorSpace"},
                           Case{NSColor::colorWithHSB(0.5f, 1, 1, 1), "NSDeviceRGBColorSpace"},
                           Case{NSColor::ColorWithHSBACalibrated(0.5f, 1, 1, 1), "NSCalibratedRGBColorSpace"},
@@ -126,21 +135,55 @@ TEST(NSColor, FactoriesMakeTheirModels) {
 TEST(NSColor, NamedAndSystemColoursAnswer) {
     testing_support::SharedApplication();
     using Getter = framework::Ref<NSColor> (*)();
-    for (Getter get : {&NSColor::AlternateSelectedControlColor, &NSColor::AlternateSelectedControlTextColor,
-                       &NSColor::Black, &NSColor::Blue, &NSColor::Brown, &NSColor::Clear, &NSColor::Cyan,
-                       &NSColor::DarkGray, &NSColor::Gray, &NSColor::Green, &NSColor::LightGray, &NSColor::Magenta,
-                       &NSColor::Orange, &NSColor::Purple, &NSColor::Red, &NSColor::White, &NSColor::Yellow,
-                       &NSColor::ControlBackgroundColor, &NSColor::ControlColor, &NSColor::ControlDarkShadowColor,
-                       &NSColor::ControlHighlightColor, &NSColor::ControlLightHighlightColor,
-                       &NSColor::ControlShadowColor, &NSColor::ControlTextColor, &NSColor::ControlTextColorDisabled,
-                       &NSColor::GridColor, &NSColor::HeaderColor, &NSColor::HeaderTextColor, &NSColor::HighlightColor,
-                       &NSColor::KeyboardFocusIndicatorColor, &NSColor::KnobColor, &NSColor::LabelColor,
-                       &NSColor::ScrollBarColor, &NSColor::SecondaryLabelColor, &NSColor::SecondarySelectedControlColor,
-                       &NSColor::SelectedControlColor, &NSColor::SelectedControlTextColor, &NSColor::SelectedKnobColor,
-                       &NSColor::SelectedMenuItemColor, &NSColor::SelectedMenuItemTextColor,
-                       &NSColor::SelectedTextBackgroundColor, &NSColor::SelectedTextColor, &NSColor::ShadowColor,
-                       &NSColor::TextBackgroundColor, &NSColor::TextColor, &NSColor::underPageBackgroundColor,
-                       &NSColor::WindowBackgroundColor, &NSColor::WindowFrameColor, &NSColor::WindowFrameTextColor}) {
+    for (Getter get : {&NSColor::AlternateSelectedControlColor,
+                       &NSColor::AlternateSelectedControlTextColor,
+                       &NSColor::Black,
+                       &NSColor::Blue,
+                       &NSColor::Brown,
+                       &NSColor::Clear,
+                       &NSColor::Cyan,
+                       &NSColor::DarkGray,
+                       &NSColor::Gray,
+                       &NSColor::Green,
+                       &NSColor::LightGray,
+                       &NSColor::Magenta,
+                       &NSColor::Orange,
+                       &NSColor::Purple,
+                       &NSColor::Red,
+                       &NSColor::White,
+                       &NSColor::Yellow,
+                       &NSColor::ControlBackgroundColor,
+                       &NSColor::ControlColor,
+                       &NSColor::ControlDarkShadowColor,
+                       &NSColor::ControlHighlightColor,
+                       &NSColor::ControlLightHighlightColor,
+                       &NSColor::ControlShadowColor,
+                       &NSColor::ControlTextColor,
+                       &NSColor::ControlTextColorDisabled,
+                       &NSColor::GridColor,
+                       &NSColor::HeaderColor,
+                       &NSColor::HeaderTextColor,
+                       &NSColor::HighlightColor,
+                       &NSColor::KeyboardFocusIndicatorColor,
+                       &NSColor::KnobColor,
+                       &NSColor::LabelColor,
+                       &NSColor::ScrollBarColor,
+                       &NSColor::SecondaryLabelColor,
+                       &NSColor::SecondarySelectedControlColor,
+                       &NSColor::SelectedControlColor,
+                       &NSColor::SelectedControlTextColor,
+                       &NSColor::SelectedKnobColor,
+                       &NSColor::SelectedMenuItemColor,
+                       &NSColor::SelectedMenuItemTextColor,
+                       &NSColor::SelectedTextBackgroundColor,
+                       &NSColor::SelectedTextColor,
+                       &NSColor::ShadowColor,
+                       &NSColor::TextBackgroundColor,
+                       &NSColor::TextColor,
+                       &NSColor::underPageBackgroundColor,
+                       &NSColor::WindowBackgroundColor,
+                       &NSColor::WindowFrameColor,
+                       &NSColor::WindowFrameTextColor}) {
         auto color = get();
         ASSERT_NE(color, nullptr);
         EXPECT_NE(color->id(), nullptr);
@@ -209,9 +252,18 @@ TEST(NSColor, DrawingWithoutAContextSendsNothing) {
 
 TEST(Ownership, ColourWrappersLeaveTheCountAsTheyFoundIt) {
     ownership::ExpectBalanced({
-        {"NSColor", [] { return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSColor"), "colorWithCalibratedRed:green:blue:alpha:", 0.1, 0.2, 0.3, 1.0)).take(); },
+        {"NSColor",
+         [] {
+             return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSColor"),
+                                                        "colorWithCalibratedRed:green:blue:alpha:", 0.1, 0.2, 0.3, 1.0))
+                 .take();
+         },
          ownership::wrapAs<NSColor>()},
-        {"NSColorSpace", [] { return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSColorSpace"), "genericRGBColorSpace")).take(); },
+        {"NSColorSpace",
+         [] {
+             return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSColorSpace"), "genericRGBColorSpace"))
+                 .take();
+         },
          ownership::wrapAs<NSColorspace>()},
     });
 }

@@ -12,7 +12,13 @@ using framework::Ref;
 namespace {
 
 TEST(NSColorspace, StandardSpacesHaveTheirModels) {
-    struct Case { const char* name; Ref<NSColorspace> (*get)(); NSColorspace::NSColorSpaceModel model; int components; bool icc; };
+    struct Case {
+        const char* name;
+        Ref<NSColorspace> (*get)();
+        NSColorspace::NSColorSpaceModel model;
+        int components;
+        bool icc;
+    };
     const Case cases[] = {
         {"sRGB", &NSColorspace::sRGBColorSpace, NSColorspace::NSRGBColorSpaceModel, 3, true},
         {"Adobe", &NSColorspace::AdobeRGB1998ColorSpace, NSColorspace::NSRGBColorSpaceModel, 3, true},
