@@ -20,6 +20,8 @@ framework::Ref<NSGraphicsContext> NSGraphicsContext::CurrentContext() {
     return current ? framework::New<NSGraphicsContext>(current, false) : nullptr;
 }
 
+bool NSGraphicsContext::HasCurrentContext() { return objc::send<objc::Id>(ClassRef(), "currentContext") != nullptr; }
+
 void NSGraphicsContext::CurrentContext(const framework::Ref<NSGraphicsContext>& context) {
     objc::send(ClassRef(), "setCurrentContext:", NativeOf(context.get()));
 }

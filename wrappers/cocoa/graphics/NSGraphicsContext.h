@@ -12,6 +12,9 @@ public:
     static framework::Ref<NSGraphicsContext> CurrentContext();
     // Makes the context current; nil (or a wrapper of nothing) leaves the thread without one.
     static void CurrentContext(const framework::Ref<NSGraphicsContext>& context);
+    // Whether the thread has a context to draw in: drawing sent without one crashes the platform, so
+    // every drawing member asks first and sends nothing when there is none.
+    static bool HasCurrentContext();
 
     framework::String ClassName() const override { return "Cocoa.NSGraphicsContext"; }
 
