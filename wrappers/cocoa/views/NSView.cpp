@@ -1,5 +1,10 @@
 #include "wrappers/cocoa/views/NSView.h"
 
+#include "platform/objc/Send.h"
+#include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/menus/NSMenuItem.h"
+#include "wrappers/cocoa/windows/NSWindow.h"
+#include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
 
 namespace Cocoa {
@@ -7,5 +12,160 @@ namespace Cocoa {
 namespace {
 const bool registered = RegisterWrapper<NSView>("NSView");
 }  // namespace
+
+NSView::NSView(NSRect frame) { NSObject::Constructor(InitializeWith(Allocate("NSView"), "initWithFrame:", frame), true); }
+
+// Each integer converts exactly into the platform's CGFloat.
+NSView::NSView(int32_t x, int32_t y, int32_t width, int32_t height)
+    : NSView(NSRect{{static_cast<objc::CGFloat>(x), static_cast<objc::CGFloat>(y)},
+                    {static_cast<objc::CGFloat>(width), static_cast<objc::CGFloat>(height)}}) {}
+
+objc::ClassRef NSView::ClassRef() {
+    static const objc::ClassRef cls = NSClassFromString("NSView");
+    return cls;
+}
+
+// The wrapper is made whatever the answer, so a nil answer comes back as a wrapper around nil.
+template <typename Wrapper>
+framework::Ref<Wrapper> NSView::wrapAnswer(const char* selector) const {
+    return framework::New<Wrapper>(objc::send<objc::Id>(Operator_Convert(), selector), false);
+}
+
+void NSView::sendView(const char* selector, const framework::Ref<NSView>& view) {
+    objc::Id native = RequiredNativeOf(view.get(), "view");
+    objc::send(Operator_Convert(), selector, native);
+}
+
+bool NSView::flag(const char* selector) const { return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), selector)); }
+
+void NSView::AddSubview(const framework::Ref<NSView>& view) { sendView("addSubview:", view); }
+
+void NSView::AddSubviewPositionedRelativeTo(const framework::Ref<NSView>& view, NSWindowOrderingMode place,
+                                            const framework::Ref<NSView>& relativeView) {
+    objc::Id native = RequiredNativeOf(view.get(), "view");
+    objc::Id relative = RequiredNativeOf(relativeView.get(), "relativeView");
+    objc::send(Operator_Convert(), "addSubview:positioned:relativeTo:", native, static_cast<int32_t>(place), relative);
+}
+
+void NSView::ReplaceSubviewWith(const framework::Ref<NSView>& oldView, const framework::Ref<NSView>& newView) {
+    objc::Id oldNative = RequiredNativeOf(oldView.get(), "oldView");
+    objc::Id newNative = RequiredNativeOf(newView.get(), "newView");
+    objc::send(Operator_Convert(), "replaceSubview:with:", oldNative, newNative);
+}
+
+void NSView::RemoveFromSuperview() { objc::send(Operator_Convert(), "removeFromSuperview"); }
+
+void NSView::RemoveFromSuperviewWithoutNeedingDisplay() {
+    objc::send(Operator_Convert(), "removeFromSuperviewWithoutNeedingDisplay");
+}
+
+// The comparator and its context go whole: the platform calls it during the send.
+void NSView::SortSubviewsUsingFunction(Comparator comparator, void* context) {
+    objc::send(Operator_Convert(), "sortSubviewsUsingFunction:context:", comparator, context);
+}
+
+framework::Ref<NSView> NSView::AncestorSharedWithView(const framework::Ref<NSView>& view) const {
+    objc::Id native = RequiredNativeOf(view.get(), "view");
+    return framework::New<NSView>(objc::send<objc::Id>(Operator_Convert(), "ancestorSharedWithView:", native), false);
+}
+
+bool NSView::IsDescendantOf(const framework::Ref<NSView>& view) const {
+    objc::Id native = RequiredNativeOf(view.get(), "view");
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "isDescendantOf:", native));
+}
+
+objc::Id NSView::WithTag(int32_t tag) const {
+    return objc::send<objc::Id>(Operator_Convert(), "viewWithTag:", objc::NSInteger{tag});
+}
+
+void NSView::DidAddSubview(const framework::Ref<NSView>& view) { sendView("didAddSubview:", view); }
+void NSView::WillRemoveSubview(const framework::Ref<NSView>& view) { sendView("willRemoveSubview:", view); }
+void NSView::WillMoveToSuperView(const framework::Ref<NSView>& view) { sendView("viewWillMoveToSuperview:", view); }
+
+void NSView::WillMoveToWindow(const framework::Ref<NSWindow>& window) {
+    objc::send(Operator_Convert(), "viewWillMoveToWindow:", NativeOf(window.get()));
+}
+
+void NSView::DidMoveToSuperview() { objc::send(Operator_Convert(), "viewDidMoveToSuperview"); }
+void NSView::DidMoveToWindow() { objc::send(Operator_Convert(), "viewDidMoveToWindow"); }
+
+framework::Ref<NSArray> NSView::Subviews() const { return wrapAnswer<NSArray>("subviews"); }
+
+void NSView::Subviews(const framework::Ref<NSArray>& views) {
+    objc::Id native = RequiredNativeOf(views.get(), "views");
+    objc::send(Operator_Convert(), "setSubviews:", native);
+}
+
+framework::Ref<NSView> NSView::Superview() const { return wrapAnswer<NSView>("superview"); }
+framework::Ref<NSWindow> NSView::Window() const { return wrapAnswer<NSWindow>("window"); }
+framework::Ref<NSView> NSView::OpaqueAncestor() const { return wrapAnswer<NSView>("opaqueAncestor"); }
+framework::Ref<NSMenuItem> NSView::EnclosingMenuItem() const { return wrapAnswer<NSMenuItem>("enclosingMenuItem"); }
+objc::Id NSView::EnclosingScrollView() const { return objc::send<objc::Id>(Operator_Convert(), "enclosingScrollView"); }
+
+// Tags are NSInteger natively; a view's tag fits in 32 bits.
+int32_t NSView::Tag() const { return static_cast<int32_t>(objc::send<objc::NSInteger>(Operator_Convert(), "tag")); }
+
+void NSView::FrameOrigin(NSPoint origin) { objc::send(Operator_Convert(), "setFrameOrigin:", origin); }
+void NSView::FrameSize(NSSize size) { objc::send(Operator_Convert(), "setFrameSize:", size); }
+void NSView::BoundsOrigin(NSPoint origin) { objc::send(Operator_Convert(), "setBoundsOrigin:", origin); }
+void NSView::BoundsSize(NSSize size) { objc::send(Operator_Convert(), "setBoundsSize:", size); }
+void NSView::BoundsRotation(objc::CGFloat angle) { objc::send(Operator_Convert(), "setBoundsRotation:", angle); }
+void NSView::RotateByAngle(objc::CGFloat angle) { objc::send(Operator_Convert(), "rotateByAngle:", angle); }
+void NSView::ScaleUnitSquareToSize(NSSize size) { objc::send(Operator_Convert(), "scaleUnitSquareToSize:", size); }
+void NSView::TranslateOriginToPoint(NSPoint point) { objc::send(Operator_Convert(), "translateOriginToPoint:", point); }
+void NSView::ResizeSubviewsWithOldSize(NSSize oldSize) {
+    objc::send(Operator_Convert(), "resizeSubviewsWithOldSize:", oldSize);
+}
+void NSView::ResizeWithOldSuperviewSize(NSSize oldSize) {
+    objc::send(Operator_Convert(), "resizeWithOldSuperviewSize:", oldSize);
+}
+
+NSRect NSView::BackingAlignedRect(NSRect rect, int32_t options) const {
+    return objc::send<NSRect>(Operator_Convert(), "backingAlignedRect:options:", rect,
+                              static_cast<objc::NSUInteger>(static_cast<uint32_t>(options)));
+}
+
+NSPoint NSView::ConvertPointFromBacking(NSPoint point) const {
+    return objc::send<NSPoint>(Operator_Convert(), "convertPointFromBacking:", point);
+}
+
+void NSView::DidChangeBackingProperties() { objc::send(Operator_Convert(), "viewDidChangeBackingProperties"); }
+
+NSRect NSView::Frame() const { return objc::send<NSRect>(Operator_Convert(), "frame"); }
+void NSView::Frame(NSRect frame) { objc::send(Operator_Convert(), "setFrame:", frame); }
+NSRect NSView::Bounds() const { return objc::send<NSRect>(Operator_Convert(), "bounds"); }
+void NSView::Bounds(NSRect bounds) { objc::send(Operator_Convert(), "setBounds:", bounds); }
+NSRect NSView::VisibleRect() const { return objc::send<NSRect>(Operator_Convert(), "visibleRect"); }
+objc::CGFloat NSView::FrameRotation() const { return objc::send<objc::CGFloat>(Operator_Convert(), "frameRotation"); }
+void NSView::FrameRotation(objc::CGFloat angle) { objc::send(Operator_Convert(), "setFrameRotation:", angle); }
+objc::CGFloat NSView::BoundsRotation() const { return objc::send<objc::CGFloat>(Operator_Convert(), "boundsRotation"); }
+bool NSView::IsFlipped() const { return flag("isFlipped"); }
+bool NSView::IsRotatedFromBase() const { return flag("isRotatedFromBase"); }
+bool NSView::IsRotatedOrScaledFromBase() const { return flag("isRotatedOrScaledFromBase"); }
+bool NSView::AutoresizesSubviews() const { return flag("autoresizesSubviews"); }
+void NSView::AutoresizesSubviews(bool on) { objc::send(Operator_Convert(), "setAutoresizesSubviews:", ToBOOL(on)); }
+
+int32_t NSView::AutoresizingMask() const {
+    return static_cast<int32_t>(objc::send<objc::NSUInteger>(Operator_Convert(), "autoresizingMask"));
+}
+
+void NSView::AutoresizingMask(int32_t mask) {
+    objc::send(Operator_Convert(), "setAutoresizingMask:", static_cast<objc::NSUInteger>(static_cast<uint32_t>(mask)));
+}
+
+bool NSView::PostsFrameChangedNotifications() const { return flag("postsFrameChangedNotifications"); }
+void NSView::PostsFrameChangedNotifications(bool on) {
+    objc::send(Operator_Convert(), "setPostsFrameChangedNotifications:", ToBOOL(on));
+}
+bool NSView::PostsBoundsChangedNotifications() const { return flag("postsBoundsChangedNotifications"); }
+void NSView::PostsBoundsChangedNotifications(bool on) {
+    objc::send(Operator_Convert(), "setPostsBoundsChangedNotifications:", ToBOOL(on));
+}
+
+
+bool NSView::WantsLayer() const { return flag("wantsLayer"); }
+void NSView::WantsLayer(bool on) { objc::send(Operator_Convert(), "setWantsLayer:", ToBOOL(on)); }
+bool NSView::CanDrawConcurrently() const { return flag("canDrawConcurrently"); }
+void NSView::CanDrawConcurrently(bool on) { objc::send(Operator_Convert(), "setCanDrawConcurrently:", ToBOOL(on)); }
 
 }  // namespace Cocoa

@@ -1,14 +1,109 @@
 #pragma once
+#include <cstdint>
+
+#include "platform/objc/Runtime.h"
 #include "wrappers/cocoa/windows/NSResponder.h"
+#include "wrappers/core/NSGeometry.h"
 
 namespace Cocoa {
 
-// A native view.
+class NSArray;
+class NSMenuItem;
+class NSWindow;
+
+// A native view: every member asks the native view or sends to it, so what others change is seen at
+// the next read. Object getters answer a new wrapper of the declared class, around nil when the
+// native answer is nil.
 class NSView : public NSResponder {
 public:
+    // GNUstep's values, as the window's ordering modes carry them.
+    enum NSWindowOrderingMode : int32_t { NSWindowAbove = 0, NSWindowBelow = 1, NSWindowOut = 2 };
+    enum NSFocusRingType : int32_t { NSFocusRingTypeDefault = 0, NSFocusRingTypeNone = 1, NSFocusRingTypeExterior = 2 };
+    // The platform's subview comparator: two views and the context, answering -1, 0 or 1.
+    using Comparator = objc::NSInteger (*)(objc::Id first, objc::Id second, void* context);
+
     using NSResponder::NSResponder;
+    NSView() = default;
+    explicit NSView(NSRect frame);
+    NSView(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    static objc::ClassRef ClassRef();
+
+    // Hierarchy.
+    virtual void AddSubview(const framework::Ref<NSView>& view);
+    virtual void AddSubviewPositionedRelativeTo(const framework::Ref<NSView>& view, NSWindowOrderingMode place,
+                                                const framework::Ref<NSView>& relativeView);
+    virtual void ReplaceSubviewWith(const framework::Ref<NSView>& oldView, const framework::Ref<NSView>& newView);
+    virtual void RemoveFromSuperview();
+    virtual void RemoveFromSuperviewWithoutNeedingDisplay();
+    virtual void SortSubviewsUsingFunction(Comparator comparator, void* context);
+    virtual framework::Ref<NSView> AncestorSharedWithView(const framework::Ref<NSView>& view) const;
+    virtual bool IsDescendantOf(const framework::Ref<NSView>& view) const;
+    virtual objc::Id WithTag(int32_t tag) const;  // bare, not retained; nil when no view has the tag
+    virtual void DidAddSubview(const framework::Ref<NSView>& view);
+    virtual void WillRemoveSubview(const framework::Ref<NSView>& view);
+    virtual void WillMoveToSuperView(const framework::Ref<NSView>& view);
+    virtual void WillMoveToWindow(const framework::Ref<NSWindow>& window);  // nil accepted
+    virtual void DidMoveToSuperview();
+    virtual void DidMoveToWindow();
+
+    framework::Ref<NSArray> Subviews() const;
+    void Subviews(const framework::Ref<NSArray>& views);
+    framework::Ref<NSView> Superview() const;
+    framework::Ref<NSWindow> Window() const;
+    framework::Ref<NSView> OpaqueAncestor() const;
+    framework::Ref<NSMenuItem> EnclosingMenuItem() const;
+    objc::Id EnclosingScrollView() const;  // bare, not retained
+    int32_t Tag() const;
+
+    // Geometry and autoresizing.
+    virtual void FrameOrigin(NSPoint origin);
+    virtual void FrameSize(NSSize size);
+    virtual void BoundsOrigin(NSPoint origin);
+    virtual void BoundsSize(NSSize size);
+    virtual void BoundsRotation(objc::CGFloat angle);
+    virtual void RotateByAngle(objc::CGFloat angle);
+    virtual void ScaleUnitSquareToSize(NSSize size);
+    virtual void TranslateOriginToPoint(NSPoint point);
+    virtual void ResizeSubviewsWithOldSize(NSSize oldSize);
+    virtual void ResizeWithOldSuperviewSize(NSSize oldSize);
+    virtual NSRect BackingAlignedRect(NSRect rect, int32_t options) const;
+    virtual NSPoint ConvertPointFromBacking(NSPoint point) const;
+    virtual void DidChangeBackingProperties();
+
+    NSRect Frame() const;
+    void Frame(NSRect frame);
+    NSRect Bounds() const;
+    void Bounds(NSRect bounds);
+    NSRect VisibleRect() const;
+    objc::CGFloat FrameRotation() const;
+    void FrameRotation(objc::CGFloat angle);
+    objc::CGFloat BoundsRotation() const;
+    bool IsFlipped() const;
+    bool IsRotatedFromBase() const;
+    bool IsRotatedOrScaledFromBase() const;
+    bool AutoresizesSubviews() const;
+    void AutoresizesSubviews(bool flag);
+    int32_t AutoresizingMask() const;
+    void AutoresizingMask(int32_t mask);
+    bool PostsFrameChangedNotifications() const;
+    void PostsFrameChangedNotifications(bool flag);
+    bool PostsBoundsChangedNotifications() const;
+    void PostsBoundsChangedNotifications(bool flag);
+
+    // Layer backing and concurrent drawing: kept per view, as GNUstep draws neither way.
+    bool WantsLayer() const;
+    void WantsLayer(bool flag);
+    bool CanDrawConcurrently() const;
+    void CanDrawConcurrently(bool flag);
 
     framework::String ClassName() const override { return "Cocoa.NSView"; }
+
+private:
+    template <typename Wrapper>
+    framework::Ref<Wrapper> wrapAnswer(const char* selector) const;
+    void sendView(const char* selector, const framework::Ref<NSView>& view);
+    bool flag(const char* selector) const;
 };
 
 }  // namespace Cocoa

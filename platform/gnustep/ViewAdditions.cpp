@@ -1,0 +1,87 @@
+#include "platform/gnustep/Additions.h"
+#include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/Replacement.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace gnustep {
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+struct Size {
+    double width, height;
+};
+struct Rect {
+    Point origin;
+    Size size;
+};
+
+// A view draws at the scale of its window, or of the main screen while it has none.
+objc::Id scaleSourceOf(objc::Id view) {
+    if (objc::Id window = objc::send<objc::Id>(view, "window")) return window;
+    return objc::send<objc::Id>(objc::lookUpClass("NSScreen"), "mainScreen");
+}
+
+Rect backingAlignedRect(objc::Id self, objc::Sel, Rect rect, unsigned long long options) noexcept {
+    return guarded("backingAlignedRect:options:", rect, [&] {
+        objc::Id source = scaleSourceOf(self);
+        return source ? objc::send<Rect>(source, "backingAlignedRect:options:", rect, options) : rect;
+    });
+}
+
+Point convertPointFromBacking(objc::Id self, objc::Sel, Point point) noexcept {
+    return guarded("convertPointFromBacking:", point, [&] {
+        objc::Id source = scaleSourceOf(self);
+        if (!source) return point;
+        return objc::send<Rect>(source, "convertRectFromBacking:", Rect{point, {0, 0}}).origin;
+    });
+}
+
+// GNUstep's menu items hold no views, so no view is inside one.
+objc::Id noMenuItem(objc::Id, objc::Sel) noexcept { return nullptr; }
+void nothing(objc::Id, objc::Sel) noexcept {}
+Rect noMaskBounds(objc::Id, objc::Sel) noexcept { return {}; }
+
+// Layers and concurrent drawing are not GNUstep's: the view only keeps what it was told.
+objc::BOOL keptFlag(objc::Id self, const char* name) {
+    return guarded<objc::BOOL>(name, 0, [&] { return KeptState::Integer(self, name, 0) ? objc::BOOL{1} : objc::BOOL{0}; });
+}
+void keepFlag(objc::Id self, const char* name, objc::BOOL flag) {
+    guarded<int>(name, 0, [&] {
+        KeptState::SetInteger(self, name, flag & 1);
+        return 0;
+    });
+}
+objc::BOOL wantsLayer(objc::Id self, objc::Sel) noexcept { return keptFlag(self, "wantsLayer"); }
+void setWantsLayer(objc::Id self, objc::Sel, objc::BOOL flag) noexcept { keepFlag(self, "wantsLayer", flag); }
+objc::BOOL canDrawConcurrently(objc::Id self, objc::Sel) noexcept { return keptFlag(self, "canDrawConcurrently"); }
+void setCanDrawConcurrently(objc::Id self, objc::Sel, objc::BOOL flag) noexcept {
+    keepFlag(self, "canDrawConcurrently", flag);
+}
+
+constexpr const char* kRectResult = "{_NSRect={_NSPoint=dd}{_NSSize=dd}}16@0:8";
+
+}  // namespace
+
+void AddViewMethods() {
+    objc::ClassRef view = objc::lookUpClass("NSView");
+    KeptState::RegisterClass(view);
+    add(view, "backingAlignedRect:options:", objc::function_cast<objc::Imp>(&backingAlignedRect),
+        "{_NSRect={_NSPoint=dd}{_NSSize=dd}}56@0:8{_NSRect={_NSPoint=dd}{_NSSize=dd}}16Q48");
+    add(view, "convertPointFromBacking:", objc::function_cast<objc::Imp>(&convertPointFromBacking),
+        "{_NSPoint=dd}32@0:8{_NSPoint=dd}16");
+    add(view, "enclosingMenuItem", objc::function_cast<objc::Imp>(&noMenuItem), "@16@0:8");
+    for (const char* hook : {"viewDidChangeBackingProperties", "viewWillDraw", "viewDidHide", "viewDidUnhide",
+                             "drawFocusRingMask", "noteFocusRingMaskChanged"})
+        add(view, hook, objc::function_cast<objc::Imp>(&nothing), "v16@0:8");
+    add(view, "focusRingMaskBounds", objc::function_cast<objc::Imp>(&noMaskBounds), kRectResult);
+    add(view, "wantsLayer", objc::function_cast<objc::Imp>(&wantsLayer), "C16@0:8");
+    add(view, "setWantsLayer:", objc::function_cast<objc::Imp>(&setWantsLayer), "v20@0:8C16");
+    add(view, "canDrawConcurrently", objc::function_cast<objc::Imp>(&canDrawConcurrently), "C16@0:8");
+    add(view, "setCanDrawConcurrently:", objc::function_cast<objc::Imp>(&setCanDrawConcurrently), "v20@0:8C16");
+}
+
+}  // namespace gnustep
