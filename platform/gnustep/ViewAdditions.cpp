@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
@@ -40,6 +42,20 @@ Point convertPointFromBacking(objc::Id self, objc::Sel, Point point) noexcept {
     });
 }
 
+// GNUstep keeps no list of dirty rectangles to move: the part of the clip rectangle that the moved
+// content lands on is marked instead.
+void translateRectsNeedingDisplay(objc::Id self, objc::Sel, Rect clip, Size offset) noexcept {
+    guarded<int>("translateRectsNeedingDisplayInRect:by:", 0, [&] {
+        double left = std::max(clip.origin.x, clip.origin.x + offset.width);
+        double bottom = std::max(clip.origin.y, clip.origin.y + offset.height);
+        double right = std::min(clip.origin.x, clip.origin.x + offset.width) + clip.size.width;
+        double top = std::min(clip.origin.y, clip.origin.y + offset.height) + clip.size.height;
+        if (right > left && top > bottom)
+            objc::send(self, "setNeedsDisplayInRect:", Rect{{left, bottom}, {right - left, top - bottom}});
+        return 0;
+    });
+}
+
 // GNUstep's menu items hold no views, so no view is inside one.
 objc::Id noMenuItem(objc::Id, objc::Sel) noexcept { return nullptr; }
 void nothing(objc::Id, objc::Sel) noexcept {}
@@ -73,6 +89,8 @@ void AddViewMethods() {
         "{_NSRect={_NSPoint=dd}{_NSSize=dd}}56@0:8{_NSRect={_NSPoint=dd}{_NSSize=dd}}16Q48");
     add(view, "convertPointFromBacking:", objc::function_cast<objc::Imp>(&convertPointFromBacking),
         "{_NSPoint=dd}32@0:8{_NSPoint=dd}16");
+    add(view, "translateRectsNeedingDisplayInRect:by:", objc::function_cast<objc::Imp>(&translateRectsNeedingDisplay),
+        "v64@0:8{_NSRect={_NSPoint=dd}{_NSSize=dd}}16{_NSSize=dd}48");
     add(view, "enclosingMenuItem", objc::function_cast<objc::Imp>(&noMenuItem), "@16@0:8");
     for (const char* hook : {"viewDidChangeBackingProperties", "viewWillDraw", "viewDidHide", "viewDidUnhide",
                              "drawFocusRingMask", "noteFocusRingMaskChanged"})

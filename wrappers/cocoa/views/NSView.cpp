@@ -2,6 +2,7 @@
 
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 #include "wrappers/core/CocoaClasses.h"
@@ -162,6 +163,77 @@ void NSView::PostsBoundsChangedNotifications(bool on) {
     objc::send(Operator_Convert(), "setPostsBoundsChangedNotifications:", ToBOOL(on));
 }
 
+
+void NSView::send(const char* selector) { objc::send(Operator_Convert(), selector); }
+void NSView::sendRect(const char* selector, NSRect rect) { objc::send(Operator_Convert(), selector, rect); }
+
+void NSView::Display() { send("display"); }
+void NSView::displayIfNeeded() { send("displayIfNeeded"); }
+void NSView::DisplayIfNeededIgnoringOpacity() { send("displayIfNeededIgnoringOpacity"); }
+void NSView::DisplayIfNeededInRect(NSRect rect) { sendRect("displayIfNeededInRect:", rect); }
+void NSView::DisplayIfNeededInRectIgnoringOpacity(NSRect rect) {
+    sendRect("displayIfNeededInRectIgnoringOpacity:", rect);
+}
+void NSView::DisplayRect(NSRect rect) { sendRect("displayRect:", rect); }
+void NSView::DisplayRectIgnoringOpacity(NSRect rect) { sendRect("displayRectIgnoringOpacity:", rect); }
+void NSView::DisplayRectIgnoringOpacityInContext(NSRect rect, objc::Id context) {
+    objc::send(Operator_Convert(), "displayRectIgnoringOpacity:inContext:", rect, context);
+}
+void NSView::NeedsDisplayInRect(NSRect rect) { sendRect("setNeedsDisplayInRect:", rect); }
+void NSView::TranslateRectsNeedingDisplayInRectBy(NSRect clip, NSSize offset) {
+    objc::send(Operator_Convert(), "translateRectsNeedingDisplayInRect:by:", clip, offset);
+}
+bool NSView::NeedsToDrawRect(NSRect rect) const {
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "needsToDrawRect:", rect));
+}
+void NSView::WillDraw() { send("viewWillDraw"); }
+void NSView::DrawRect(NSRect rect) { sendRect("drawRect:", rect); }
+void NSView::LockFocus() { send("lockFocus"); }
+bool NSView::LockFocusIfCanDraw() { return flag("lockFocusIfCanDraw"); }
+bool NSView::LockFocusIfCanDrawInContext(objc::Id context) {
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "lockFocusIfCanDrawInContext:", context));
+}
+void NSView::UnlockFocus() { send("unlockFocus"); }
+
+framework::Ref<NSView> NSView::FocusView() {
+    return framework::New<NSView>(objc::send<objc::Id>(ClassRef(), "focusView"), false);
+}
+
+framework::Ref<NSBitmapImageRep> NSView::BitmapImageRepForCachingDisplayInRect(NSRect rect) const {
+    objc::Id bitmap = objc::send<objc::Id>(Operator_Convert(), "bitmapImageRepForCachingDisplayInRect:", rect);
+    return framework::New<NSBitmapImageRep>(bitmap, false);
+}
+
+void NSView::CacheDisplayInRectToBitmapImageRep(NSRect rect, const framework::Ref<NSBitmapImageRep>& bitmap) {
+    objc::Id native = RequiredNativeOf(bitmap.get(), "bitmap");
+    if (!native) return;
+    objc::send(Operator_Convert(), "cacheDisplayInRect:toBitmapImageRep:", rect, native);
+}
+
+// The platform writes a native-width count; the caller's count is 32 bits.
+void NSView::GetRectsExposedDuringLiveResizeCount(NSRect (&rects)[4], int32_t& count) const {
+    objc::NSInteger written = count;
+    objc::send(Operator_Convert(), "getRectsExposedDuringLiveResize:count:", &rects[0], &written);
+    count = static_cast<int32_t>(written);
+}
+
+NSRect NSView::RectPreservedDuringLiveResize() const {
+    return objc::send<NSRect>(Operator_Convert(), "rectPreservedDuringLiveResize");
+}
+void NSView::DidHide() { send("viewDidHide"); }
+void NSView::DidUnhide() { send("viewDidUnhide"); }
+
+bool NSView::NeedsDisplay() const { return flag("needsDisplay"); }
+void NSView::NeedsDisplay(bool on) { objc::send(Operator_Convert(), "setNeedsDisplay:", ToBOOL(on)); }
+bool NSView::CanDraw() const { return flag("canDraw"); }
+bool NSView::WantsDefaultClipping() const { return flag("wantsDefaultClipping"); }
+bool NSView::ShouldDrawColor() const { return flag("shouldDrawColor"); }
+bool NSView::IsOpague() const { return flag("isOpaque"); }
+bool NSView::InLiveResize() const { return flag("inLiveResize"); }
+bool NSView::PreservesContentDuringLiveResize() const { return flag("preservesContentDuringLiveResize"); }
+bool NSView::Hidden() const { return flag("isHidden"); }
+void NSView::Hidden(bool on) { objc::send(Operator_Convert(), "setHidden:", ToBOOL(on)); }
+bool NSView::HiddenOrHasHiddenAncestor() const { return flag("isHiddenOrHasHiddenAncestor"); }
 
 bool NSView::WantsLayer() const { return flag("wantsLayer"); }
 void NSView::WantsLayer(bool on) { objc::send(Operator_Convert(), "setWantsLayer:", ToBOOL(on)); }

@@ -8,6 +8,7 @@
 namespace Cocoa {
 
 class NSArray;
+class NSBitmapImageRep;
 class NSMenuItem;
 class NSWindow;
 
@@ -91,6 +92,45 @@ public:
     bool PostsBoundsChangedNotifications() const;
     void PostsBoundsChangedNotifications(bool flag);
 
+    // Display and drawing. A graphics context is the native one, passed unchanged, nil included.
+    virtual void Display();
+    virtual void displayIfNeeded();
+    virtual void DisplayIfNeededIgnoringOpacity();
+    virtual void DisplayIfNeededInRect(NSRect rect);
+    virtual void DisplayIfNeededInRectIgnoringOpacity(NSRect rect);
+    virtual void DisplayRect(NSRect rect);
+    virtual void DisplayRectIgnoringOpacity(NSRect rect);
+    virtual void DisplayRectIgnoringOpacityInContext(NSRect rect, objc::Id context);
+    virtual void NeedsDisplayInRect(NSRect rect);
+    virtual void TranslateRectsNeedingDisplayInRectBy(NSRect clip, NSSize offset);
+    virtual bool NeedsToDrawRect(NSRect rect) const;
+    virtual void WillDraw();
+    virtual void DrawRect(NSRect rect);
+    virtual void LockFocus();
+    virtual bool LockFocusIfCanDraw();
+    virtual bool LockFocusIfCanDrawInContext(objc::Id context);
+    virtual void UnlockFocus();
+    static framework::Ref<NSView> FocusView();  // a wrapper around nil while no view has the focus
+    virtual framework::Ref<NSBitmapImageRep> BitmapImageRepForCachingDisplayInRect(NSRect rect) const;
+    // A bitmap wrapper around nil sends nothing: GNUstep would draw into nil and crash.
+    virtual void CacheDisplayInRectToBitmapImageRep(NSRect rect, const framework::Ref<NSBitmapImageRep>& bitmap);
+    // The view writes up to four rectangles and their number.
+    virtual void GetRectsExposedDuringLiveResizeCount(NSRect (&rects)[4], int32_t& count) const;
+    virtual NSRect RectPreservedDuringLiveResize() const;
+    virtual void DidHide();
+    virtual void DidUnhide();
+
+    bool NeedsDisplay() const;
+    void NeedsDisplay(bool flag);
+    bool CanDraw() const;
+    bool WantsDefaultClipping() const;
+    bool ShouldDrawColor() const;
+    bool IsOpague() const;
+    bool InLiveResize() const;
+    bool PreservesContentDuringLiveResize() const;
+    bool Hidden() const;
+    void Hidden(bool flag);
+    bool HiddenOrHasHiddenAncestor() const;
     // Layer backing and concurrent drawing: kept per view, as GNUstep draws neither way.
     bool WantsLayer() const;
     void WantsLayer(bool flag);
@@ -104,6 +144,8 @@ private:
     framework::Ref<Wrapper> wrapAnswer(const char* selector) const;
     void sendView(const char* selector, const framework::Ref<NSView>& view);
     bool flag(const char* selector) const;
+    void send(const char* selector);
+    void sendRect(const char* selector, NSRect rect);
 };
 
 }  // namespace Cocoa
