@@ -4,6 +4,7 @@
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -78,6 +79,61 @@ void setCanDrawConcurrently(objc::Id self, objc::Sel, objc::BOOL flag) noexcept 
     keepFlag(self, "canDrawConcurrently", flag);
 }
 
+// Full screen: the view moves into a borderless window covering the screen, and its place (superview
+// and frame) is kept so that it can go back.
+constexpr const char* kFullScreenWindow = "fullScreenWindow";
+constexpr const char* kFullScreenSuperview = "fullScreenSuperview";
+
+objc::BOOL enterFullScreenMode(objc::Id self, objc::Sel, objc::Id screen, objc::Id) noexcept {
+    return guarded<objc::BOOL>("enterFullScreenMode:withOptions:", 0, [&] {
+        if (!screen || KeptState::Object(self, kFullScreenWindow)) return objc::BOOL{0};
+        Rect frame = objc::send<Rect>(screen, "frame");
+        objc::Owned window{objc::send<objc::Id>(
+            objc::send<objc::Id>(objc::lookUpClass("NSWindow"), "alloc"),
+            "initWithContentRect:styleMask:backing:defer:screen:", frame, objc::NSUInteger{0}, objc::NSUInteger{2},
+            objc::BOOL{0}, screen)};
+        objc::send(window.get(), "setReleasedWhenClosed:", objc::BOOL{0});
+        Rect place = objc::send<Rect>(self, "frame");
+        KeptState::SetObject(self, kFullScreenSuperview, objc::send<objc::Id>(self, "superview"));
+        KeptState::SetReal(self, "fullScreenX", place.origin.x);
+        KeptState::SetReal(self, "fullScreenY", place.origin.y);
+        KeptState::SetReal(self, "fullScreenWidth", place.size.width);
+        KeptState::SetReal(self, "fullScreenHeight", place.size.height);
+        KeptState::SetObject(self, kFullScreenWindow, window.get());
+        objc::Owned keep{objc::send<objc::Id>(self, "retain")};
+        objc::send(self, "removeFromSuperview");
+        objc::Id content = objc::send<objc::Id>(window.get(), "contentView");
+        objc::send(self, "setFrame:", objc::send<Rect>(content, "bounds"));
+        objc::send(content, "addSubview:", self);
+        objc::send(window.get(), "orderFront:", objc::Id{nullptr});
+        return objc::BOOL{1};
+    });
+}
+
+void exitFullScreenMode(objc::Id self, objc::Sel, objc::Id) noexcept {
+    guarded<int>("exitFullScreenModeWithOptions:", 0, [&] {
+        objc::Id window = KeptState::Object(self, kFullScreenWindow);
+        if (!window) return 0;
+        objc::Owned keep{objc::send<objc::Id>(self, "retain")};
+        objc::send(self, "removeFromSuperview");
+        Rect place{{KeptState::Real(self, "fullScreenX", 0), KeptState::Real(self, "fullScreenY", 0)},
+                   {KeptState::Real(self, "fullScreenWidth", 0), KeptState::Real(self, "fullScreenHeight", 0)}};
+        objc::send(self, "setFrame:", place);
+        if (objc::Id superview = KeptState::Object(self, kFullScreenSuperview)) objc::send(superview, "addSubview:", self);
+        objc::send(window, "orderOut:", objc::Id{nullptr});
+        objc::send(window, "close");
+        KeptState::SetObject(self, kFullScreenSuperview, nullptr);
+        KeptState::SetObject(self, kFullScreenWindow, nullptr);
+        return 0;
+    });
+}
+
+objc::BOOL isInFullScreenMode(objc::Id self, objc::Sel) noexcept {
+    return guarded<objc::BOOL>("isInFullScreenMode", 0, [&] {
+        return KeptState::Object(self, kFullScreenWindow) ? objc::BOOL{1} : objc::BOOL{0};
+    });
+}
+
 constexpr const char* kRectResult = "{_NSRect={_NSPoint=dd}{_NSSize=dd}}16@0:8";
 
 }  // namespace
@@ -91,6 +147,9 @@ void AddViewMethods() {
         "{_NSPoint=dd}32@0:8{_NSPoint=dd}16");
     add(view, "translateRectsNeedingDisplayInRect:by:", objc::function_cast<objc::Imp>(&translateRectsNeedingDisplay),
         "v64@0:8{_NSRect={_NSPoint=dd}{_NSSize=dd}}16{_NSSize=dd}48");
+    add(view, "enterFullScreenMode:withOptions:", objc::function_cast<objc::Imp>(&enterFullScreenMode), "C32@0:8@16@24");
+    add(view, "exitFullScreenModeWithOptions:", objc::function_cast<objc::Imp>(&exitFullScreenMode), "v24@0:8@16");
+    add(view, "isInFullScreenMode", objc::function_cast<objc::Imp>(&isInFullScreenMode), "C16@0:8");
     add(view, "enclosingMenuItem", objc::function_cast<objc::Imp>(&noMenuItem), "@16@0:8");
     for (const char* hook : {"viewDidChangeBackingProperties", "viewWillDraw", "viewDidHide", "viewDidUnhide",
                              "drawFocusRingMask", "noteFocusRingMaskChanged"})

@@ -2,8 +2,11 @@
 
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
+#include "wrappers/cocoa/windows/NSEvent.h"
+#include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -222,6 +225,60 @@ NSRect NSView::RectPreservedDuringLiveResize() const {
 }
 void NSView::DidHide() { send("viewDidHide"); }
 void NSView::DidUnhide() { send("viewDidUnhide"); }
+
+NSRect NSView::AdjustScroll(NSRect proposed) const {
+    return objc::send<NSRect>(Operator_Convert(), "adjustScroll:", proposed);
+}
+
+bool NSView::Autoscroll(const framework::Ref<NSEvent>& event) {
+    objc::Id native = RequiredNativeOf(event.get(), "event");
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "autoscroll:", native));
+}
+
+void NSView::ScrollPoint(NSPoint point) { objc::send(Operator_Convert(), "scrollPoint:", point); }
+
+void NSView::ScrollRectBy(NSRect rect, NSPoint offset) {
+    objc::send(Operator_Convert(), "scrollRect:by:", rect, NSSize{offset.x, offset.y});
+}
+
+bool NSView::ScrollRectToVisible(NSRect rect) {
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "scrollRectToVisible:", rect));
+}
+
+bool NSView::EnterFullScreenModeWithOptions(const framework::Ref<NSScreen>& screen,
+                                            const framework::Ref<NSDictionary>& options) {
+    objc::Id nativeScreen = RequiredNativeOf(screen.get(), "screen");
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "enterFullScreenMode:withOptions:", nativeScreen,
+                                           NativeOf(options.get())));
+}
+
+NSView::NSFocusRingType NSView::DefaultFocusRingType() const {
+    return static_cast<NSFocusRingType>(objc::send<uint32_t>(ClassRef(), "defaultFocusRingType"));
+}
+
+void NSView::DrawFocusRingMask() { send("drawFocusRingMask"); }
+NSRect NSView::FocusRingMaskBounds() const { return objc::send<NSRect>(Operator_Convert(), "focusRingMaskBounds"); }
+void NSView::NoteFocusRingMaskChanged() { send("noteFocusRingMaskChanged"); }
+void NSView::setKeyboardFocusRingNeedsDisplayInRect(NSRect rect) {
+    sendRect("setKeyboardFocusRingNeedsDisplayInRect:", rect);
+}
+bool NSView::NeedsPanelToBecomeKey() const { return flag("needsPanelToBecomeKey"); }
+framework::Ref<NSView> NSView::NextValidKeyView() const { return wrapAnswer<NSView>("nextValidKeyView"); }
+framework::Ref<NSView> NSView::PreviousValidKeyView() const { return wrapAnswer<NSView>("previousValidKeyView"); }
+
+bool NSView::IsInFullScreenMode() const { return flag("isInFullScreenMode"); }
+
+// GNUstep's focus-ring type is a 32-bit unsigned enumeration.
+NSView::NSFocusRingType NSView::FocusRingType() const {
+    return static_cast<NSFocusRingType>(objc::send<uint32_t>(Operator_Convert(), "focusRingType"));
+}
+void NSView::FocusRingType(NSFocusRingType type) {
+    objc::send(Operator_Convert(), "setFocusRingType:", static_cast<uint32_t>(type));
+}
+bool NSView::CanBecomeKeyView() const { return flag("canBecomeKeyView"); }
+framework::Ref<NSView> NSView::NextKeyView() const { return wrapAnswer<NSView>("nextKeyView"); }
+void NSView::NextKeyView(const framework::Ref<NSView>& view) { sendView("setNextKeyView:", view); }
+framework::Ref<NSView> NSView::PreviousKeyView() const { return wrapAnswer<NSView>("previousKeyView"); }
 
 bool NSView::NeedsDisplay() const { return flag("needsDisplay"); }
 void NSView::NeedsDisplay(bool on) { objc::send(Operator_Convert(), "setNeedsDisplay:", ToBOOL(on)); }

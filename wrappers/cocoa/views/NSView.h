@@ -9,7 +9,10 @@ namespace Cocoa {
 
 class NSArray;
 class NSBitmapImageRep;
+class NSDictionary;
+class NSEvent;
 class NSMenuItem;
+class NSScreen;
 class NSWindow;
 
 // A native view: every member asks the native view or sends to it, so what others change is seen at
@@ -119,6 +122,31 @@ public:
     virtual NSRect RectPreservedDuringLiveResize() const;
     virtual void DidHide();
     virtual void DidUnhide();
+
+    // Scrolling, full screen, the focus ring and the key-view loop.
+    virtual NSRect AdjustScroll(NSRect proposed) const;
+    virtual bool Autoscroll(const framework::Ref<NSEvent>& event);
+    virtual void ScrollPoint(NSPoint point);
+    virtual void ScrollRectBy(NSRect rect, NSPoint offset);  // the offset goes as the native size
+    virtual bool ScrollRectToVisible(NSRect rect);
+    virtual bool EnterFullScreenModeWithOptions(const framework::Ref<NSScreen>& screen,
+                                                const framework::Ref<NSDictionary>& options);  // options may be nil
+    virtual NSFocusRingType DefaultFocusRingType() const;  // the class's, the same for every view
+    virtual void DrawFocusRingMask();
+    virtual NSRect FocusRingMaskBounds() const;
+    virtual void NoteFocusRingMaskChanged();
+    virtual void setKeyboardFocusRingNeedsDisplayInRect(NSRect rect);
+    virtual bool NeedsPanelToBecomeKey() const;
+    virtual framework::Ref<NSView> NextValidKeyView() const;
+    virtual framework::Ref<NSView> PreviousValidKeyView() const;
+
+    bool IsInFullScreenMode() const;
+    NSFocusRingType FocusRingType() const;
+    void FocusRingType(NSFocusRingType type);
+    bool CanBecomeKeyView() const;
+    framework::Ref<NSView> NextKeyView() const;
+    void NextKeyView(const framework::Ref<NSView>& view);
+    framework::Ref<NSView> PreviousKeyView() const;
 
     bool NeedsDisplay() const;
     void NeedsDisplay(bool flag);
