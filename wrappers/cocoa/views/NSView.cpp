@@ -1,9 +1,14 @@
 #include "wrappers/cocoa/views/NSView.h"
 
+#include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
+#include "wrappers/cocoa/graphics/NSImage.h"
+#include "wrappers/cocoa/menus/NSMenu.h"
+#include "wrappers/cocoa/services/NSPasteboard.h"
+#include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
 #include "wrappers/cocoa/windows/NSEvent.h"
 #include "wrappers/cocoa/windows/NSScreen.h"
@@ -279,6 +284,85 @@ bool NSView::CanBecomeKeyView() const { return flag("canBecomeKeyView"); }
 framework::Ref<NSView> NSView::NextKeyView() const { return wrapAnswer<NSView>("nextKeyView"); }
 void NSView::NextKeyView(const framework::Ref<NSView>& view) { sendView("setNextKeyView:", view); }
 framework::Ref<NSView> NSView::PreviousKeyView() const { return wrapAnswer<NSView>("previousKeyView"); }
+
+// Tags are NSInteger natively; the view's tags fit in 32 bits.
+int32_t NSView::AddToolTipRectOwnerUserData(NSRect rect, objc::Id owner, void* userData) {
+    return static_cast<int32_t>(
+        objc::send<objc::NSInteger>(Operator_Convert(), "addToolTipRect:owner:userData:", rect, owner, userData));
+}
+
+void NSView::RemoveToolTip(int32_t tag) { objc::send(Operator_Convert(), "removeToolTip:", objc::NSInteger{tag}); }
+void NSView::RemoveAllToolTips() { send("removeAllToolTips"); }
+
+int32_t NSView::AddTrackingRect(NSRect rect, objc::Id owner, void* userData, bool assumeInside) {
+    return static_cast<int32_t>(objc::send<objc::NSInteger>(
+        Operator_Convert(), "addTrackingRect:owner:userData:assumeInside:", rect, owner, userData, ToBOOL(assumeInside)));
+}
+
+void NSView::RemoveTrackingRect(int32_t tag) {
+    objc::send(Operator_Convert(), "removeTrackingRect:", objc::NSInteger{tag});
+}
+
+framework::Ref<NSString> NSView::Tooltip() const {
+    return framework::New<NSString>(objc::toString(objc::send<objc::Id>(Operator_Convert(), "toolTip")));
+}
+
+void NSView::Tooltip(const framework::Ref<NSString>& tip) {
+    objc::Id native = RequiredNativeOf(tip.get(), "tip");
+    objc::send(Operator_Convert(), "setToolTip:", native);
+}
+
+bool NSView::DragFile(const framework::Ref<NSString>& path, NSRect rect, bool slideBack,
+                      const framework::Ref<NSEvent>& event) {
+    objc::Id view = Operator_Convert();
+    objc::Id nativePath = RequiredNativeOf(path.get(), "path");
+    objc::Id nativeEvent = RequiredNativeOf(event.get(), "event");
+    return FromBOOL(objc::send<objc::BOOL>(view, "dragFile:fromRect:slideBack:event:", nativePath, rect,
+                                           ToBOOL(slideBack), nativeEvent));
+}
+
+void NSView::DragImage(const framework::Ref<NSImage>& image, NSPoint location, NSSize offset,
+                       const framework::Ref<NSEvent>& event, const framework::Ref<NSPasteboard>& pasteboard,
+                       objc::Id source, bool slideBack) {
+    objc::Id view = Operator_Convert();
+    objc::Id nativeImage = RequiredNativeOf(image.get(), "image");
+    objc::Id nativeEvent = RequiredNativeOf(event.get(), "event");
+    objc::Id nativePasteboard = RequiredNativeOf(pasteboard.get(), "pasteboard");
+    objc::send(view, "dragImage:at:offset:event:pasteboard:source:slideBack:", nativeImage, location, offset,
+               nativeEvent, nativePasteboard, source, ToBOOL(slideBack));
+}
+
+bool NSView::DragPromisedFilesOfTypes(const framework::Ref<NSArray>& types, NSRect rect, objc::Id source,
+                                      bool slideBack, const framework::Ref<NSEvent>& event) {
+    objc::Id view = Operator_Convert();
+    objc::Id nativeTypes = RequiredNativeOf(types.get(), "types");
+    objc::Id nativeEvent = RequiredNativeOf(event.get(), "event");
+    return FromBOOL(objc::send<objc::BOOL>(view, "dragPromisedFilesOfTypes:fromRect:source:slideBack:event:",
+                                           nativeTypes, rect, source, ToBOOL(slideBack), nativeEvent));
+}
+
+void NSView::RegisterForDraggedTypes(const framework::Ref<NSArray>& types) {
+    objc::Id native = RequiredNativeOf(types.get(), "types");
+    objc::send(Operator_Convert(), "registerForDraggedTypes:", native);
+}
+
+framework::Ref<NSArray> NSView::RegisteredDraggedTypes() const { return wrapAnswer<NSArray>("registeredDraggedTypes"); }
+void NSView::UnregisterDraggedTypes() { send("unregisterDraggedTypes"); }
+
+framework::Ref<NSMenu> NSView::MenuForEvent(const framework::Ref<NSEvent>& event) const {
+    objc::Id native = RequiredNativeOf(event.get(), "event");
+    return framework::New<NSMenu>(objc::send<objc::Id>(Operator_Convert(), "menuForEvent:", native), false);
+}
+
+framework::Ref<NSMenu> NSView::DefaultMenu() const {
+    objc::Id cls = objc::send<objc::Id>(Operator_Convert(), "class");
+    return framework::New<NSMenu>(objc::send<objc::Id>(cls, "defaultMenu"), false);
+}
+
+bool NSView::ShouldDelayWindowOrderingForEvent(const framework::Ref<NSEvent>& event) const {
+    objc::Id native = RequiredNativeOf(event.get(), "event");
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "shouldDelayWindowOrderingForEvent:", native));
+}
 
 bool NSView::NeedsDisplay() const { return flag("needsDisplay"); }
 void NSView::NeedsDisplay(bool on) { objc::send(Operator_Convert(), "setNeedsDisplay:", ToBOOL(on)); }

@@ -11,8 +11,12 @@ class NSArray;
 class NSBitmapImageRep;
 class NSDictionary;
 class NSEvent;
+class NSImage;
+class NSMenu;
+class NSPasteboard;
 class NSMenuItem;
 class NSScreen;
+class NSString;
 class NSWindow;
 
 // A native view: every member asks the native view or sends to it, so what others change is seen at
@@ -147,6 +151,31 @@ public:
     framework::Ref<NSView> NextKeyView() const;
     void NextKeyView(const framework::Ref<NSView>& view);
     framework::Ref<NSView> PreviousKeyView() const;
+
+    // Tool tips and tracking rectangles: the tags are the view's own, handed on unchanged. Owners,
+    // user data and drag sources are native pointers, passed unchanged and not retained.
+    virtual int32_t AddToolTipRectOwnerUserData(NSRect rect, objc::Id owner, void* userData);
+    virtual void RemoveToolTip(int32_t tag);
+    virtual void RemoveAllToolTips();
+    virtual int32_t AddTrackingRect(NSRect rect, objc::Id owner, void* userData, bool assumeInside);
+    virtual void RemoveTrackingRect(int32_t tag);
+    framework::Ref<NSString> Tooltip() const;  // a copy of the text; empty when the view has none
+    void Tooltip(const framework::Ref<NSString>& tip);
+
+    // Drag and drop, menus and window ordering.
+    virtual bool DragFile(const framework::Ref<NSString>& path, NSRect rect, bool slideBack,
+                          const framework::Ref<NSEvent>& event);
+    virtual void DragImage(const framework::Ref<NSImage>& image, NSPoint location, NSSize offset,
+                           const framework::Ref<NSEvent>& event, const framework::Ref<NSPasteboard>& pasteboard,
+                           objc::Id source, bool slideBack);
+    virtual bool DragPromisedFilesOfTypes(const framework::Ref<NSArray>& types, NSRect rect, objc::Id source,
+                                          bool slideBack, const framework::Ref<NSEvent>& event);
+    virtual void RegisterForDraggedTypes(const framework::Ref<NSArray>& types);
+    virtual framework::Ref<NSArray> RegisteredDraggedTypes() const;
+    virtual void UnregisterDraggedTypes();
+    virtual framework::Ref<NSMenu> MenuForEvent(const framework::Ref<NSEvent>& event) const;
+    virtual framework::Ref<NSMenu> DefaultMenu() const;  // the view's class's
+    virtual bool ShouldDelayWindowOrderingForEvent(const framework::Ref<NSEvent>& event) const;
 
     bool NeedsDisplay() const;
     void NeedsDisplay(bool flag);
