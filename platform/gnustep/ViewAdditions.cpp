@@ -7,6 +7,13 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
+extern "C" {
+extern objc::Id NSPDFPboardType;
+extern objc::Id NSPostScriptPboardType;
+extern objc::Id NSInternalInconsistencyException;
+void objc_exception_throw(objc::Id exception);
+}
+
 namespace gnustep {
 
 namespace {
@@ -134,6 +141,49 @@ objc::BOOL isInFullScreenMode(objc::Id self, objc::Sel) noexcept {
     });
 }
 
+// GNUstep's own writers leave the pasteboard empty: the view's data goes there under its type.
+void writeData(objc::Id self, const char* dataSelector, Rect rect, objc::Id pasteboard, objc::Id type) {
+    guarded<int>(dataSelector, 0, [&] {
+        if (!pasteboard) return 0;
+        objc::Id data = objc::send<objc::Id>(self, dataSelector, rect);
+        objc::Id types = objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObject:", type);
+        objc::send<objc::NSInteger>(pasteboard, "declareTypes:owner:", types, objc::Id{nullptr});
+        objc::send<objc::BOOL>(pasteboard, "setData:forType:", data, type);
+        return 0;
+    });
+}
+void writePDF(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) noexcept {
+    writeData(self, "dataWithPDFInsideRect:", rect, pasteboard, NSPDFPboardType);
+}
+void writeEPS(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) noexcept {
+    writeData(self, "dataWithEPSInsideRect:", rect, pasteboard, NSPostScriptPboardType);
+}
+
+// GNUstep's page brackets draw into a print context that is not there outside printing, and crash:
+// they raise as beginning a document does. The native exception leaves through this frame, which holds
+// nothing to clean up.
+bool printing() {
+    return objc::send<objc::Id>(objc::lookUpClass("NSPrintOperation"), "currentOperation") != nullptr;
+}
+[[noreturn]] void raiseNotPrinting() {
+    objc::Id exception = objc::send<objc::Id>(objc::lookUpClass("NSException"), "exceptionWithName:reason:userInfo:",
+                                              NSInternalInconsistencyException,
+                                              objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:",
+                                                                   "No print operation is running"),
+                                              objc::Id{nullptr});
+    objc_exception_throw(exception);
+    __builtin_unreachable();
+}
+Original originalBeginPage, originalEndPage;
+void beginPage(objc::Id self, objc::Sel selector, Rect rect, Point placement) {
+    if (!printing()) raiseNotPrinting();
+    originalBeginPage.call<void>(self, selector, rect, placement);
+}
+void endPage(objc::Id self, objc::Sel selector) {
+    if (!printing()) raiseNotPrinting();
+    originalEndPage.call<void>(self, selector);
+}
+
 constexpr const char* kRectResult = "{_NSRect={_NSPoint=dd}{_NSSize=dd}}16@0:8";
 
 }  // namespace
@@ -150,6 +200,10 @@ void AddViewMethods() {
     add(view, "enterFullScreenMode:withOptions:", objc::function_cast<objc::Imp>(&enterFullScreenMode), "C32@0:8@16@24");
     add(view, "exitFullScreenModeWithOptions:", objc::function_cast<objc::Imp>(&exitFullScreenMode), "v24@0:8@16");
     add(view, "isInFullScreenMode", objc::function_cast<objc::Imp>(&isInFullScreenMode), "C16@0:8");
+    replace(view, "writePDFInsideRect:toPasteboard:", objc::function_cast<objc::Imp>(&writePDF));
+    replace(view, "writeEPSInsideRect:toPasteboard:", objc::function_cast<objc::Imp>(&writeEPS));
+    originalBeginPage = replace(view, "beginPageInRect:atPlacement:", objc::function_cast<objc::Imp>(&beginPage));
+    originalEndPage = replace(view, "endPage", objc::function_cast<objc::Imp>(&endPage));
     add(view, "enclosingMenuItem", objc::function_cast<objc::Imp>(&noMenuItem), "@16@0:8");
     for (const char* hook : {"viewDidChangeBackingProperties", "viewWillDraw", "viewDidHide", "viewDidUnhide",
                              "drawFocusRingMask", "noteFocusRingMaskChanged"})

@@ -3,12 +3,14 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
 #include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/menus/NSMenu.h"
 #include "wrappers/cocoa/services/NSPasteboard.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/text/NSAttributedString.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
 #include "wrappers/cocoa/windows/NSEvent.h"
 #include "wrappers/cocoa/windows/NSScreen.h"
@@ -284,6 +286,76 @@ bool NSView::CanBecomeKeyView() const { return flag("canBecomeKeyView"); }
 framework::Ref<NSView> NSView::NextKeyView() const { return wrapAnswer<NSView>("nextKeyView"); }
 void NSView::NextKeyView(const framework::Ref<NSView>& view) { sendView("setNextKeyView:", view); }
 framework::Ref<NSView> NSView::PreviousKeyView() const { return wrapAnswer<NSView>("previousKeyView"); }
+
+// The view writes a native-width value through the address: it goes back to the caller whole.
+void NSView::AdjustPageHeightNewTopBottomLimit(objc::CGFloat& newBottom, objc::CGFloat top, objc::CGFloat bottom,
+                                               objc::CGFloat limit) {
+    objc::CGFloat written = newBottom;
+    objc::send(Operator_Convert(), "adjustPageHeightNew:top:bottom:limit:", &written, top, bottom, limit);
+    newBottom = written;
+}
+
+void NSView::AdjustPageWidthNewLeftRightLimit(objc::CGFloat& newRight, objc::CGFloat left, objc::CGFloat right,
+                                              objc::CGFloat limit) {
+    objc::CGFloat written = newRight;
+    objc::send(Operator_Convert(), "adjustPageWidthNew:left:right:limit:", &written, left, right, limit);
+    newRight = written;
+}
+
+void NSView::BeginDocument() { send("beginDocument"); }
+
+void NSView::BeginPageInRectAtPlacement(NSRect rect, NSPoint placement) {
+    objc::send(Operator_Convert(), "beginPageInRect:atPlacement:", rect, placement);
+}
+
+framework::Ref<NSData> NSView::DataWithEPSInsideRect(NSRect rect) const {
+    return WrapUnowned<NSData>(objc::send<objc::Id>(Operator_Convert(), "dataWithEPSInsideRect:", rect));
+}
+
+framework::Ref<NSData> NSView::DataWithPDFInsideRect(NSRect rect) const {
+    return WrapUnowned<NSData>(objc::send<objc::Id>(Operator_Convert(), "dataWithPDFInsideRect:", rect));
+}
+
+void NSView::DrawPageBorderWithSize(NSSize size) { objc::send(Operator_Convert(), "drawPageBorderWithSize:", size); }
+void NSView::DrawSheetBorderWithSize(NSSize size) { objc::send(Operator_Convert(), "drawSheetBorderWithSize:", size); }
+void NSView::EndDocument() { send("endDocument"); }
+void NSView::EndPage() { send("endPage"); }
+objc::CGFloat NSView::HeightAdjustLimit() const {
+    return objc::send<objc::CGFloat>(Operator_Convert(), "heightAdjustLimit");
+}
+
+bool NSView::KnowsPageRange(NSRange& range) {
+    NSRange written = range;
+    bool knows = FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "knowsPageRange:", &written));
+    range = written;
+    return knows;
+}
+
+NSPoint NSView::LocationOfPrintRect(NSRect rect) const {
+    return objc::send<NSPoint>(Operator_Convert(), "locationOfPrintRect:", rect);
+}
+
+framework::Ref<NSAttributedString> NSView::PageFooter() const { return wrapAnswer<NSAttributedString>("pageFooter"); }
+framework::Ref<NSAttributedString> NSView::PageHeader() const { return wrapAnswer<NSAttributedString>("pageHeader"); }
+void NSView::Print(objc::Id sender) { objc::send(Operator_Convert(), "print:", sender); }
+framework::Ref<NSString> NSView::PrintJobTitle() const { return wrapAnswer<NSString>("printJobTitle"); }
+
+// Page numbers are NSInteger natively.
+NSRect NSView::RectForPage(int32_t page) const {
+    return objc::send<NSRect>(Operator_Convert(), "rectForPage:", objc::NSInteger{page});
+}
+
+objc::CGFloat NSView::WidthAdjustLimit() const { return objc::send<objc::CGFloat>(Operator_Convert(), "widthAdjustLimit"); }
+
+void NSView::WriteEPSInsideRectToPasteboard(NSRect rect, const framework::Ref<NSPasteboard>& pasteboard) {
+    objc::Id native = RequiredNativeOf(pasteboard.get(), "pasteboard");
+    objc::send(Operator_Convert(), "writeEPSInsideRect:toPasteboard:", rect, native);
+}
+
+void NSView::WritePDFInsideRectToPasteboard(NSRect rect, const framework::Ref<NSPasteboard>& pasteboard) {
+    objc::Id native = RequiredNativeOf(pasteboard.get(), "pasteboard");
+    objc::send(Operator_Convert(), "writePDFInsideRect:toPasteboard:", rect, native);
+}
 
 // Tags are NSInteger natively; the view's tags fit in 32 bits.
 int32_t NSView::AddToolTipRectOwnerUserData(NSRect rect, objc::Id owner, void* userData) {

@@ -4,11 +4,14 @@
 #include "platform/objc/Runtime.h"
 #include "wrappers/cocoa/windows/NSResponder.h"
 #include "wrappers/core/NSGeometry.h"
+#include "wrappers/core/NSRange.h"
 
 namespace Cocoa {
 
 class NSArray;
+class NSAttributedString;
 class NSBitmapImageRep;
+class NSData;
 class NSDictionary;
 class NSEvent;
 class NSImage;
@@ -151,6 +154,32 @@ public:
     framework::Ref<NSView> NextKeyView() const;
     void NextKeyView(const framework::Ref<NSView>& view);
     framework::Ref<NSView> PreviousKeyView() const;
+
+    // Printing and pagination. The page range and the new edges are the view's to change: what it
+    // writes comes back through the reference.
+    virtual void AdjustPageHeightNewTopBottomLimit(objc::CGFloat& newBottom, objc::CGFloat top, objc::CGFloat bottom,
+                                                   objc::CGFloat limit);
+    virtual void AdjustPageWidthNewLeftRightLimit(objc::CGFloat& newRight, objc::CGFloat left, objc::CGFloat right,
+                                                  objc::CGFloat limit);
+    virtual void BeginDocument();
+    virtual void BeginPageInRectAtPlacement(NSRect rect, NSPoint placement);
+    virtual framework::Ref<NSData> DataWithEPSInsideRect(NSRect rect) const;  // nil when the view gives none
+    virtual framework::Ref<NSData> DataWithPDFInsideRect(NSRect rect) const;  // nil when the view gives none
+    virtual void DrawPageBorderWithSize(NSSize size);
+    virtual void DrawSheetBorderWithSize(NSSize size);
+    virtual void EndDocument();
+    virtual void EndPage();
+    virtual objc::CGFloat HeightAdjustLimit() const;
+    virtual bool KnowsPageRange(NSRange& range);
+    virtual NSPoint LocationOfPrintRect(NSRect rect) const;
+    virtual framework::Ref<NSAttributedString> PageFooter() const;
+    virtual framework::Ref<NSAttributedString> PageHeader() const;
+    virtual void Print(objc::Id sender);  // modal: it runs the view's print operation
+    virtual framework::Ref<NSString> PrintJobTitle() const;
+    virtual NSRect RectForPage(int32_t page) const;
+    virtual objc::CGFloat WidthAdjustLimit() const;
+    virtual void WriteEPSInsideRectToPasteboard(NSRect rect, const framework::Ref<NSPasteboard>& pasteboard);
+    virtual void WritePDFInsideRectToPasteboard(NSRect rect, const framework::Ref<NSPasteboard>& pasteboard);
 
     // Tool tips and tracking rectangles: the tags are the view's own, handed on unchanged. Owners,
     // user data and drag sources are native pointers, passed unchanged and not retained.
