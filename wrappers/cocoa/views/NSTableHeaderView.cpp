@@ -5,9 +5,7 @@
 namespace Cocoa {
 
 namespace {
-// The empty constructor makes a native header view, so the factory's instance starts around nil.
-const bool registered = WrapperRegistry::Register(
-    "NSTableHeaderView", []() -> framework::Ref<NSObject> { return framework::New<NSTableHeaderView>(nullptr, false); });
+const bool registered = RegisterWrapperAroundNil<NSTableHeaderView>("NSTableHeaderView");
 }  // namespace
 
 NSTableHeaderView::NSTableHeaderView() { NSObject::Constructor(Initialize(Allocate("NSTableHeaderView")), true); }

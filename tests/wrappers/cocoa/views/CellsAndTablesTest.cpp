@@ -3,7 +3,9 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "wrappers/cocoa/menus/NSMenu.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
+#include "wrappers/cocoa/text/NSAttributedString.h"
 #include "wrappers/cocoa/views/NSButtonCell.h"
 #include "wrappers/cocoa/views/NSTableColumn.h"
 #include "wrappers/cocoa/views/NSTableHeaderView.h"
@@ -42,6 +44,27 @@ TEST(NSCell, TheFactoryAnswersANativeButtonCellAsACell) {
     EXPECT_TRUE(*wrapper == *button);
 }
 
+TEST(NSMenu, ANewMenuIsEmptyAndUntitled) {
+    auto menu = framework::New<Cocoa::NSMenu>();
+    EXPECT_EQ(objc::send<objc::NSInteger>(menu->id(), "numberOfItems"), 0);
+    EXPECT_EQ(objc::toString(objc::send<objc::Id>(menu->id(), "title")), "");
+}
+
+TEST(NSAttributedString, ANewStringHoldsItsText) {
+    auto text = framework::New<Cocoa::NSAttributedString>("Hi");
+    EXPECT_EQ(objc::toString(objc::send<objc::Id>(text->id(), "string")), "Hi");
+}
+
+TEST(WrapperRegistry, TheFactoryWrapsExistingObjectsWithoutMakingNewOnes) {
+    for (const char* name : {"NSMenu", "NSTableHeaderView", "NSTableColumn", "NSMenuItem", "NSAttributedString"}) {
+        objc::Owned native{made(name)};
+        auto wrapper = Cocoa::NSObjectFromID(native.get(), false, false);
+        ASSERT_NE(wrapper, nullptr) << name;
+        EXPECT_EQ(wrapper->id(), native.get()) << name;
+        EXPECT_EQ(wrapper->ClassName(), framework::String("Cocoa.") + name) << name;
+    }
+}
+
 TEST(Ownership, EveryViewAndCellWrapperLeavesTheCountAsItFoundIt) {
     ownership::ExpectBalanced({
         {"NSView", [] { return made("NSView"); }, wrapAs<Cocoa::NSView>()},
@@ -59,6 +82,8 @@ TEST(Ownership, ViewTableAndHeaderConstructorsHoldOneReference) {
         {"NSView", framework::New<Cocoa::NSView>(0, 0, 10, 10)},
         {"NSTableColumn", framework::New<Cocoa::NSTableColumn>("id")},
         {"NSTableHeaderView", framework::New<Cocoa::NSTableHeaderView>()},
+        {"NSMenu", framework::New<Cocoa::NSMenu>()},
+        {"NSAttributedString", framework::New<Cocoa::NSAttributedString>("Hi")},
     };
     ownership::ExpectEachHoldsOne(wrappers);
 }
