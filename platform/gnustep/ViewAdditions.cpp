@@ -2,6 +2,7 @@
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeGeometry.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -17,17 +18,6 @@ void objc_exception_throw(objc::Id exception);
 namespace gnustep {
 
 namespace {
-
-struct Point {
-    double x, y;
-};
-struct Size {
-    double width, height;
-};
-struct Rect {
-    Point origin;
-    Size size;
-};
 
 // A view draws at the scale of its window, or of the main screen while it has none.
 objc::Id scaleSourceOf(objc::Id view) {

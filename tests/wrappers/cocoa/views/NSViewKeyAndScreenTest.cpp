@@ -3,6 +3,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
+#include "tests/wrappers/cocoa/views/ViewTesting.h"
 #include "wrappers/cocoa/views/NSView.h"
 #include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
@@ -11,13 +12,7 @@ namespace {
 
 using Cocoa::NSRect;
 using Cocoa::NSView;
-
-void expectRect(NSRect actual, NSRect expected) {
-    EXPECT_EQ(actual.origin.x, expected.origin.x);
-    EXPECT_EQ(actual.origin.y, expected.origin.y);
-    EXPECT_EQ(actual.size.width, expected.size.width);
-    EXPECT_EQ(actual.size.height, expected.size.height);
-}
+using view_testing::ExpectRect;
 
 TEST(NSView, FullScreenCoversTheScreenAndGoesBackInPlace) {
     auto parent = framework::New<NSView>(0, 0, 300, 300);
@@ -29,12 +24,12 @@ TEST(NSView, FullScreenCoversTheScreenAndGoesBackInPlace) {
     ASSERT_TRUE(view->EnterFullScreenModeWithOptions(screen, nullptr));
     EXPECT_TRUE(view->IsInFullScreenMode());
     NSRect screenFrame = screen->Frame();
-    expectRect(view->Frame(), {{0, 0}, screenFrame.size});
-    expectRect(view->Window()->Frame(), screenFrame);
+    ExpectRect(view->Frame(), {{0, 0}, screenFrame.size});
+    ExpectRect(view->Window()->Frame(), screenFrame);
     objc::send(view->id(), "exitFullScreenModeWithOptions:", objc::Id{nullptr});
     EXPECT_FALSE(view->IsInFullScreenMode());
     EXPECT_TRUE(*view->Superview() == *parent);
-    expectRect(view->Frame(), {{10, 20}, {30, 40}});
+    ExpectRect(view->Frame(), {{10, 20}, {30, 40}});
 }
 
 TEST(NSView, FullScreenNeedsAScreen) {
@@ -62,7 +57,7 @@ TEST(NSView, FocusRingTypesAndMasks) {
     view->FocusRingType(NSView::NSFocusRingTypeNone);
     EXPECT_EQ(view->FocusRingType(), NSView::NSFocusRingTypeNone);
     EXPECT_EQ(view->DefaultFocusRingType(), other->DefaultFocusRingType());
-    expectRect(view->FocusRingMaskBounds(), {});
+    ExpectRect(view->FocusRingMaskBounds(), {});
     view->DrawFocusRingMask();
     view->NoteFocusRingMaskChanged();
 }

@@ -8,6 +8,7 @@
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
+#include "tests/wrappers/cocoa/views/ViewTesting.h"
 #include "wrappers/cocoa/views/NSView.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 
@@ -15,13 +16,7 @@ namespace {
 
 using Cocoa::NSRect;
 using Cocoa::NSView;
-
-void expectRect(NSRect actual, NSRect expected) {
-    EXPECT_EQ(actual.origin.x, expected.origin.x);
-    EXPECT_EQ(actual.origin.y, expected.origin.y);
-    EXPECT_EQ(actual.size.width, expected.size.width);
-    EXPECT_EQ(actual.size.height, expected.size.height);
-}
+using view_testing::ExpectRect;
 
 framework::Ref<NSView> taggedView(objc::NSInteger tag) {
     // NSView's own tag is fixed at -1; a view that keeps one is a control.
@@ -32,10 +27,10 @@ framework::Ref<NSView> taggedView(objc::NSInteger tag) {
 
 TEST(NSView, TheIntegerConstructorFramesAndBoundsTheView) {
     auto view = framework::New<NSView>(0, 0, 100, 50);
-    expectRect(view->Frame(), {{0, 0}, {100, 50}});
+    ExpectRect(view->Frame(), {{0, 0}, {100, 50}});
     auto placed = framework::New<NSView>(10, 20, 30, 40);
-    expectRect(placed->Frame(), {{10, 20}, {30, 40}});
-    expectRect(placed->Bounds(), {{0, 0}, {30, 40}});
+    ExpectRect(placed->Frame(), {{10, 20}, {30, 40}});
+    ExpectRect(placed->Bounds(), {{0, 0}, {30, 40}});
     auto large = framework::New<NSView>(16777217, 0, 1, 1);
     EXPECT_EQ(large->Frame().origin.x, 16777217.0);
     EXPECT_NE(NSView::ClassRef(), nullptr);
@@ -44,7 +39,7 @@ TEST(NSView, TheIntegerConstructorFramesAndBoundsTheView) {
 TEST(NSView, GeometryReadsBackWhatWasSet) {
     auto view = framework::New<NSView>(10, 20, 30, 40);
     view->FrameSize({70, 80});
-    expectRect(view->Frame(), {{10, 20}, {70, 80}});
+    ExpectRect(view->Frame(), {{10, 20}, {70, 80}});
     view->AutoresizingMask(18);
     EXPECT_EQ(view->AutoresizingMask(), 18);
     view->RotateByAngle(30);
@@ -59,7 +54,7 @@ TEST(NSView, GeometryReadsBackWhatWasSet) {
 TEST(NSView, BackingAlignedRectGoesOutwardOnEveryEdge) {
     auto view = framework::New<NSView>(0, 0, 10, 10);
     constexpr int32_t kAllEdgesOutward = 0xF00;
-    expectRect(view->BackingAlignedRect({{0.3, 0.6}, {10.2, 10.2}}, kAllEdgesOutward), {{0, 0}, {11, 11}});
+    ExpectRect(view->BackingAlignedRect({{0.3, 0.6}, {10.2, 10.2}}, kAllEdgesOutward), {{0, 0}, {11, 11}});
     Cocoa::NSPoint point = view->ConvertPointFromBacking({3, 4});
     EXPECT_EQ(point.x, 3.0);
     EXPECT_EQ(point.y, 4.0);
