@@ -4,6 +4,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
@@ -47,6 +48,8 @@ TEST(NSView, DraggedTypesListWhatWasRegistered) {
     EXPECT_EQ(objc::toString(types->Value(0)), "public.text");
     view->UnregisterDraggedTypes();
     EXPECT_THROW(view->RegisterForDraggedTypes(nullptr), framework::NilObjectException);
+    EXPECT_THROW(view->RegisterForDraggedTypes(framework::New<Cocoa::NSArray>(nullptr, false)),
+                 framework::ObjCException);
 }
 
 // A view built at run time that records the drag it is asked for, in place of the platform's loop

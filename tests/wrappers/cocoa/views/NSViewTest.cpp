@@ -99,6 +99,8 @@ TEST(NSView, NilArgumentsRaiseBeforeAnythingIsSent) {
                  framework::NilObjectException);
     EXPECT_THROW(view->Subviews(nullptr), framework::NilObjectException);
     EXPECT_NO_THROW(view->WillMoveToWindow(nullptr));
+    // A wrapper around nil goes as nil, and the platform itself refuses it.
+    EXPECT_THROW(view->Subviews(framework::New<Cocoa::NSArray>(nullptr, false)), framework::ObjCException);
 }
 
 objc::NSInteger byTagDescending(objc::Id first, objc::Id second, void* context) {
