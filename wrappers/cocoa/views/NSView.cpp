@@ -48,6 +48,8 @@ void NSView::sendView(const char* selector, const framework::Ref<NSView>& view) 
 }
 
 bool NSView::flag(const char* selector) const { return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), selector)); }
+void NSView::send(const char* selector) { objc::send(Operator_Convert(), selector); }
+void NSView::sendRect(const char* selector, NSRect rect) { objc::send(Operator_Convert(), selector, rect); }
 
 void NSView::AddSubview(const framework::Ref<NSView>& view) { sendView("addSubview:", view); }
 
@@ -64,7 +66,7 @@ void NSView::ReplaceSubviewWith(const framework::Ref<NSView>& oldView, const fra
     objc::send(Operator_Convert(), "replaceSubview:with:", oldNative, newNative);
 }
 
-void NSView::RemoveFromSuperview() { objc::send(Operator_Convert(), "removeFromSuperview"); }
+void NSView::RemoveFromSuperview() { send("removeFromSuperview"); }
 
 void NSView::RemoveFromSuperviewWithoutNeedingDisplay() {
     objc::send(Operator_Convert(), "removeFromSuperviewWithoutNeedingDisplay");
@@ -97,8 +99,8 @@ void NSView::WillMoveToWindow(const framework::Ref<NSWindow>& window) {
     objc::send(Operator_Convert(), "viewWillMoveToWindow:", NativeOf(window.get()));
 }
 
-void NSView::DidMoveToSuperview() { objc::send(Operator_Convert(), "viewDidMoveToSuperview"); }
-void NSView::DidMoveToWindow() { objc::send(Operator_Convert(), "viewDidMoveToWindow"); }
+void NSView::DidMoveToSuperview() { send("viewDidMoveToSuperview"); }
+void NSView::DidMoveToWindow() { send("viewDidMoveToWindow"); }
 
 framework::Ref<NSArray> NSView::Subviews() const { return wrapAnswer<NSArray>("subviews"); }
 
@@ -140,7 +142,7 @@ NSPoint NSView::ConvertPointFromBacking(NSPoint point) const {
     return objc::send<NSPoint>(Operator_Convert(), "convertPointFromBacking:", point);
 }
 
-void NSView::DidChangeBackingProperties() { objc::send(Operator_Convert(), "viewDidChangeBackingProperties"); }
+void NSView::DidChangeBackingProperties() { send("viewDidChangeBackingProperties"); }
 
 NSRect NSView::Frame() const { return objc::send<NSRect>(Operator_Convert(), "frame"); }
 void NSView::Frame(NSRect frame) { objc::send(Operator_Convert(), "setFrame:", frame); }
@@ -173,9 +175,6 @@ void NSView::PostsBoundsChangedNotifications(bool on) {
     objc::send(Operator_Convert(), "setPostsBoundsChangedNotifications:", ToBOOL(on));
 }
 
-
-void NSView::send(const char* selector) { objc::send(Operator_Convert(), selector); }
-void NSView::sendRect(const char* selector, NSRect rect) { objc::send(Operator_Convert(), selector, rect); }
 
 void NSView::Display() { send("display"); }
 void NSView::displayIfNeeded() { send("displayIfNeeded"); }
