@@ -18,6 +18,7 @@ void InstallAdditions() {
         AddTimeZoneMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
+        AddViewMethods();
         AddWindowMethods();
         AddWorkspaceMethods();
         return true;

@@ -21,6 +21,7 @@ void AddStringMethods();
 void AddTimeZoneMethods();
 void AddURLMethods();
 void AddUserDefaultsMethods();
+void AddViewMethods();
 void AddWindowMethods();
 void AddWorkspaceMethods();
 

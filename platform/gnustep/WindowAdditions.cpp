@@ -3,6 +3,7 @@
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeGeometry.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -12,17 +13,6 @@ extern "C" objc::Id GSCurrentServer(void);
 namespace gnustep {
 
 namespace {
-
-struct Point {
-    double x, y;
-};
-struct Size {
-    double width, height;
-};
-struct Rect {
-    Point origin;
-    Size size;
-};
 
 constexpr const char* kRectTypes = "{_NSRect={_NSPoint=dd}{_NSSize=dd}}48@0:8{_NSRect={_NSPoint=dd}{_NSSize=dd}}16";
 constexpr objc::NSUInteger kTitled = 1, kClosable = 2, kMiniaturizable = 4, kResizable = 8, kFullScreen = 0x4000;

@@ -40,4 +40,12 @@ bool RegisterWrapper(std::string_view nativeName) {
     return WrapperRegistry::Register(nativeName, []() -> framework::Ref<NSObject> { return framework::New<Wrapper>(); });
 }
 
+// For a wrapper class whose empty constructor makes a native object: the factory's instance starts
+// around nil instead.
+template <typename Wrapper>
+bool RegisterWrapperAroundNil(std::string_view nativeName) {
+    return WrapperRegistry::Register(nativeName,
+                                     []() -> framework::Ref<NSObject> { return framework::New<Wrapper>(nullptr, false); });
+}
+
 }  // namespace Cocoa

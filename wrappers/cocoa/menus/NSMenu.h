@@ -7,6 +7,7 @@ namespace Cocoa {
 class NSMenu : public NSObject {
 public:
     using NSObject::NSObject;
+    NSMenu();
 
     framework::String ClassName() const override { return "Cocoa.NSMenu"; }
 };

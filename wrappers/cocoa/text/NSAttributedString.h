@@ -7,6 +7,8 @@ namespace Cocoa {
 class NSAttributedString : public NSObject {
 public:
     using NSObject::NSObject;
+    NSAttributedString() = default;
+    explicit NSAttributedString(const framework::String& text);  // a new string of that text, unattributed
 
     framework::String ClassName() const override { return "Cocoa.NSAttributedString"; }
 };

@@ -1,0 +1,11 @@
+#include "wrappers/cocoa/menus/NSMenuItem.h"
+
+#include "wrappers/core/WrapperRegistry.h"
+
+namespace Cocoa {
+
+namespace {
+const bool registered = RegisterWrapper<NSMenuItem>("NSMenuItem");
+}  // namespace
+
+}  // namespace Cocoa
