@@ -13,6 +13,7 @@ void InstallAdditions() {
         AddFileWrapperMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
+        AddRunLoopMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();

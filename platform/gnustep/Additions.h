@@ -16,6 +16,7 @@ void AddErrorMethods();
 void AddFileWrapperMethods();
 void AddLocaleMethods();
 void AddProcessInfoMethods();
+void AddRunLoopMethods();
 void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
