@@ -14,6 +14,7 @@ void InstallAdditions() {
         AddLocaleMethods();
         AddProcessInfoMethods();
         AddRunLoopMethods();
+        AddRunningApplicationMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();

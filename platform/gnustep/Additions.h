@@ -17,6 +17,7 @@ void AddFileWrapperMethods();
 void AddLocaleMethods();
 void AddProcessInfoMethods();
 void AddRunLoopMethods();
+void AddRunningApplicationMethods();
 void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
