@@ -15,6 +15,7 @@ void InstallAdditions() {
         AddProcessInfoMethods();
         AddRunLoopMethods();
         AddRunningApplicationMethods();
+        AddPasteboardMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();

@@ -18,6 +18,7 @@ void AddLocaleMethods();
 void AddProcessInfoMethods();
 void AddRunLoopMethods();
 void AddRunningApplicationMethods();
+void AddPasteboardMethods();
 void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
