@@ -26,9 +26,9 @@ double now() {
 }
 
 std::string commandOf(pid_t pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline");
     std::stringstream text;
-    text << comm.rdbuf();
+    text << commandLine.rdbuf();
     return text.str();
 }
 
@@ -54,8 +54,8 @@ TEST(NSRunningApplication, AChildIsReadAndTerminated) {
     char* arguments[] = {program, duration, nullptr};
     ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, arguments, environ), 0);
     double after = now();
-    // The child shows its own program only once it has replaced the copy of this one.
-    for (int wait = 0; wait < 200 && commandOf(child) != "sleep\n"; ++wait) usleep(5000);
+    // The child shows its own command line only once its exec has finished.
+    for (int wait = 0; wait < 200 && commandOf(child).rfind("sleep", 0) != 0; ++wait) usleep(5000);
 
     auto application = Cocoa::NSRunningApplication::RunningApplication(child);
     ASSERT_NE(application, nullptr);
