@@ -53,44 +53,27 @@ Ref<NSPasteboard> NSPasteboard::GetPasteboard(const String& data, const String& 
     return created(objc::send<Id>(ClassRef(), "pasteboardByFilteringData:ofType:", bytes->id(), native.get()));
 }
 
-Ref<NSPasteboard> NSPasteboard::DragPboard() {
-    static const String name = StringConstant("NSDragPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::FindPboard() {
-    static const String name = StringConstant("NSFindPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::FontPboard() {
-    static const String name = StringConstant("NSFontPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::NSDragPboard() {
-    static const String name = StringConstant("NSDragPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::NSFindPboard() {
-    static const String name = StringConstant("NSFindPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::NSFontPboard() {
-    static const String name = StringConstant("NSFontPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::NSGeneralPboard() {
-    static const String name = StringConstant("NSGeneralPboard");
-    return GetPasteboard(name);
-}
-Ref<NSPasteboard> NSPasteboard::RulerPboard() {
-    static const String name = StringConstant("NSRulerPboard");
-    return GetPasteboard(name);
-}
+// Each getter looks its pasteboard's name up on its first use only and keeps it.
+#define CORVANE_NAMED_PASTEBOARD(member, symbol)          \
+    Ref<NSPasteboard> NSPasteboard::member() {             \
+        static const String name = StringConstant(symbol); \
+        return GetPasteboard(name);                        \
+    }
+CORVANE_NAMED_PASTEBOARD(DragPboard, "NSDragPboard")
+CORVANE_NAMED_PASTEBOARD(FindPboard, "NSFindPboard")
+CORVANE_NAMED_PASTEBOARD(FontPboard, "NSFontPboard")
+CORVANE_NAMED_PASTEBOARD(NSDragPboard, "NSDragPboard")
+CORVANE_NAMED_PASTEBOARD(NSFindPboard, "NSFindPboard")
+CORVANE_NAMED_PASTEBOARD(NSFontPboard, "NSFontPboard")
+CORVANE_NAMED_PASTEBOARD(NSGeneralPboard, "NSGeneralPboard")
+CORVANE_NAMED_PASTEBOARD(RulerPboard, "NSRulerPboard")
+#undef CORVANE_NAMED_PASTEBOARD
 
 // Each constant is looked up on its first use only and kept, also when the platform has none.
-#define CORVANE_PASTEBOARD_CONSTANT(symbol)              \
-    String NSPasteboard::symbol() {                      \
+#define CORVANE_PASTEBOARD_CONSTANT(symbol)                  \
+    String NSPasteboard::symbol() {                          \
         static const String value = StringConstant(#symbol); \
-        return value;                                    \
+        return value;                                        \
     }
 CORVANE_PASTEBOARD_CONSTANT(NSPasteboardTypeColor)
 CORVANE_PASTEBOARD_CONSTANT(NSPasteboardTypeFindPanelSearchOptions)
