@@ -16,6 +16,7 @@ void InstallAdditions() {
         AddRunLoopMethods();
         AddRunningApplicationMethods();
         AddPasteboardMethods();
+        AddPasteboardItemMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();

@@ -19,6 +19,7 @@ void AddProcessInfoMethods();
 void AddRunLoopMethods();
 void AddRunningApplicationMethods();
 void AddPasteboardMethods();
+void AddPasteboardItemMethods();
 void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();

@@ -48,6 +48,34 @@ TEST_F(NSPasteboardTest, StringsAndDataReadBack) {
     EXPECT_EQ(board->StringData("x.absent"), "");
 }
 
+Ref<Cocoa::NSPasteboardItem> itemWith(const String& text) {
+    auto item = framework::New<Cocoa::NSPasteboardItem>(
+        objc::send<objc::Id>(objc::lookUpClass("NSPasteboardItem"), "new"), true);
+    objc::Owned value = objc::toNSString(text), type = objc::toNSString("x.item");
+    objc::send<objc::BOOL>(item->id(), "setString:forType:", value.get(), type.get());
+    return item;
+}
+
+TEST_F(NSPasteboardTest, WrittenItemsComeBackInOrder) {
+    board->ClearContents();
+    EXPECT_TRUE(board->Items().empty());
+    std::vector<Ref<Cocoa::NSPasteboardItem>> written = {itemWith("one"), itemWith("two"), itemWith("three")};
+    std::vector<Ref<Cocoa::NSObject>> objects(written.begin(), written.end());
+    EXPECT_TRUE(board->WriteObjects(framework::New<Cocoa::NSArray>(objects)));
+
+    auto items = board->Items();
+    ASSERT_EQ(items.size(), 3u);
+    for (size_t index = 0; index < items.size(); ++index) EXPECT_EQ(items[index]->id(), written[index]->id());
+    EXPECT_EQ(board->IndexOf(written[1]), 1u);
+    EXPECT_EQ(board->IndexOf(itemWith("elsewhere")), 2147483647u);
+    EXPECT_TRUE(board->CanReadItem({"x.item"}));
+    EXPECT_EQ(board->StringData("x.item"), "three");  // the server keeps the last item's data per type
+
+    board->ClearContents();
+    EXPECT_TRUE(board->Items().empty());
+    EXPECT_FALSE(board->CanReadItem({"x.item"}));
+}
+
 TEST_F(NSPasteboardTest, EmptyTypeListsAnswerWithoutASend) {
     auto nothing = framework::New<Cocoa::NSPasteboard>(nullptr, false);
     EXPECT_THROW(nothing->AvailableType({}), framework::NilObjectException);
