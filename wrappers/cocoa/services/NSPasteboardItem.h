@@ -11,10 +11,10 @@ class NSData;
 class NSPasteboardItem : public NSObject {
 public:
     using NSObject::NSObject;
-    NSPasteboardItem() { NSPasteboardItem::Constructor(); }  // a new, empty item
+    NSPasteboardItem() = default;  // holds nothing until a Constructor binds an item
 
     using NSObject::Constructor;
-    virtual void Constructor();
+    virtual void Constructor();  // a new, empty item
 
     virtual framework::String AvailableTypeFromArray(const framework::Ref<NSArray>& types);  // "" for none
     virtual framework::Ref<NSData> DataForType(const framework::String& type);                // always a wrapper

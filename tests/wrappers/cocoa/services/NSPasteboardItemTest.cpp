@@ -14,6 +14,7 @@ namespace {
 
 TEST(NSPasteboardItem, KeepsItsTypesInOrderAndAnswersNilForAnAbsentOne) {
     auto item = New<Cocoa::NSPasteboardItem>();
+    item->Constructor();
     ASSERT_NE(item->id(), nullptr);
     EXPECT_EQ(item->Types()->Count(), 0);
     EXPECT_TRUE(item->SetStringForType("x.second", "two"));
