@@ -1,8 +1,9 @@
 #include <dlfcn.h>
 
+#include <vector>
+
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
-#include "platform/gnustep/RunLoopModes.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -19,6 +20,16 @@ objc::Id foundationMode(const char* name) {
 bool isCommon(objc::Id mode) {
     static const objc::Id common = foundationMode("NSRunLoopCommonModes");
     return mode && common && objc::send<objc::BOOL>(mode, "isEqualToString:", common);
+}
+
+// Foundation's loop runs only concrete modes: the common modes stand for the default, modal-panel and
+// event-tracking modes; any other mode stands for itself.
+std::vector<objc::Id> concreteModes(objc::Id mode) {
+    if (!isCommon(mode)) return {mode};
+    static const std::vector<objc::Id> common = {foundationMode("NSDefaultRunLoopMode"),
+                                                 foundationMode("NSModalPanelRunLoopMode"),
+                                                 foundationMode("NSEventTrackingRunLoopMode")};
+    return common;
 }
 
 Original originalAddPort, originalRemovePort, originalAddTimer, originalPerform;
@@ -63,14 +74,6 @@ void perform(objc::Id self, objc::Sel selector, objc::Sel action, objc::Id targe
 objc::Id getCFRunLoop(objc::Id self, objc::Sel) noexcept { return self; }
 
 }  // namespace
-
-std::vector<objc::Id> concreteModes(objc::Id mode) {
-    if (!isCommon(mode)) return {mode};
-    static const std::vector<objc::Id> common = {foundationMode("NSDefaultRunLoopMode"),
-                                                 foundationMode("NSModalPanelRunLoopMode"),
-                                                 foundationMode("NSEventTrackingRunLoopMode")};
-    return common;
-}
 
 void AddRunLoopMethods() {
     objc::ClassRef cls = objc::lookUpClass("NSRunLoop");
