@@ -19,6 +19,7 @@
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/RunningProcess.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -26,25 +27,7 @@ namespace {
 
 constexpr UInt32 runningProcess = 1;  // the high word of every serial number this layer hands out
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string procPath(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
-
-// A process that runs a program: kernel threads and processes that have quit have no command line.
-bool isRunning(pid_t pid) {
-    if (pid <= 0) return false;
-    int fd = open(procPath(pid, "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char first = 0;
-    bool running = read(fd, &first, 1) == 1;
-    close(fd);
-    return running;
-}
+bool isRunning(pid_t pid) { return gnustep::RunningProcess(pid).IsRunning(); }
 
 bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) {
     if (!psn) return false;
@@ -52,62 +35,6 @@ bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) {
     else if (psn->highLongOfPSN == runningProcess) pid = static_cast<pid_t>(psn->lowLongOfPSN);
     else return false;
     return isRunning(pid);
-}
-
-// Every process id, in ascending order; whether each runs a program is asked only as needed, since
-// reading a busy process's command line can take a while.
-std::vector<pid_t> processIds() {
-    std::vector<pid_t> pids;
-    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
-    while (dirent* entry = proc ? readdir(proc.get()) : nullptr) {
-        std::string name = entry->d_name;
-        if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit)) pids.push_back(std::stoi(name));
-    }
-    std::sort(pids.begin(), pids.end());
-    return pids;
-}
-
-// The program file; empty when it cannot be read (another user's process).
-std::string programOf(pid_t pid) {
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink(procPath(pid, "exe").c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "";
-    std::string path(buffer.data(), static_cast<std::size_t>(length));
-    const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
-        path.resize(path.size() - deleted.size());
-    return path;
-}
-
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// ".../Name.app/Contents/MacOS/program" lies in the bundle ".../Name.app".
-std::string bundleOf(const std::string& program) {
-    const std::string inside = ".app/Contents/MacOS/";
-    std::size_t at = program.rfind(inside);
-    return at == std::string::npos ? "" : program.substr(0, at + 4);
-}
-
-// Not the kernel's 15-byte name: a program called "Pro Tools" must be found by its whole name.
-std::string nameOf(pid_t pid) {
-    std::string program = programOf(pid);
-    if (std::string bundle = bundleOf(program); !bundle.empty()) return baseName(bundle.substr(0, bundle.size() - 4));
-    if (!program.empty()) return baseName(program);
-    std::string commandLine = readFile(procPath(pid, "cmdline"));
-    return baseName(commandLine.substr(0, commandLine.find('\0')));
-}
-
-
-// The parent's process id, from the fields after the program name in /proc/<pid>/stat; 0 when unknown.
-pid_t parentOf(pid_t pid) {
-    std::string stat = readFile(procPath(pid, "stat"));
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    return parent;
 }
 
 using Dictionary = CoreFoundation::Owned<CFMutableDictionaryRef>;
@@ -159,7 +86,7 @@ OSErr GetNextProcess(ProcessSerialNumber* psn) {
     pid_t after = 0;
     if (psn->highLongOfPSN == runningProcess) after = static_cast<pid_t>(psn->lowLongOfPSN);
     else if (psn->highLongOfPSN != kNoProcess || psn->lowLongOfPSN != kNoProcess) return paramErr;
-    std::vector<pid_t> pids = processIds();
+    std::vector<pid_t> pids = gnustep::RunningProcess::AllIds();
     for (auto next = std::upper_bound(pids.begin(), pids.end(), after); next != pids.end(); ++next) {
         if (!isRunning(*next)) continue;
         *psn = {runningProcess, static_cast<UInt32>(*next)};
@@ -201,7 +128,7 @@ OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
     pid_t pid = 0;
     if (!name) return paramErr;
     if (!pidOf(psn, pid)) return procNotFound;
-    std::string text = nameOf(pid);
+    std::string text = gnustep::RunningProcess(pid).Name();
     if (!isRunning(pid)) return procNotFound;  // it quit while its name was read
     *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(text)).take()));
     return noErr;
@@ -211,9 +138,9 @@ OSStatus GetProcessBundleLocation(const ProcessSerialNumber* psn, FSRef* locatio
     pid_t pid = 0;
     if (!location) return paramErr;
     if (!pidOf(psn, pid)) return procNotFound;
-    std::string program = programOf(pid);
+    std::string program = gnustep::RunningProcess(pid).Program();
     if (program.empty()) return afpAccessDenied;
-    std::string bundle = bundleOf(program);
+    std::string bundle = gnustep::RunningProcess::BundleOf(program);
     carbon::ReferenceTable::Shared().Fill(bundle.empty() ? program : bundle, location);
     return noErr;
 }
@@ -223,14 +150,14 @@ CFDictionaryRef ProcessInformationCopyDictionary(const ProcessSerialNumber* psn,
     if (!pidOf(psn, pid)) return nullptr;
     Dictionary info{CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks)};
     setNumber(info, "pid", pid);
-    pid_t parent = parentOf(pid);
+    pid_t parent = gnustep::RunningProcess(pid).Parent();
     setNumber(info, "ParentPSN", isRunning(parent) ? (SInt64{runningProcess} << 32) | parent : 0);
-    setText(info, "CFBundleName", nameOf(pid));
+    setText(info, "CFBundleName", gnustep::RunningProcess(pid).Name());
     setBoolean(info, "IsHiddenAttr", false);
     setBoolean(info, "RequiresCarbon", false);
-    std::string program = programOf(pid);
+    std::string program = gnustep::RunningProcess(pid).Program();
     if (!program.empty()) setText(info, "CFBundleExecutable", program);
-    if (std::string bundle = bundleOf(program); !bundle.empty()) {
+    if (std::string bundle = gnustep::RunningProcess::BundleOf(program); !bundle.empty()) {
         setText(info, "BundlePath", bundle);
         addBundleKeys(info, bundle);
     }

@@ -99,17 +99,6 @@ objc::ClassRef sourceClass() {
     return cls;
 }
 
-// Foundation's loop performs only in concrete modes: the common modes stand for the platform's common set.
-void addModes(std::vector<objc::Id>& modes, objc::Id mode) {
-    static const std::vector<objc::Id> common = {toId(foundationMode("NSDefaultRunLoopMode")),
-                                                 toId(foundationMode("NSModalPanelRunLoopMode")),
-                                                 toId(foundationMode("NSEventTrackingRunLoopMode"))};
-    if (objc::send<objc::BOOL>(mode, "isEqualToString:", toId(kCFRunLoopCommonModes)))
-        modes.insert(modes.end(), common.begin(), common.end());
-    else
-        modes.push_back(mode);
-}
-
 // Asks each run loop that holds the source to perform it once, in every mode it was added in.
 void schedulePerform(objc::Id source, CFIndex order) {
     std::vector<objc::Id> loops;
@@ -119,7 +108,7 @@ void schedulePerform(objc::Id source, CFIndex order) {
     for (objc::Id loop : loops) {
         std::vector<objc::Id> modes;
         for (const Membership& m : memberships())
-            if (m.source == source && m.runLoop == loop) addModes(modes, m.mode.get());
+            if (m.source == source && m.runLoop == loop) modes.push_back(m.mode.get());  // the run loop expands the common modes
         objc::Id array = objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:count:", modes.data(),
                                               static_cast<objc::NSUInteger>(modes.size()));
         objc::send(loop, "performSelector:target:argument:order:modes:", objc::selector(kPerform), source, objc::Id{},

@@ -13,6 +13,10 @@ void InstallAdditions() {
         AddFileWrapperMethods();
         AddLocaleMethods();
         AddProcessInfoMethods();
+        AddRunLoopMethods();
+        AddRunningApplicationMethods();
+        AddPasteboardMethods();
+        AddPasteboardItemMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();

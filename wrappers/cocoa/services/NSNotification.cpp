@@ -42,4 +42,14 @@ framework::Ref<NSDictionary> NSNotification::UserInfo() const {
     return info ? framework::New<NSDictionary>(info, false) : nullptr;
 }
 
+framework::Ref<framework::Dictionary> NSNotification::Operator_ConvertDictionary() const {
+    auto converted = framework::New<framework::Dictionary>();
+    converted->SetValue("Name", Name());
+    converted->SetValue("AssociatedObject", framework::Variant(AssociatedObject()));
+    if (auto info = UserInfo()) converted->SetValue("UserInfo", info->VariantValue());
+    return converted;
+}
+
+framework::Variant NSNotification::VariantValue() const { return framework::Variant(Operator_ConvertDictionary()); }
+
 }  // namespace Cocoa

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/framework/Dictionary.h"
 #include "wrappers/core/NSObject.h"
 
 namespace Cocoa {
@@ -18,6 +19,10 @@ public:
     framework::String Name() const;
     framework::Ref<NSObject> AssociatedObject() const;  // a plain wrapper; nil when there is none
     framework::Ref<NSDictionary> UserInfo() const;      // nil when there is none
+
+    // "Name", "AssociatedObject" (always present, nil without an object) and, with user info, "UserInfo".
+    framework::Ref<framework::Dictionary> Operator_ConvertDictionary() const;
+    framework::Variant VariantValue() const override;
 
     framework::String ClassName() const override { return "Cocoa.NSNotification"; }
 

@@ -44,4 +44,10 @@ void NSNotificationCenter::RemoveObserver(const framework::Ref<NSObject>& observ
     objc::send(id(), "removeObserver:", NativeOf(observer.get()));
 }
 
+void NSNotificationCenter::RemoveObserver(const framework::Ref<NSObject>& observer, const framework::String& name,
+                                          const framework::Ref<NSObject>& object) {
+    objc::Owned text = name.IsEmpty() ? objc::Owned() : objc::toNSString(name);
+    objc::send(id(), "removeObserver:name:object:", NativeOf(observer.get()), text.get(), NativeOf(object.get()));
+}
+
 }  // namespace Cocoa

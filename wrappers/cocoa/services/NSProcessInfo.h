@@ -5,6 +5,9 @@
 
 namespace Cocoa {
 
+class NSArray;
+class NSDictionary;
+
 // The process's information object.
 class NSProcessInfo : public NSObject {
 public:
@@ -19,10 +22,36 @@ public:
 
     // The one wrapper of the shared process-information object, made on the first call and kept.
     static framework::Ref<NSProcessInfo> ProcessInfo();
+
+    virtual void DisableAutomaticTermination(const framework::String& reason);
+    virtual void DisableSuddenTermination();
+    virtual void EnableAutomaticTermination(const framework::String& reason);
+    virtual void EnableSuddenTermination();
+
+    uint32_t ActiveProcessorCount() const;
+    framework::Ref<NSArray> Arguments() const;  // nil when the platform answers nil
+    bool AutomaticTerminationSupportEnabled() const;
+    void AutomaticTerminationSupportEnabled(bool enabled);
+    framework::Ref<NSDictionary> Environment() const;  // nil when the platform answers nil
+    framework::String GloballyUniqueString() const;
+    framework::String HostName() const;
+    uint32_t OperatingSystem() const;
+    framework::String OperatingSystemName() const;
     // All zero where the system does not answer "operatingSystemVersion".
     OSVersion OperatingSystemVersion() const;
+    framework::String OperatingSystemVersionString() const;
+    uint64_t PhysicalMemory() const;
+    int32_t ProcessIdentifier() const;
+    framework::String ProcessName() const;
+    void ProcessName(const framework::String& name);
+    uint32_t ProcessorCount() const;
+    double SystemUptime() const;  // seconds since boot
 
     framework::String ClassName() const override { return "Cocoa.NSProcessInfo"; }
+
+private:
+    objc::Id receiver() const;  // the native object; NilObjectException for a wrapper of nothing
+    framework::String text(const char* selector) const;
 };
 
 }  // namespace Cocoa
