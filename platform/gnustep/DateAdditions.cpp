@@ -8,9 +8,12 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -462,6 +465,100 @@ void setDayPeriodName(objc::Id self, objc::Sel selector, objc::Id name) noexcept
     });
 }
 
+// Every name list a formatter takes. GNUstep rebuilds its ICU formatter on a change of format, zone,
+// locale or calendar and so drops the names set before: each is kept and set again after such a change.
+constexpr const char* kNameSetters[] = {
+    "setAMSymbol:", "setPMSymbol:", "setEraSymbols:", "setLongEraSymbols:", "setMonthSymbols:",
+    "setShortMonthSymbols:", "setVeryShortMonthSymbols:", "setStandaloneMonthSymbols:",
+    "setShortStandaloneMonthSymbols:", "setVeryShortStandaloneMonthSymbols:", "setQuarterSymbols:",
+    "setShortQuarterSymbols:", "setStandaloneQuarterSymbols:", "setShortStandaloneQuarterSymbols:",
+    "setWeekdaySymbols:", "setShortWeekdaySymbols:", "setVeryShortWeekdaySymbols:", "setStandaloneWeekdaySymbols:",
+    "setShortStandaloneWeekdaySymbols:", "setVeryShortStandaloneWeekdaySymbols:",
+};
+constexpr const char* kRebuildingSetters[] = {"setDateFormat:", "setTimeZone:", "setLocale:", "setCalendar:"};
+constexpr const char* kDefaultDate = "defaultDate";
+constexpr const char* kGregorianStartDate = "gregorianStartDate";
+Original nameOriginals[std::size(kNameSetters)];
+Original rebuildingOriginals[std::size(kRebuildingSetters)];
+
+template <std::size_t N>
+std::size_t indexOf(const char* const (&selectors)[N], objc::Sel selector) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::strcmp(selectors[i], sel_getName(selector)) == 0) return i;
+    throw std::logic_error(std::string("No replacement for ") + sel_getName(selector));
+}
+
+UDate millisecondsOf(objc::Id date) { return objc::send<double>(date, "timeIntervalSince1970") * 1000.0; }
+
+void applyGregorianChange(objc::Id formatter) {
+    objc::Id start = KeptState::Object(formatter, kGregorianStartDate);
+    UDateFormat* format = icuFormatter(formatter);
+    if (!start || !format) return;
+    UErrorCode status = U_ZERO_ERROR;
+    UCalendar* calendar = ucal_clone(udat_getCalendar(format), &status);
+    ucal_setGregorianChange(calendar, millisecondsOf(start), &status);
+    if (U_SUCCESS(status)) udat_setCalendar(format, calendar);
+    ucal_close(calendar);
+}
+
+void applyNames(objc::Id formatter, std::size_t list, objc::Id names) {
+    if (nameOriginals[list].imp)
+        nameOriginals[list].call<void>(formatter, sel_registerName(kNameSetters[list]), names);
+}
+
+void setNames(objc::Id self, objc::Sel selector, objc::Id names) noexcept {
+    guarded<int>("names", 0, [&] {
+        KeptState::SetObject(self, sel_getName(selector), names);
+        applyNames(self, indexOf(kNameSetters, selector), names);
+        return 0;
+    });
+}
+
+void setRebuilding(objc::Id self, objc::Sel selector, objc::Id value) noexcept {
+    guarded<int>("formatter setting", 0, [&] {
+        rebuildingOriginals[indexOf(kRebuildingSetters, selector)].call<void>(self, selector, value);
+        for (std::size_t i = 0; i < std::size(kNameSetters); ++i)
+            if (objc::Id names = KeptState::Object(self, kNameSetters[i])) applyNames(self, i, names);
+        applyGregorianChange(self);
+        return 0;
+    });
+}
+
+// -defaultDate and -gregorianStartDate, which GNUstep answers nil whatever was set.
+objc::Id keptDate(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("kept date", nullptr, [&] { return KeptState::Object(self, sel_getName(selector)); });
+}
+
+void setDefaultDate(objc::Id self, objc::Sel, objc::Id date) noexcept {
+    guarded<int>("setDefaultDate:", 0, [&] {
+        KeptState::SetObject(self, kDefaultDate, date);
+        return 0;
+    });
+}
+
+void setGregorianStartDate(objc::Id self, objc::Sel, objc::Id date) noexcept {
+    guarded<int>("setGregorianStartDate:", 0, [&] {
+        KeptState::SetObject(self, kGregorianStartDate, date);
+        applyGregorianChange(self);
+        return 0;
+    });
+}
+
+// Parses the whole text over a calendar set to the default date, so that fields the text lacks come from it.
+objc::Id parsedOverDefault(UDateFormat* format, objc::Id text, objc::Id base) {
+    std::u16string chars = utf16(utf8(text));
+    UErrorCode status = U_ZERO_ERROR;
+    UCalendar* calendar = ucal_clone(udat_getCalendar(format), &status);
+    ucal_setMillis(calendar, millisecondsOf(base), &status);
+    int32_t position = 0;
+    udat_parseCalendar(format, calendar, reinterpret_cast<const UChar*>(chars.data()),
+                       static_cast<int32_t>(chars.size()), &position, &status);
+    UDate parsed = ucal_getMillis(calendar, &status);
+    ucal_close(calendar);
+    if (U_FAILURE(status) || chars.empty() || position != static_cast<int32_t>(chars.size())) return nullptr;
+    return objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", parsed / 1000.0);
+}
+
 constexpr objc::NSUInteger kBehavior10_0 = 1000;
 Original originalStringFromDate, originalDateFromString;
 
@@ -480,7 +577,12 @@ objc::Id stringFromDate(objc::Id self, objc::Sel selector, objc::Id date) noexce
 
 objc::Id dateFromString(objc::Id self, objc::Sel selector, objc::Id text) noexcept {
     return guarded<objc::Id>("dateFromString:", nullptr, [&]() -> objc::Id {
-        if (!usesOlderFormats(self)) return originalDateFromString.call<objc::Id>(self, selector, text);
+        if (!usesOlderFormats(self)) {
+            objc::Id base = KeptState::Object(self, kDefaultDate);
+            UDateFormat* format = base && text ? icuFormatter(self) : nullptr;
+            if (format) return parsedOverDefault(format, text, base);
+            return originalDateFromString.call<objc::Id>(self, selector, text);
+        }
         objc::Id date = nullptr;
         bool parsed = objc::send<objc::BOOL>(self, "getObjectValue:forString:errorDescription:", &date, text,
                                              static_cast<objc::Id*>(nullptr)) &
@@ -509,6 +611,16 @@ void AddDateFormatterMethods() {
         replace(formatter, list.setter, objc::function_cast<objc::Imp>(&setWeekdayNames));
     replace(formatter, "setAMSymbol:", objc::function_cast<objc::Imp>(&setDayPeriodName));
     replace(formatter, "setPMSymbol:", objc::function_cast<objc::Imp>(&setDayPeriodName));
+    KeptState::RegisterClass(formatter);
+    for (std::size_t i = 0; i < std::size(kNameSetters); ++i)
+        nameOriginals[i] = replace(formatter, kNameSetters[i], objc::function_cast<objc::Imp>(&setNames));
+    for (std::size_t i = 0; i < std::size(kRebuildingSetters); ++i)
+        rebuildingOriginals[i] =
+            replace(formatter, kRebuildingSetters[i], objc::function_cast<objc::Imp>(&setRebuilding));
+    replace(formatter, "defaultDate", objc::function_cast<objc::Imp>(&keptDate));
+    replace(formatter, "gregorianStartDate", objc::function_cast<objc::Imp>(&keptDate));
+    replace(formatter, "setDefaultDate:", objc::function_cast<objc::Imp>(&setDefaultDate));
+    replace(formatter, "setGregorianStartDate:", objc::function_cast<objc::Imp>(&setGregorianStartDate));
     originalStringFromDate = replace(formatter, "stringFromDate:", objc::function_cast<objc::Imp>(&stringFromDate));
     originalDateFromString = replace(formatter, "dateFromString:", objc::function_cast<objc::Imp>(&dateFromString));
 }

@@ -62,6 +62,32 @@ TEST(NSDateFormatter, NamesSetReadBackAndShow) {
     EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(13 * 3600)), "nachm.");
 }
 
+TEST(NSDateFormatter, SetNamesSurviveALaterChangeOfFormatZoneOrLocale) {
+    auto formatter = inUTC("EEEE");
+    std::vector<String> days = {"D1", "D2", "D3", "D4", "D5", "D6", "D7"};
+    formatter->WeekdaySymbols(New<NSArray>(days));
+    formatter->AMSymbol("vorm.");
+    formatter->DateFormat("EEEE a");
+    formatter->TimeZone(Cocoa::NSTimeZone::CreateFromName("Europe/Berlin"));
+    formatter->Locale(New<Cocoa::NSLocale>(String("de_DE")));
+    EXPECT_EQ(formatter->WeekdaySymbols()->Operator_ConvertStrings(), days);
+    EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "D5 vorm.");  // 01:00 on a Thursday in Berlin
+}
+
+TEST(NSDateFormatter, DefaultAndGregorianStartDatesReadBackAndTheDefaultFillsMissingFields) {
+    auto formatter = inUTC("HH:mm");
+    EXPECT_EQ(formatter->DefaultDate(), nullptr);
+    EXPECT_EQ(formatter->DateValue("10:30")->TimeIntervalSince1970(), 10 * 3600 + 30 * 60);
+    formatter->DefaultDate(NSDate::DateSince1970(1580688000));  // 2020-02-03
+    formatter->GregorianStartDate(NSDate::DateSince1970(-12219292800));
+    EXPECT_EQ(formatter->DefaultDate()->TimeIntervalSince1970(), 1580688000);
+    EXPECT_EQ(formatter->GregorianStartDate()->TimeIntervalSince1970(), -12219292800);
+    EXPECT_EQ(formatter->DateValue("10:30")->TimeIntervalSince1970(), 1580688000 + 10 * 3600 + 30 * 60);
+    EXPECT_EQ(formatter->DateValue("junk"), nullptr);
+    formatter->DefaultDate(nullptr);
+    EXPECT_EQ(formatter->DefaultDate(), nullptr);
+}
+
 TEST(NSDateFormatter, SettingsReadBack) {
     auto formatter = inUTC("yyyy");
     formatter->DateStyle(NSDateFormatter::NSDateFormatterLongStyle);
