@@ -516,7 +516,8 @@ void setNames(objc::Id self, objc::Sel selector, objc::Id names) noexcept {
 
 void setRebuilding(objc::Id self, objc::Sel selector, objc::Id value) noexcept {
     guarded<int>("formatter setting", 0, [&] {
-        rebuildingOriginals[indexOf(kRebuildingSetters, selector)].call<void>(self, selector, value);
+        const Original& original = rebuildingOriginals[indexOf(kRebuildingSetters, selector)];
+        if (original.imp) original.call<void>(self, selector, value);
         for (std::size_t i = 0; i < std::size(kNameSetters); ++i)
             if (objc::Id names = KeptState::Object(self, kNameSetters[i])) applyNames(self, i, names);
         applyGregorianChange(self);
