@@ -102,6 +102,12 @@ TEST(NSRunningApplicationOfThisProcess, AnswersFromTheSharedApplication) {
     objc::Id image = objc::send<objc::Id>(shared, "applicationIconImage");
     auto icon = current->Icon();
     EXPECT_EQ(icon ? icon->id() : nullptr, image);
+
+    // Launching happens as the application's run loop first starts: run it once and stop at once.
+    objc::send(shared, "performSelector:withObject:afterDelay:", objc::selector("stop:"), objc::Id{}, 0.0);
+    objc::send(shared, "run");
+    EXPECT_TRUE(current->FinishedLaunching());
+    EXPECT_TRUE(current->OwnsMenuBar());
 }
 
 TEST(NSRunningApplication, LookupsThatFindNothingAnswerNil) {
