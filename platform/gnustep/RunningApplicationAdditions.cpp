@@ -147,6 +147,52 @@ objc::BOOL activateWithOptions(Id self, Sel, objc::NSUInteger) noexcept {
     });
 }
 
+// Another process's GUI is not knowable from here, so it answers as a plain process does: no dock
+// presence, never active or hidden, no menu bar, nothing left to launch, no icon.
+constexpr objc::NSInteger kProhibitedPolicy = 2;
+
+objc::BOOL launched(Id application) { return instanceVariable<objc::BOOL>(application, "_app_is_launched"); }
+
+objc::NSInteger activationPolicy(Id self, Sel) noexcept {
+    return guarded<objc::NSInteger>("activationPolicy", kProhibitedPolicy, [&] {
+        Id application = ownApplication(self);
+        return application ? objc::send<objc::NSInteger>(application, "activationPolicy") : kProhibitedPolicy;
+    });
+}
+
+template <const char* Selector>
+objc::BOOL askOwnApplication(Id self, Sel) noexcept {
+    return guarded<objc::BOOL>(Selector, 0, [&]() -> objc::BOOL {
+        Id application = ownApplication(self);
+        return application ? objc::send<objc::BOOL>(application, Selector) : 0;
+    });
+}
+
+constexpr char kIsActive[] = "isActive";
+constexpr char kIsHidden[] = "isHidden";
+
+objc::BOOL ownsMenuBar(Id self, Sel) noexcept {
+    return guarded<objc::BOOL>("ownsMenuBar", 0, [&]() -> objc::BOOL {
+        Id application = ownApplication(self);
+        return application ? launched(application) : 0;
+    });
+}
+
+objc::BOOL isFinishedLaunching(Id self, Sel) noexcept {
+    return guarded<objc::BOOL>("isFinishedLaunching", 0, [&]() -> objc::BOOL {
+        if (processOf(self).Id() != getpid()) return 1;
+        Id application = ownApplication(self);
+        return application ? launched(application) : 0;
+    });
+}
+
+Id icon(Id self, Sel) noexcept {
+    return guarded<Id>("icon", nullptr, [&]() -> Id {
+        Id application = ownApplication(self);
+        return application ? objc::send<Id>(application, "applicationIconImage") : nullptr;
+    });
+}
+
 objc::ClassRef applicationClass() {
     static objc::ClassRef cls = [] {
         if (objc::ClassRef existing = objc::lookUpClass(kClassName)) return existing;
@@ -168,6 +214,12 @@ objc::ClassRef applicationClass() {
         method("activateWithOptions:", objc::function_cast<objc::Imp>(&activateWithOptions), "c24@0:8Q16");
         method("hide", objc::function_cast<objc::Imp>(&actOnOwnApplication<kHide>), "c16@0:8");
         method("unhide", objc::function_cast<objc::Imp>(&actOnOwnApplication<kUnhide>), "c16@0:8");
+        method("activationPolicy", objc::function_cast<objc::Imp>(&activationPolicy), "q16@0:8");
+        method("isActive", objc::function_cast<objc::Imp>(&askOwnApplication<kIsActive>), "c16@0:8");
+        method("isHidden", objc::function_cast<objc::Imp>(&askOwnApplication<kIsHidden>), "c16@0:8");
+        method("ownsMenuBar", objc::function_cast<objc::Imp>(&ownsMenuBar), "c16@0:8");
+        method("isFinishedLaunching", objc::function_cast<objc::Imp>(&isFinishedLaunching), "c16@0:8");
+        method("icon", objc::function_cast<objc::Imp>(&icon), "@16@0:8");
         return builder.Register();
     }();
     return cls;

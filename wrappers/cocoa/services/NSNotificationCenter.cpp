@@ -1,5 +1,6 @@
 #include "wrappers/cocoa/services/NSNotificationCenter.h"
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/services/NSNotification.h"
@@ -24,30 +25,35 @@ framework::Ref<NSNotificationCenter> NSNotificationCenter::DefaultCenter() {
     return *shared;
 }
 
+objc::Id NSNotificationCenter::receiver() const {
+    if (!id()) throw framework::NilObjectException("The notification centre is nil");
+    return id();
+}
+
 void NSNotificationCenter::PostNotification(const framework::Ref<NSNotification>& notification) {
-    objc::send(id(), "postNotification:", NativeOf(notification.get()));
+    objc::send(receiver(), "postNotification:", NativeOf(notification.get()));
 }
 
 void NSNotificationCenter::PostNotification(const framework::String& name, const framework::Ref<NSObject>& object) {
     objc::Owned text = objc::toNSString(name);
-    objc::send(id(), "postNotificationName:object:", text.get(), NativeOf(object.get()));
+    objc::send(receiver(), "postNotificationName:object:", text.get(), NativeOf(object.get()));
 }
 
 void NSNotificationCenter::PostNotification(const framework::String& name, const framework::Ref<NSObject>& object,
                                             const framework::Ref<NSDictionary>& userInfo) {
     objc::Owned text = objc::toNSString(name);
-    objc::send(id(), "postNotificationName:object:userInfo:", text.get(), NativeOf(object.get()),
+    objc::send(receiver(), "postNotificationName:object:userInfo:", text.get(), NativeOf(object.get()),
                NativeOf(userInfo.get()));
 }
 
 void NSNotificationCenter::RemoveObserver(const framework::Ref<NSObject>& observer) {
-    objc::send(id(), "removeObserver:", NativeOf(observer.get()));
+    objc::send(receiver(), "removeObserver:", NativeOf(observer.get()));
 }
 
 void NSNotificationCenter::RemoveObserver(const framework::Ref<NSObject>& observer, const framework::String& name,
                                           const framework::Ref<NSObject>& object) {
     objc::Owned text = name.IsEmpty() ? objc::Owned() : objc::toNSString(name);
-    objc::send(id(), "removeObserver:name:object:", NativeOf(observer.get()), text.get(), NativeOf(object.get()));
+    objc::send(receiver(), "removeObserver:name:object:", NativeOf(observer.get()), text.get(), NativeOf(object.get()));
 }
 
 }  // namespace Cocoa

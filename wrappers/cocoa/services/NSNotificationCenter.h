@@ -31,6 +31,7 @@ public:
 
 private:
     static objc::ClassRef ClassRef();
+    objc::Id receiver() const;  // NilObjectException for a wrapper of nothing
 };
 
 }  // namespace Cocoa

@@ -7,6 +7,7 @@
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/services/NSPasteboardItem.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/FileManager.h"
 #include "wrappers/core/Frameworks.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -51,6 +52,12 @@ Ref<NSPasteboard> NSPasteboard::GetPasteboard(const String& data, const String& 
     auto bytes = framework::New<NSData>(data);
     objc::Owned native = objc::toNSString(type);
     return created(objc::send<Id>(ClassRef(), "pasteboardByFilteringData:ofType:", bytes->id(), native.get()));
+}
+
+Ref<NSPasteboard> NSPasteboard::GetPasteboard(const Ref<framework::FolderItem>& file) {
+    if (!file) return nullptr;
+    objc::Owned path = objc::toNSString(FileManager::POSIXPath(file));
+    return created(objc::send<Id>(ClassRef(), "pasteboardByFilteringFile:", path.get()));
 }
 
 // Each getter looks its pasteboard's name up on its first use only and keeps it.

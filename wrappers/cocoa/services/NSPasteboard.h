@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/framework/FolderItem.h"
 #include "wrappers/core/NSObject.h"
 
 namespace Cocoa {
@@ -23,6 +24,8 @@ public:
     static framework::Ref<NSPasteboard> GetPasteboard(const framework::String& name);
     static framework::Ref<NSPasteboard> GetPasteboard(const framework::Ref<NSPasteboard>& pasteboard);
     static framework::Ref<NSPasteboard> GetPasteboard(const framework::String& data, const framework::String& type);
+    // The file's contents filtered into the types it can be read as; nil for a nil file, sending nothing.
+    static framework::Ref<NSPasteboard> GetPasteboard(const framework::Ref<framework::FolderItem>& file);
 
     static framework::Ref<NSPasteboard> DragPboard();
     static framework::Ref<NSPasteboard> FindPboard();

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -111,6 +112,15 @@ TEST(NSNotificationCenter, TheDefaultCentreIsOneWrapper) {
     auto center = Cocoa::NSNotificationCenter::DefaultCenter();
     EXPECT_EQ(center, Cocoa::NSNotificationCenter::DefaultCenter());
     EXPECT_NE(center->id(), nullptr);
+}
+
+TEST(NSNotificationCenter, AWrapperOfNothingRaisesOnEveryMember) {
+    auto nothing = framework::New<Cocoa::NSNotificationCenter>(nullptr, false);
+    EXPECT_THROW(nothing->PostNotification(Ref<Cocoa::NSNotification>()), framework::NilObjectException);
+    EXPECT_THROW(nothing->PostNotification("x", nullptr), framework::NilObjectException);
+    EXPECT_THROW(nothing->PostNotification("x", nullptr, nullptr), framework::NilObjectException);
+    EXPECT_THROW(nothing->RemoveObserver(nullptr), framework::NilObjectException);
+    EXPECT_THROW(nothing->RemoveObserver(nullptr, "x", nullptr), framework::NilObjectException);
 }
 
 TEST(Ownership, NotificationWrappersLeaveTheCountAsTheyFoundIt) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
@@ -107,6 +111,18 @@ TEST(NSPasteboard, NamesAndConstants) {
                               &Cocoa::NSPasteboard::NSPasteboardURLReadingFileURLsOnlyKey}) {
         EXPECT_FALSE(constant().IsEmpty());
     }
+}
+
+TEST(NSPasteboard, AFileIsFilteredIntoAPasteboard) {
+    EXPECT_EQ(Cocoa::NSPasteboard::GetPasteboard(Ref<framework::FolderItem>()), nullptr);
+
+    std::string path = testing::TempDir() + "filtered.txt";
+    std::ofstream(path) << "filtered";
+    auto filtered = Cocoa::NSPasteboard::GetPasteboard(framework::New<framework::FolderItem>(String(path)));
+    ASSERT_NE(filtered, nullptr);
+    EXPECT_FALSE(filtered->Name().IsEmpty());
+    filtered->ReleaseGlobally();
+    std::remove(path.c_str());
 }
 
 TEST(Ownership, PasteboardWrappersLeaveTheCountAsTheyFoundIt) {

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "tests/harness/SharedApplication.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
+#include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/services/NSRunningApplication.h"
 #include "wrappers/cocoa/system/NSURL.h"
 
@@ -70,6 +72,13 @@ TEST(NSRunningApplication, AChildIsReadAndTerminated) {
     EXPECT_NE(application->ExecutableArchitecture(), 0);
     EXPECT_FALSE(application->Terminated());
     EXPECT_FALSE(application->Activate());  // another process's application is not brought forward
+    // Another process answers as a plain one: no GUI of its own can be seen from here.
+    EXPECT_EQ(application->ActivationPolicy(), Cocoa::NSRunningApplication::NSApplicationActivationPolicyProhibited);
+    EXPECT_FALSE(application->Active());
+    EXPECT_FALSE(application->Hidden());
+    EXPECT_FALSE(application->OwnsMenuBar());
+    EXPECT_TRUE(application->FinishedLaunching());
+    EXPECT_EQ(application->Icon(), nullptr);
 
     EXPECT_TRUE(application->Terminate());
     int status = 0;
@@ -78,6 +87,27 @@ TEST(NSRunningApplication, AChildIsReadAndTerminated) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_TRUE(application->Terminated());
     EXPECT_FALSE(application->ForceTerminate());
+}
+
+TEST(NSRunningApplicationOfThisProcess, AnswersFromTheSharedApplication) {
+    objc::Id shared = testing_support::SharedApplication();
+    objc::send(shared, "setActivationPolicy:", objc::NSInteger{1});
+    auto current = Cocoa::NSRunningApplication::CurrentApplication();
+    EXPECT_EQ(current->ActivationPolicy(), Cocoa::NSRunningApplication::NSApplicationActivationPolicyAccessory);
+    EXPECT_EQ(current->Active(), Cocoa::FromBOOL(objc::send<objc::BOOL>(shared, "isActive")));
+    EXPECT_FALSE(current->Hidden());
+    // Not launched yet: the run loop has not finished launching the application.
+    EXPECT_FALSE(current->FinishedLaunching());
+    EXPECT_FALSE(current->OwnsMenuBar());
+    objc::Id image = objc::send<objc::Id>(shared, "applicationIconImage");
+    auto icon = current->Icon();
+    EXPECT_EQ(icon ? icon->id() : nullptr, image);
+
+    // Launching happens as the application's run loop first starts: run it once and stop at once.
+    objc::send(shared, "performSelector:withObject:afterDelay:", objc::selector("stop:"), objc::Id{}, 0.0);
+    objc::send(shared, "run");
+    EXPECT_TRUE(current->FinishedLaunching());
+    EXPECT_TRUE(current->OwnsMenuBar());
 }
 
 TEST(NSRunningApplication, LookupsThatFindNothingAnswerNil) {
