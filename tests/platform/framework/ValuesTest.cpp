@@ -108,6 +108,16 @@ TEST(Variant, ConvertsBetweenValues) {
     EXPECT_EQ(shared.ArrayValue().size(), 2u);  // arrays are references
 }
 
+TEST(Variant, ReadsTextAsANumberWithItsExponent) {
+    struct Case {
+        const char* text;
+        double number;
+    };
+    for (Case c : {Case{"1e30", 1e30}, Case{"-2.5E-3", -0.0025}, Case{"12.9", 12.9}, Case{"7 apples", 7.0},
+                   Case{"abc", 0.0}, Case{"", 0.0}})
+        EXPECT_EQ(Variant(c.text).DoubleValue(), c.number) << c.text;
+}
+
 TEST(Dictionary, KeepsEntryOrderAndMatchesStringKeysWithoutCase) {
     Dictionary d;
     d.SetValue("Name", 1);

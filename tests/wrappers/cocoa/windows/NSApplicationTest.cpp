@@ -103,13 +103,13 @@ objc::Id sheetDelegate() {
     return objc::send<objc::Id>(cls, "new");
 }
 
-// GNUstep does not yet come back from the sheet here (the did-end call is not reached): left out of runs.
-TEST(NSApplication, DISABLED_EndingASheetEndsItsSessionWithTheCode) {
+TEST(NSApplication, EndingASheetEndsItsSessionWithTheCode) {
     window_testing::KillAfter limit(60s);
     auto app = NSApplication::App();
     auto document = panel(), sheet = panel();
     document->OrderFront();
     objc::Owned delegate(sheetDelegate());
+    sheetCode = 0;
     window_testing::FireLater end([&] { app->EndSheet(sheet, 42); });
     app->BeginSheet(sheet, document, delegate.get(), objc::selector("sheetDidEnd:returnCode:contextInfo:"), nullptr);
     EXPECT_EQ(sheetCode, 42);

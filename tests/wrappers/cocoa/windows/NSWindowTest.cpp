@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Window.h"
@@ -7,6 +11,7 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
+#include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 #include "wrappers/core/CocoaClasses.h"
 
@@ -145,13 +150,25 @@ TEST(NSWindow, ActionsSendTheWindowAndFieldEditorNeedsAnObject) {
 }
 
 TEST(NSWindow, AConstructedWindowClosedThenDroppedIsReleasedOnce) {
-    auto window = constructed();
-    objc::Owned kept = objc::retained(window->id());
-    auto withWrapper = objc::retainCount(kept.get());
-    window->Close();
-    EXPECT_EQ(objc::retainCount(kept.get()), withWrapper) << "closing does not release the wrapper's window";
-    window.reset();
-    EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
+    const NSRect content{{0, 0}, {300, 200}};
+    const std::vector<std::pair<const char*, std::function<framework::Ref<NSWindow>()>>> forms{
+        {"without a screen", constructed},
+        {"on a screen",
+         [&] {
+             return framework::New<NSWindow>(content, 3u, NSWindow::NSBackingStoreBuffered, false,
+                                              Cocoa::NSScreen::MainScreen());
+         }},
+    };
+    for (const auto& [name, make] : forms) {
+        SCOPED_TRACE(name);
+        auto window = make();
+        objc::Owned kept = objc::retained(window->id());
+        auto withWrapper = objc::retainCount(kept.get());
+        window->Close();
+        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper) << "closing does not release the wrapper's window";
+        window.reset();
+        EXPECT_EQ(objc::retainCount(kept.get()), withWrapper - 1);
+    }
 }
 
 }  // namespace
