@@ -12,6 +12,7 @@ void InstallAdditions() {
         AddErrorMethods();
         AddFileWrapperMethods();
         AddLocaleMethods();
+        AddMenuMethods();
         AddProcessInfoMethods();
         AddScreenMethods();
         AddStringMethods();

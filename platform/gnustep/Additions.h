@@ -15,6 +15,7 @@ void AddDateFormatterMethods();
 void AddErrorMethods();
 void AddFileWrapperMethods();
 void AddLocaleMethods();
+void AddMenuMethods();
 void AddProcessInfoMethods();
 void AddScreenMethods();
 void AddStringMethods();

@@ -18,8 +18,8 @@ namespace Cocoa {
 namespace {
 const bool registered = RegisterWrapper<NSMenu>("NSMenu");
 
-// Delegate object -> the wrapper that made it, while that wrapper lives: the destructor takes the entry
-// out, so a menu that outlives its wrapper finds no wrapper and gets the defaults.
+// Delegate object -> the wrapper that made it, while that wrapper lives. Entries stay, as the delegate
+// objects do: the destructor clears its wrapper, so a menu that outlives it gets the defaults.
 std::unordered_map<objc::Id, NSMenu*>& delegateMap() {
     static auto* map = new std::unordered_map<objc::Id, NSMenu*>();
     return *map;
@@ -52,7 +52,7 @@ NSMenu::NSMenu(const framework::Ref<framework::gui::MenuItem>& item) {
 }
 
 NSMenu::~NSMenu() {
-    if (delegate_) delegateMap().erase(delegate_);
+    if (delegate_) delegateMap()[delegate_] = nullptr;
 }
 
 void NSMenu::Constructor(const framework::String& title) {
@@ -285,7 +285,7 @@ objc::Id NSMenu::GetDelegate() const { return objc::send<objc::Id>(Operator_Conv
 
 NSMenu* NSMenu::wrapperOf(objc::Id delegate) {
     auto entry = delegateMap().find(delegate);
-    if (entry == delegateMap().end() || !entry->second->Operator_Convert()) return nullptr;
+    if (entry == delegateMap().end() || !entry->second || !entry->second->Operator_Convert()) return nullptr;
     return entry->second;
 }
 
