@@ -142,6 +142,117 @@ void setView(objc::Id self, objc::Sel, objc::Id value) noexcept {
     });
 }
 
+
+// ---- The delegate's reports ----
+
+// GNUstep sends a menu's delegate only menuNeedsUpdate:; the others are sent from here, each only to a
+// delegate that answers it, so menus without such a delegate behave as before.
+objc::Id delegateAnswering(objc::Id menu, const char* selector) {
+    objc::Id delegate = objc::send<objc::Id>(menu, "delegate");
+    return objc::send<objc::BOOL>(delegate, "respondsToSelector:", objc::selector(selector)) ? delegate : nullptr;
+}
+
+bool isOpen(objc::Id menu) { return KeptState::Integer(menu, "open", 0) != 0; }
+
+Original originalDisplay, originalDisplayTransient, originalClose, originalCloseTransient, originalHighlight,
+    originalKeyEquivalent;
+
+void willOpen(objc::Id menu) {
+    if (isOpen(menu)) return;
+    KeptState::SetInteger(menu, "open", 1);
+    KeptState::SetObject(menu, "closedOn", nullptr);
+    if (objc::Id delegate = delegateAnswering(menu, "menuWillOpen:")) objc::send(delegate, "menuWillOpen:", menu);
+}
+
+// Notes the item the menu closes on and answers whether it was open; the report follows the closing.
+bool closing(objc::Id menu) {
+    if (!isOpen(menu)) return false;
+    KeptState::SetInteger(menu, "open", 0);
+    KeptState::SetObject(menu, "closedOn", highlightedItem(menu, nullptr));
+    return true;
+}
+
+void didClose(objc::Id menu) {
+    if (objc::Id delegate = delegateAnswering(menu, "menuDidClose:")) objc::send(delegate, "menuDidClose:", menu);
+}
+
+void display(objc::Id self, objc::Sel selector) noexcept {
+    guarded<bool>("display", false, [&] {
+        willOpen(self);
+        return true;
+    });
+    originalDisplay.call<void>(self, selector);
+}
+
+void displayTransient(objc::Id self, objc::Sel selector) noexcept {
+    guarded<bool>("displayTransient", false, [&] {
+        willOpen(self);
+        return true;
+    });
+    originalDisplayTransient.call<void>(self, selector);
+}
+
+void closeThrough(const Original& original, objc::Id self, objc::Sel selector) noexcept {
+    bool wasOpen = guarded<bool>(objc::selectorName(selector), false, [&] { return closing(self); });
+    original.call<void>(self, selector);
+    if (wasOpen)
+        guarded<bool>(objc::selectorName(selector), false, [&] {
+            didClose(self);
+            return true;
+        });
+}
+
+void close(objc::Id self, objc::Sel selector) noexcept { closeThrough(originalClose, self, selector); }
+
+void closeTransient(objc::Id self, objc::Sel selector) noexcept { closeThrough(originalCloseTransient, self, selector); }
+
+// -[NSMenuView setHighlightedItemIndex:]: a change while the menu is open is reported before it shows.
+void setHighlightedItemIndex(objc::Id self, objc::Sel selector, objc::NSInteger index) noexcept {
+    guarded<bool>("setHighlightedItemIndex:", false, [&] {
+        objc::Id menu = objc::send<objc::Id>(self, "menu");
+        if (!menu || !isOpen(menu) || objc::send<objc::NSInteger>(self, "highlightedItemIndex") == index) return true;
+        if (objc::Id delegate = delegateAnswering(menu, "menu:willHighlightItem:"))
+            objc::send(delegate, "menu:willHighlightItem:", menu, itemAt(menu, index));
+        return true;
+    });
+    originalHighlight.call<void>(self, selector, index);
+}
+
+// The delegate is asked first; YES sends the action it names to its target, NO searches the items.
+objc::BOOL performKeyEquivalent(objc::Id self, objc::Sel selector, objc::Id event) noexcept {
+    constexpr const char* kAsk = "menuHasKeyEquivalent:forEvent:target:action:";
+    int answered = guarded<int>(kAsk, -1, [&] {
+        objc::Id delegate = delegateAnswering(self, kAsk);
+        if (!delegate) return -1;
+        objc::Id target = nullptr;
+        objc::Sel action = nullptr;
+        if (!objc::send<objc::BOOL>(delegate, kAsk, self, event, &target, &action)) return -1;
+        objc::Id app = objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
+        if (action) objc::send<objc::BOOL>(app, "sendAction:to:from:", action, target, self);
+        return 1;
+    });
+    return answered > 0 ? 1 : originalKeyEquivalent.call<objc::BOOL>(self, selector, event);
+}
+
+// Shown as a context menu at the location, made from a right mouse-down there (GNUstep's own
+// popUpMenuPositionItem: shows nothing); YES when the menu closed on an item.
+objc::BOOL popUpMenuPositioningItem(objc::Id self, objc::Sel, objc::Id, Point location, objc::Id view) noexcept {
+    return guarded<objc::BOOL>("popUpMenuPositioningItem:atLocation:inView:", 0, [&]() -> objc::BOOL {
+        objc::Id window = objc::send<objc::Id>(view, "window");
+        if (!window) return 0;
+        Point inWindow = objc::send<Point>(view, "convertPoint:toView:", location, objc::Id{});
+        Point onScreen = objc::send<Point>(window, "convertBaseToScreen:", inWindow);
+        constexpr objc::NSUInteger kRightMouseDown = 3;
+        objc::Id event = objc::send<objc::Id>(
+            objc::lookUpClass("NSEvent"),
+            "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+            kRightMouseDown, onScreen, objc::NSUInteger{0}, 0.0, objc::NSInteger{0},
+            objc::Id{}, objc::NSInteger{0}, objc::NSInteger{1}, 1.0f);
+        objc::send(objc::lookUpClass("NSMenu"), "popUpContextMenu:withEvent:forView:", self, event, view);
+        return KeptState::Object(self, "closedOn") != nullptr;
+    });
+}
+
 }  // namespace
 
 void AddMenuMethods() {
@@ -158,6 +269,14 @@ void AddMenuMethods() {
     add(menu, "setShowsStateColumn:", imp(&setStoredFlag<kShowsStateColumn>), "v20@0:8C16");
     add(menu, kAllowsContextMenuPlugIns, imp(&storedFlag), "C16@0:8");
     add(menu, "setAllowsContextMenuPlugIns:", imp(&setStoredFlag<kAllowsContextMenuPlugIns>), "v20@0:8C16");
+    add(menu, "popUpMenuPositioningItem:atLocation:inView:", imp(&popUpMenuPositioningItem),
+        "C48@0:8@16{_NSPoint=dd}24@40");
+    originalDisplay = replace(menu, "display", imp(&display));
+    originalDisplayTransient = replace(menu, "displayTransient", imp(&displayTransient));
+    originalClose = replace(menu, "close", imp(&close));
+    originalCloseTransient = replace(menu, "closeTransient", imp(&closeTransient));
+    originalKeyEquivalent = replace(menu, "performKeyEquivalent:", imp(&performKeyEquivalent));
+    originalHighlight = replace(objc::lookUpClass("NSMenuView"), "setHighlightedItemIndex:", imp(&setHighlightedItemIndex));
 
     objc::ClassRef item = objc::lookUpClass("NSMenuItem");
     KeptState::RegisterClass(item);
