@@ -17,6 +17,7 @@ void InstallAdditions() {
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();
+        AddToolbarMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
         AddWindowMethods();

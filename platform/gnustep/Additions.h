@@ -20,6 +20,7 @@ void AddProcessInfoMethods();
 void AddScreenMethods();
 void AddStringMethods();
 void AddTimeZoneMethods();
+void AddToolbarMethods();
 void AddURLMethods();
 void AddUserDefaultsMethods();
 void AddWindowMethods();
