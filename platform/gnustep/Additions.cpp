@@ -12,6 +12,7 @@ void InstallAdditions() {
         AddErrorMethods();
         AddFileWrapperMethods();
         AddLocaleMethods();
+        AddMenuMethods();
         AddProcessInfoMethods();
         AddRunLoopMethods();
         AddRunningApplicationMethods();
@@ -20,6 +21,7 @@ void InstallAdditions() {
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();
+        AddToolbarMethods();
         AddURLMethods();
         AddUserDefaultsMethods();
         AddViewMethods();
