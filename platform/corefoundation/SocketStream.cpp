@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/Replacement.h"
 
 using namespace corefoundation;
 
@@ -127,17 +127,7 @@ void fail(StreamState& state, int failure) {
 }
 
 // Every method of the classes answers its default rather than let an exception into the runtime.
-template <typename Result, typename Body>
-Result guarded(const char* method, Result fallback, Body body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& caught) {
-        std::fprintf(stderr, "Socket stream %s: %s\n", method, caught.what());
-    } catch (...) {
-        std::fprintf(stderr, "Socket stream %s: an unknown exception\n", method);
-    }
-    return fallback;
-}
+using gnustep::guarded;
 
 bool readyFor(int socket, short events) {
     pollfd watched{socket, events, 0};
@@ -181,7 +171,7 @@ bool isSocketKey(objc::Id key) {
 // Methods common to both directions.
 
 void openImp(objc::Id self, objc::Sel) {
-    guarded("open", 0, [&] {
+    guarded("Socket stream open", 0, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         if (!state || state->status != kCFStreamStatusNotOpen) return 0;
         if (state->connection->Connect())
@@ -193,7 +183,7 @@ void openImp(objc::Id self, objc::Sel) {
 }
 
 void closeImp(objc::Id self, objc::Sel) {
-    guarded("close", 0, [&] {
+    guarded("Socket stream close", 0, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         if (!state || state->status == kCFStreamStatusClosed) return 0;
         state->status = kCFStreamStatusClosed;
@@ -204,21 +194,21 @@ void closeImp(objc::Id self, objc::Sel) {
 }
 
 objc::NSUInteger statusImp(objc::Id self, objc::Sel) {
-    return guarded("streamStatus", objc::NSUInteger{kCFStreamStatusError}, [&] {
+    return guarded("Socket stream streamStatus", objc::NSUInteger{kCFStreamStatusError}, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         return state ? state->status : objc::NSUInteger{kCFStreamStatusError};
     });
 }
 
 objc::Id errorImp(objc::Id self, objc::Sel) {
-    return guarded("streamError", objc::Id{}, [&] {
+    return guarded("Socket stream streamError", objc::Id{}, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         return state ? state->error.get() : nullptr;
     });
 }
 
 objc::Id propertyImp(objc::Id self, objc::Sel, objc::Id key) {
-    return guarded("propertyForKey:", objc::Id{}, [&]() -> objc::Id {
+    return guarded("Socket stream propertyForKey:", objc::Id{}, [&]() -> objc::Id {
         std::shared_ptr<StreamState> state = stateOf(self);
         if (!state || !key) return nullptr;
         if (isSocketKey(key)) refreshSocketProperties(*state);
@@ -227,7 +217,7 @@ objc::Id propertyImp(objc::Id self, objc::Sel, objc::Id key) {
 }
 
 objc::BOOL setPropertyImp(objc::Id self, objc::Sel, objc::Id value, objc::Id key) {
-    return guarded("setProperty:forKey:", objc::BOOL{0}, [&] {
+    return guarded("Socket stream setProperty:forKey:", objc::BOOL{0}, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         if (!state || !key || isSocketKey(key)) return objc::BOOL{0};
         if (value)
@@ -260,15 +250,15 @@ objc::NSInteger transfer(objc::Id self, uint8_t* readInto, const uint8_t* writeF
 }
 
 objc::NSInteger readImp(objc::Id self, objc::Sel, uint8_t* buffer, objc::NSUInteger length) {
-    return guarded("read:maxLength:", objc::NSInteger{-1}, [&] { return transfer(self, buffer, nullptr, length); });
+    return guarded("Socket stream read:maxLength:", objc::NSInteger{-1}, [&] { return transfer(self, buffer, nullptr, length); });
 }
 
 objc::NSInteger writeImp(objc::Id self, objc::Sel, const uint8_t* buffer, objc::NSUInteger length) {
-    return guarded("write:maxLength:", objc::NSInteger{-1}, [&] { return transfer(self, nullptr, buffer, length); });
+    return guarded("Socket stream write:maxLength:", objc::NSInteger{-1}, [&] { return transfer(self, nullptr, buffer, length); });
 }
 
 objc::BOOL readyImp(objc::Id self, short events) {
-    return guarded("readiness", objc::BOOL{0}, [&] {
+    return guarded("Socket stream readiness", objc::BOOL{0}, [&] {
         std::shared_ptr<StreamState> state = stateOf(self);
         return objc::BOOL(state && state->status == kCFStreamStatusOpen && readyFor(state->connection->socket, events));
     });
