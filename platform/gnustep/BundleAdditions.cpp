@@ -222,11 +222,6 @@ Id URLForImageResource(Id self, Sel, Id name) {
                        [&] { return fileURL(objc::send<Id>(self, "pathForImageResource:", name), false); });
 }
 
-void put(objc::ClassRef cls, const char* selector, objc::Imp imp, const char* types, objc::Imp* original = nullptr) {
-    objc::Imp previous = class_replaceMethod(cls, sel_registerName(selector), imp, types);
-    if (original) *original = previous;
-}
-
 template <typename F>
 objc::Imp imp(F function) {
     return objc::function_cast<objc::Imp>(function);
@@ -237,20 +232,23 @@ objc::Imp imp(F function) {
 void AddBundleMethods() {
     objc::ClassRef bundle = objc::lookUpClass("NSBundle");
     auto meta = reinterpret_cast<objc::ClassRef>(object_getClass(objc::as_id(bundle)));
-    put(meta, "_bundleResourcePathsWithRootPath:subPath:localization:", imp(&resourcePaths), "@40@0:8@16@24@32",
-        &originals.resourcePaths);
-    put(meta, "pathForResource:ofType:inDirectory:", imp(&classPathForResource), "@40@0:8@16@24@32",
-        &originals.classPathForResource);
-    put(meta, "pathsForResourcesOfType:inDirectory:", imp(&classPathsForResources), "@32@0:8@16@24",
-        &originals.classPathsForResources);
-    put(meta, "URLForResource:withExtension:subdirectory:inBundleWithURL:", imp(&classURLForResource),
-        "@48@0:8@16@24@32@40", &originals.classURLForResource);
+    originals.resourcePaths =
+        put(meta, "_bundleResourcePathsWithRootPath:subPath:localization:", imp(&resourcePaths), "@40@0:8@16@24@32")
+            .imp;
+    originals.classPathForResource =
+        put(meta, "pathForResource:ofType:inDirectory:", imp(&classPathForResource), "@40@0:8@16@24@32").imp;
+    originals.classPathsForResources =
+        put(meta, "pathsForResourcesOfType:inDirectory:", imp(&classPathsForResources), "@32@0:8@16@24").imp;
+    originals.classURLForResource = put(meta, "URLForResource:withExtension:subdirectory:inBundleWithURL:",
+                                        imp(&classURLForResource), "@48@0:8@16@24@32@40")
+                                        .imp;
     put(meta, "URLsForResourcesWithExtension:subdirectory:inBundleWithURL:", imp(&classURLsForResources),
         "@40@0:8@16@24@32");
 
-    put(bundle, "infoDictionary", imp(&info), "@16@0:8", &originals.infoDictionary);
-    put(bundle, "developmentLocalization", imp(&developmentLocalization), "@16@0:8", &originals.developmentLocalization);
-    put(bundle, "executablePath", imp(&executablePath), "@16@0:8", &originals.executablePath);
+    originals.infoDictionary = put(bundle, "infoDictionary", imp(&info), "@16@0:8").imp;
+    originals.developmentLocalization =
+        put(bundle, "developmentLocalization", imp(&developmentLocalization), "@16@0:8").imp;
+    originals.executablePath = put(bundle, "executablePath", imp(&executablePath), "@16@0:8").imp;
     put(bundle, "executableURL", imp(&executableURL), "@16@0:8");
     put(bundle, "executableArchitectures", imp(&executableArchitectures), "@16@0:8");
     put(bundle, "preflightAndReturnError:", imp(&preflightAndReturnError), "C24@0:8^@16");

@@ -255,7 +255,7 @@ objc::BOOL writeToURL(Id self, Sel, Id url, objc::NSUInteger options, Id, Id* er
 void AddFileWrapperMethods() {
     objc::ClassRef wrapper = objc::lookUpClass("NSFileWrapper");
     auto put = [wrapper](const char* selector, auto function, const char* types) {
-        return class_replaceMethod(wrapper, sel_registerName(selector), objc::function_cast<objc::Imp>(function), types);
+        return gnustep::put(wrapper, selector, objc::function_cast<objc::Imp>(function), types).imp;
     };
     put("initWithURL:options:error:", &initWithURL, "@40@0:8@16Q24^@32");
     put("readFromURL:options:error:", &readFromURL, "C40@0:8@16Q24^@32");

@@ -9,6 +9,10 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
     return {previous};
 }
 
+Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types) {
+    return {class_replaceMethod(cls, sel_registerName(selector), implementation, types)};
+}
+
 void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types) {
     class_addMethod(cls, sel_registerName(selector), implementation, types);
 }

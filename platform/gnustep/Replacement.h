@@ -20,6 +20,9 @@ struct Original {
 
 // Puts the replacement in place of the class's method (inherited or its own) and answers what was there.
 Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement);
+// Puts the implementation in place, whether the class had the method or not, under the given type
+// encoding, and answers what was there.
+Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
 // Adds a method the class lacks; types is the method's type encoding.
 void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
 objc::ClassRef metaclassOf(const char* name);
