@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kChannel = "_channel";
 objc::ClassRef synthesizerClass = nullptr;
+objc::ClassRef buildSynthesizerClass(objc::ClassRef base);
 
 std::shared_ptr<SpeechChannel>*& channelSlot(objc::Id self) {
     return gnustep::instanceVariable<std::shared_ptr<SpeechChannel>*>(self, kChannel);
@@ -61,11 +62,22 @@ objc::Id stringArray(const std::vector<std::string>& texts) {
 
 void initialize(objc::Id, objc::Sel) noexcept {}
 
+bool inheritsFrom(objc::ClassRef cls, objc::ClassRef ancestor) {
+    for (; cls; cls = class_getSuperclass(cls))
+        if (cls == ancestor) return true;
+    return false;
+}
+
+// This runtime may hand the replacement to other classes' +allocWithZone: too: for them it allocates as
+// NSObject does, without a message, as it can run while Foundation itself is starting.
 objc::Id allocWithZone(objc::Id self, objc::Sel, void* zone) noexcept {
     auto cls = reinterpret_cast<objc::ClassRef>(self);
+    objc::ClassRef base = objc::lookUpClass("NSSpeechSynthesizer");
+    if (!inheritsFrom(cls, base)) return NSAllocateObject(cls, 0, zone);
+    // Built on first use: a class made while the libraries load would start Foundation too early.
+    static objc::ClassRef built = synthesizerClass = buildSynthesizerClass(base);
     // A subclass of ours is allocated as itself; the public class as the one that speaks.
-    bool ours = objc::send<objc::BOOL>(self, "isSubclassOfClass:", synthesizerClass) != 0;
-    return NSAllocateObject(ours ? cls : synthesizerClass, 0, zone);
+    return NSAllocateObject(inheritsFrom(cls, built) ? cls : built, 0, zone);
 }
 
 objc::Id availableVoices(objc::Id, objc::Sel) noexcept {
@@ -280,15 +292,14 @@ objc::ClassRef buildSynthesizerClass(objc::ClassRef base) {
 [[gnu::constructor]] void takeOverSpeechSynthesizer() {
     objc::ClassRef base = objc::lookUpClass("NSSpeechSynthesizer");
     if (!base) return;
-    synthesizerClass = buildSynthesizerClass(base);
     objc::ClassRef meta = gnustep::metaclassOf("NSSpeechSynthesizer");
     // The server connection is made in +initialize: taking it over first means it is never started.
-    gnustep::put(meta, "initialize", imp(&initialize), "v@:");
-    gnustep::put(meta, "allocWithZone:", imp(&allocWithZone), "@@:^v");
-    gnustep::put(meta, "availableVoices", imp(&availableVoices), "@@:");
-    gnustep::put(meta, "defaultVoice", imp(&defaultVoice), "@@:");
-    gnustep::put(meta, "attributesForVoice:", imp(&attributesForVoice), "@@:@");
-    gnustep::put(meta, "isAnyApplicationSpeaking", imp(&isAnyApplicationSpeaking), "C@:");
+    gnustep::replace(meta, "initialize", imp(&initialize));
+    gnustep::replace(meta, "allocWithZone:", imp(&allocWithZone));
+    gnustep::replace(meta, "availableVoices", imp(&availableVoices));
+    gnustep::replace(meta, "defaultVoice", imp(&defaultVoice));
+    gnustep::replace(meta, "attributesForVoice:", imp(&attributesForVoice));
+    gnustep::replace(meta, "isAnyApplicationSpeaking", imp(&isAnyApplicationSpeaking));
 }
 
 }  // namespace
