@@ -10,6 +10,7 @@
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "platform/speech/SpeechChannel.h"
@@ -23,7 +24,6 @@ namespace speech {
 namespace {
 
 constexpr const char* kChannel = "_channel";
-objc::ClassRef synthesizerClass = nullptr;
 objc::ClassRef buildSynthesizerClass(objc::ClassRef base);
 
 std::shared_ptr<SpeechChannel>*& channelSlot(objc::Id self) {
@@ -63,19 +63,15 @@ objc::Id stringArray(const std::vector<std::string>& texts) {
 void initialize(objc::Id, objc::Sel) noexcept {}
 
 bool inheritsFrom(objc::ClassRef cls, objc::ClassRef ancestor) {
-    for (; cls; cls = class_getSuperclass(cls))
+    for (; cls; cls = objc::superclassOf(cls))
         if (cls == ancestor) return true;
     return false;
 }
 
-// This runtime may hand the replacement to other classes' +allocWithZone: too: for them it allocates as
-// NSObject does, without a message, as it can run while Foundation itself is starting.
 objc::Id allocWithZone(objc::Id self, objc::Sel, void* zone) noexcept {
     auto cls = reinterpret_cast<objc::ClassRef>(self);
-    objc::ClassRef base = objc::lookUpClass("NSSpeechSynthesizer");
-    if (!inheritsFrom(cls, base)) return NSAllocateObject(cls, 0, zone);
-    // Built on first use: a class made while the libraries load would start Foundation too early.
-    static objc::ClassRef built = synthesizerClass = buildSynthesizerClass(base);
+    // Built on first use, not while the libraries load and Foundation is not yet running.
+    static objc::ClassRef built = buildSynthesizerClass(objc::lookUpClass("NSSpeechSynthesizer"));
     // A subclass of ours is allocated as itself; the public class as the one that speaks.
     return NSAllocateObject(inheritsFrom(cls, built) ? cls : built, 0, zone);
 }
@@ -290,16 +286,16 @@ objc::ClassRef buildSynthesizerClass(objc::ClassRef base) {
 }
 
 [[gnu::constructor]] void takeOverSpeechSynthesizer() {
-    objc::ClassRef base = objc::lookUpClass("NSSpeechSynthesizer");
-    if (!base) return;
+    if (!objc::lookUpClass("NSSpeechSynthesizer")) return;
     objc::ClassRef meta = gnustep::metaclassOf("NSSpeechSynthesizer");
-    // The server connection is made in +initialize: taking it over first means it is never started.
-    gnustep::replace(meta, "initialize", imp(&initialize));
-    gnustep::replace(meta, "allocWithZone:", imp(&allocWithZone));
-    gnustep::replace(meta, "availableVoices", imp(&availableVoices));
-    gnustep::replace(meta, "defaultVoice", imp(&defaultVoice));
-    gnustep::replace(meta, "attributesForVoice:", imp(&attributesForVoice));
-    gnustep::replace(meta, "isAnyApplicationSpeaking", imp(&isAnyApplicationSpeaking));
+    // The server connection is made in +initialize: taken over before the class's first message, the
+    // server is never started.
+    gnustep::replaceBeforeFirstUse(meta, "initialize", imp(&initialize));
+    gnustep::replaceBeforeFirstUse(meta, "allocWithZone:", imp(&allocWithZone));
+    gnustep::replaceBeforeFirstUse(meta, "availableVoices", imp(&availableVoices));
+    gnustep::replaceBeforeFirstUse(meta, "defaultVoice", imp(&defaultVoice));
+    gnustep::replaceBeforeFirstUse(meta, "attributesForVoice:", imp(&attributesForVoice));
+    gnustep::replaceBeforeFirstUse(meta, "isAnyApplicationSpeaking", imp(&isAnyApplicationSpeaking));
 }
 
 }  // namespace
