@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "wrappers/cocoa/services/NSSpeechSynthesizer.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/Frameworks.h"
 #include "wrappers/core/LibraryExceptions.h"
 
 using Cocoa::NSSpeechSynthesizer;
@@ -158,6 +160,42 @@ TEST(NSSpeechSynthesizer, SpeaksToAnAiffFileReportingEachWordThenTheEnd) {
     EXPECT_EQ(bytes.substr(8, 8), "AIFFCOMM");
     EXPECT_NE(bytes.find("SSND"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+TEST(NSSpeechSynthesizer, PausedSpeechWaitsForContinueAndStoppedSpeechEndsUnfinished) {
+    auto synthesizer = New<NSSpeechSynthesizer>();
+    Reports reports;
+    reports.listen(*synthesizer);
+    std::string path = scratchFile("-long.aiff");
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "again ";
+
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(text, fileURL(path)));
+    synthesizer->PauseSpeakingAtBoundary(1);
+    runFor(0.5);
+    EXPECT_TRUE(synthesizer->IsSpeaking());
+    EXPECT_FALSE(reports.finished());
+    synthesizer->ContinueSpeaking();
+    runUntil([&] { return reports.finished(); });
+    EXPECT_EQ(reports.seen.size(), 1001u);
+    EXPECT_EQ(reports.seen.back(), "finished 1");
+
+    // A second text ends the first, unfinished; a stop ends the second the same way.
+    reports.seen.clear();
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(text, fileURL(path)));
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(text, fileURL(path)));
+    synthesizer->StopSpeaking();
+    runUntil([&] { return std::count(reports.seen.begin(), reports.seen.end(), "finished 0") == 2; });
+    EXPECT_EQ(std::count(reports.seen.begin(), reports.seen.end(), "finished 0"), 2);
+    EXPECT_FALSE(synthesizer->IsSpeaking());
+    std::filesystem::remove(path);
+}
+
+TEST(NSSpeechSynthesizer, EverySpeechConstantHasItsNameAsValue) {
+    for (const char* name : {"NSSpeechRateProperty", "NSSpeechVolumeProperty", "NSSpeechStatusProperty",
+                             "NSSpeechPhonemeInfoHiliteEnd", "NSSpeechDictionaryAbbreviations",
+                             "NSSpeechDictionaryLocaleIdentifier", "NSSpeechModeText", "NSSpeechResetProperty"})
+        EXPECT_EQ(Cocoa::StringConstant(name), name);
 }
 
 TEST(NSSpeechSynthesizer, AFileThatCannotBeWrittenIsRefused) {
