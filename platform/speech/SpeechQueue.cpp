@@ -31,38 +31,8 @@ struct SpeechEvent {
     objc::NSUInteger length = 0;
     int16_t phoneme = 0;
     bool finished = false;
-    std::string message;
+    std::string message = {};
 };
-
-SpeechEvent wordEvent(objc::NSUInteger location, objc::NSUInteger length) {
-    SpeechEvent event;
-    event.kind = SpeechEvent::WillSpeakWord;
-    event.location = location;
-    event.length = length;
-    return event;
-}
-
-SpeechEvent phonemeEvent(int16_t phoneme) {
-    SpeechEvent event;
-    event.kind = SpeechEvent::WillSpeakPhoneme;
-    event.phoneme = phoneme;
-    return event;
-}
-
-SpeechEvent errorEvent(objc::NSUInteger location, std::string message) {
-    SpeechEvent event;
-    event.kind = SpeechEvent::Error;
-    event.location = location;
-    event.message = std::move(message);
-    return event;
-}
-
-SpeechEvent finishedEvent(bool finished) {
-    SpeechEvent event;
-    event.kind = SpeechEvent::Finished;
-    event.finished = finished;
-    return event;
-}
 
 struct Job {
     std::shared_ptr<SpeechChannel> channel;
@@ -177,7 +147,7 @@ void speakOne(const Job& job) {
     auto sink = [&](const int16_t* samples, int count, const std::vector<EngineEvent>& events) {
         for (const EngineEvent& event : events) {
             if (event.kind == EngineEvent::Phoneme) {
-                report(phonemeEvent(event.phoneme));
+                report({.kind = SpeechEvent::WillSpeakPhoneme, .phoneme = event.phoneme});
                 continue;
             }
             if (!utterance.PassBoundary(event.kind == EngineEvent::Word ? Word : Sentence)) return !(halted = true);
@@ -185,7 +155,7 @@ void speakOne(const Job& job) {
             objc::NSUInteger start = utterance.NativeIndex(event.characterIndex);
             objc::NSUInteger end = utterance.NativeIndex(event.characterIndex + event.characterCount);
             utterance.spokenUpTo = start;
-            report(wordEvent(start, end - start));
+            report({.kind = SpeechEvent::WillSpeakWord, .location = start, .length = end - start});
         }
         if (!utterance.PassBoundary(Immediate)) return !(halted = true);
         if (utterance.File() && !utterance.File()->Append(samples, count)) return !(writeFailed = true);
@@ -195,10 +165,12 @@ void speakOne(const Job& job) {
     bool spoken = engine.Synthesize(utterance.UTF8(), utterance.Settings(), sink);
     if (utterance.File() && !utterance.File()->Close()) writeFailed = true;
     if (device && !halted) device->Drain();
-    if (!spoken) report(errorEvent(utterance.spokenUpTo, "The voice cannot speak this text."));
-    if (writeFailed)
-        report(errorEvent(utterance.spokenUpTo, "The sound file could not be written."));
-    report(finishedEvent(spoken && !halted && !writeFailed));
+    auto fault = [&](const char* message) {
+        report({.kind = SpeechEvent::Error, .location = utterance.spokenUpTo, .message = message});
+    };
+    if (!spoken) fault("The voice cannot speak this text.");
+    if (writeFailed) fault("The sound file could not be written.");
+    report({.kind = SpeechEvent::Finished, .finished = spoken && !halted && !writeFailed});
 }
 
 void work() {

@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <string>
-#include <unordered_map>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
@@ -13,6 +12,7 @@
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/Frameworks.h"
 #include "wrappers/core/LibraryExceptions.h"
 #include "wrappers/core/NSObjectFromVariant.h"
@@ -24,12 +24,7 @@ namespace {
 // The factory wraps an existing synthesizer: it must not make one of its own first.
 const bool registered = RegisterWrapperAroundNil<NSSpeechSynthesizer>("NSSpeechSynthesizer");
 
-// Delegate object -> the wrapper that made it, while that wrapper lives. Entries stay, as the delegate
-// objects do: the destructor clears its wrapper, so a late callback finds nothing to raise.
-std::unordered_map<objc::Id, NSSpeechSynthesizer*>& delegateMap() {
-    static auto* map = new std::unordered_map<objc::Id, NSSpeechSynthesizer*>();
-    return *map;
-}
+using Delegates = DelegateMap<NSSpeechSynthesizer>;
 
 // The names of Cocoa's speech string constants, one per line.
 constexpr const char* kSpeechConstantNames =
@@ -71,7 +66,7 @@ NSSpeechSynthesizer::NSSpeechSynthesizer() {
 }
 
 NSSpeechSynthesizer::~NSSpeechSynthesizer() {
-    if (delegate_) delegateMap()[delegate_] = nullptr;
+    Delegates::Forget(delegate_);
     gnustep::guarded<bool>("NSSpeechSynthesizer", false, [&] {
         objc::send(Operator_Convert(), "setDelegate:", objc::Id{});
         return true;
@@ -199,30 +194,12 @@ objc::ClassRef NSSpeechSynthesizer::MakeDelegateClass(const framework::String& c
 }
 
 objc::ClassRef NSSpeechSynthesizer::DelegateClassID() {
-    // Built once; a failed build is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeDelegateClass("orvalisNSSpeechsynthesizerDelegate", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeDelegateClass("orvalisNSSpeechsynthesizerDelegate", "NSObject"); });
 }
 
-void NSSpeechSynthesizer::SetDelegate() {
-    objc::ClassRef cls = DelegateClassID();
-    if (!cls) return;
-    delegate_ = Initialize(Allocate(cls));
-    if (!delegate_) return;
-    objc::send(Operator_Convert(), "setDelegate:", delegate_);
-    delegateMap()[delegate_] = this;
-}
+void NSSpeechSynthesizer::SetDelegate() { delegate_ = Delegates::Install(this, DelegateClassID()); }
 
-NSSpeechSynthesizer* NSSpeechSynthesizer::wrapperOf(objc::Id delegate) {
-    auto entry = delegateMap().find(delegate);
-    if (entry == delegateMap().end() || !entry->second || !entry->second->Operator_Convert()) return nullptr;
-    return entry->second;
-}
+NSSpeechSynthesizer* NSSpeechSynthesizer::wrapperOf(objc::Id delegate) { return Delegates::WrapperOf(delegate); }
 
 // Nothing unwinds into the synthesizer: what a handler raises is written to standard error.
 void NSSpeechSynthesizer::Delegate_Error(objc::Id self, objc::Sel, objc::Id, objc::NSUInteger index, objc::Id text,
