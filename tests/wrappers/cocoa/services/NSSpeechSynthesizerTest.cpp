@@ -160,6 +160,19 @@ TEST(NSSpeechSynthesizer, SpeaksToAnAiffFileReportingEachWordThenTheEnd) {
     EXPECT_EQ(bytes.substr(8, 8), "AIFFCOMM");
     EXPECT_NE(bytes.find("SSND"), std::string::npos);
     std::filesystem::remove(path);
+
+    // To the sound device (none here: the samples go nowhere); ranges count the native string's characters.
+    struct Case {
+        const char* text;
+        std::vector<std::string> seen;
+    };
+    for (const Case& c : {Case{"Hello world", {"word 0 5", "word 6 5", "finished 1"}},
+                          Case{"na\u00efve caf\u00e9 \U0001D11E ok", {"word 0 5", "word 6 4", "word 14 2", "finished 1"}}}) {
+        reports.seen.clear();
+        ASSERT_TRUE(synthesizer->StartSpeakingText(c.text));
+        runUntil([&] { return reports.finished(); });
+        EXPECT_EQ(reports.seen, c.seen) << c.text;
+    }
 }
 
 TEST(NSSpeechSynthesizer, PausedSpeechWaitsForContinueAndStoppedSpeechEndsUnfinished) {
