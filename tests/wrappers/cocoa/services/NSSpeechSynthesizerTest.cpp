@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,35 @@ TEST(NSSpeechSynthesizer, PropertiesAreLookedUpByWholeName) {
     EXPECT_EQ(synthesizer->Rate(), 150.0f);
     auto status = synthesizer->ObjectForProperty("NSSpeechStatusProperty").ObjectAs<Cocoa::NSDictionary>();
     EXPECT_NE(status, nullptr);
+}
+
+TEST(NSSpeechSynthesizer, DelegateCallbacksBecomeEventsWithTheirArguments) {
+    auto synthesizer = New<NSSpeechSynthesizer>();
+    objc::Id delegate = synthesizer->GetDelegate();
+    ASSERT_NE(delegate, nullptr);
+    std::vector<std::string> raised;
+    synthesizer->SpeechError = [&](NSSpeechSynthesizer&, const framework::String& message, int32_t position,
+                                   const framework::String& text) {
+        raised.push_back(message.ToUTF8() + " at " + std::to_string(position) + " of " + text.ToUTF8());
+    };
+    synthesizer->SyncMessage = [&](NSSpeechSynthesizer&, const framework::String& message) {
+        raised.push_back("sync " + message.ToUTF8());
+    };
+    synthesizer->WillSpeakPhoneme = [&](NSSpeechSynthesizer&, int16_t opcode) {
+        raised.push_back("phoneme " + std::to_string(opcode));
+    };
+    objc::Owned text = objc::toNSString("Hi");
+    objc::Owned message = objc::toNSString("bad");
+    objc::Id native = synthesizer->id();
+    objc::send(delegate, "speechSynthesizer:didEncounterErrorAtIndex:ofString:message:", native, objc::NSUInteger{0},
+               text.get(), message.get());
+    objc::send(delegate, "speechSynthesizer:didEncounterSyncMessage:", native, message.get());
+    objc::send(delegate, "speechSynthesizer:willSpeakPhoneme:", native, short{-7});
+    EXPECT_EQ(raised, (std::vector<std::string>{"bad at 1 of Hi", "sync bad", "phoneme -7"}));
+
+    // A handler that raises is stopped at the callback: nothing unwinds into the caller.
+    synthesizer->SyncMessage = [](NSSpeechSynthesizer&, const framework::String&) { throw std::runtime_error("x"); };
+    EXPECT_NO_THROW(objc::send(delegate, "speechSynthesizer:didEncounterSyncMessage:", native, message.get()));
 }
 
 TEST(NSSpeechSynthesizer, AWrapperAroundAnExistingSynthesizerGetsNoDelegate) {
