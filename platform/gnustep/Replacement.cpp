@@ -1,5 +1,8 @@
 #include "platform/gnustep/Replacement.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace gnustep {
 
 Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
@@ -11,6 +14,26 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
 
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types) {
     return {class_replaceMethod(cls, sel_registerName(selector), implementation, types)};
+}
+
+Original replaceBeforeFirstUse(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
+    // The runtime's own method record: selector, types, implementation.
+    struct MethodRecord {
+        objc::Sel name;
+        const char* types;
+        objc::Imp implementation;
+    };
+    unsigned count = 0;
+    Method* methods = class_copyMethodList(cls, &count);
+    Original previous;
+    for (unsigned i = 0; i < count && !previous.imp; ++i) {
+        if (std::string(sel_getName(method_getName(methods[i]))) != selector) continue;
+        auto* record = reinterpret_cast<MethodRecord*>(methods[i]);
+        previous.imp = record->implementation;
+        record->implementation = replacement;
+    }
+    std::free(methods);
+    return previous;
 }
 
 void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types) {

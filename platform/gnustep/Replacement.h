@@ -23,6 +23,11 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
 // Puts the implementation in place, whether the class had the method or not, under the given type
 // encoding, and answers what was there.
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
+// For a class no message has reached yet, as at load: puts the replacement into the class's own method
+// entry. This runtime's method_setImplementation also writes it into the dispatch table that every class
+// not yet messaged shares, which would hand it to all of them. Answers what was there (nothing when the
+// class has no such method of its own, and then nothing is put).
+Original replaceBeforeFirstUse(objc::ClassRef cls, const char* selector, objc::Imp replacement);
 // Adds a method the class lacks; types is the method's type encoding.
 void add(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);
 objc::ClassRef metaclassOf(const char* name);

@@ -52,4 +52,10 @@ objc::ClassRef CreateObjCClass(const framework::String& className, const framewo
     return builder.Register();
 }
 
+framework::Ref<Tuple> MethodTuple(const char* selector, objc::Imp implementation, const char* types) {
+    void* code = reinterpret_cast<void*>(implementation);
+    return framework::New<Tuple>(
+        framework::MakePair(selector, framework::MakePair(framework::Variant::FromPtr(code), types)));
+}
+
 }  // namespace Cocoa

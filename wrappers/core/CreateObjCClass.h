@@ -15,4 +15,7 @@ objc::ClassRef CreateObjCClass(const framework::String& className, const framewo
                                const std::vector<framework::Ref<Tuple>>& methods,
                                const std::vector<framework::String>& protocols);
 
+// One method of such a class as its tuple (selector name, implementation, type encoding).
+framework::Ref<Tuple> MethodTuple(const char* selector, objc::Imp implementation, const char* types);
+
 }  // namespace Cocoa

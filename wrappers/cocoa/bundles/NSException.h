@@ -1,12 +1,14 @@
 #pragma once
+#include "platform/framework/Object.h"
 #include "platform/framework/RuntimeException.h"
 #include "platform/objc/Runtime.h"
 
 namespace Cocoa {
 
 // The exception of a native error that a member raises: the error's code, its localized description
-// and its domain. It keeps no reference to the error.
-class NSException : public framework::RuntimeException {
+// and its domain. It keeps no reference to the error. It is also an object, so that a member can hand it
+// back as its value instead of raising it.
+class NSException : public framework::RuntimeException, public framework::Object {
 public:
     // A nil error gives 0 and empty texts, as messages to nil answer.
     explicit NSException(objc::Id error);

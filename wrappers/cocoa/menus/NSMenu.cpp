@@ -1,7 +1,5 @@
 #include "wrappers/cocoa/menus/NSMenu.h"
 
-#include <unordered_map>
-
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Replacement.h"
@@ -10,6 +8,7 @@
 #include "wrappers/cocoa/windows/NSEvent.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/SystemVersion.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -19,12 +18,8 @@ namespace {
 // The factory wraps an existing menu: it must not make one of its own first.
 const bool registered = RegisterWrapperAroundNil<NSMenu>("NSMenu");
 
-// Delegate object -> the wrapper that made it, while that wrapper lives. Entries stay, as the delegate
-// objects do: the destructor clears its wrapper, so a menu that outlives it gets the defaults.
-std::unordered_map<objc::Id, NSMenu*>& delegateMap() {
-    static auto* map = new std::unordered_map<objc::Id, NSMenu*>();
-    return *map;
-}
+// A menu that outlives its wrapper gets the defaults from its delegate.
+using Delegates = DelegateMap<NSMenu>;
 
 objc::Sel selectorOf(const framework::String& name) { return objc::selector(name.ToUTF8().c_str()); }
 
@@ -53,7 +48,7 @@ NSMenu::NSMenu(const framework::Ref<framework::gui::MenuItem>& item) {
 }
 
 NSMenu::~NSMenu() {
-    if (delegate_) delegateMap()[delegate_] = nullptr;
+    Delegates::Forget(delegate_);
 }
 
 void NSMenu::Constructor(const framework::String& title) {
@@ -263,32 +258,14 @@ objc::ClassRef NSMenu::MakeDelegateClass(const framework::String& className, con
 }
 
 objc::ClassRef NSMenu::DelegateClassID() {
-    // Built once; a failed build is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeDelegateClass("orvalisNSMenuItem", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeDelegateClass("orvalisNSMenuItem", "NSObject"); });
 }
 
-void NSMenu::SetDelegate() {
-    objc::ClassRef cls = DelegateClassID();
-    if (!cls) return;
-    delegate_ = Initialize(Allocate(cls));
-    if (!delegate_) return;
-    objc::send(Operator_Convert(), "setDelegate:", delegate_);
-    delegateMap()[delegate_] = this;
-}
+void NSMenu::SetDelegate() { delegate_ = Delegates::Install(this, DelegateClassID()); }
 
 objc::Id NSMenu::GetDelegate() const { return objc::send<objc::Id>(Operator_Convert(), "delegate"); }
 
-NSMenu* NSMenu::wrapperOf(objc::Id delegate) {
-    auto entry = delegateMap().find(delegate);
-    if (entry == delegateMap().end() || !entry->second || !entry->second->Operator_Convert()) return nullptr;
-    return entry->second;
-}
+NSMenu* NSMenu::wrapperOf(objc::Id delegate) { return Delegates::WrapperOf(delegate); }
 
 // Nothing unwinds into AppKit: what a handler raises is written to standard error and the default answered.
 objc::BOOL NSMenu::delegate_menuHasKeyEquivalentForEventTargetAction(objc::Id receiver, objc::Sel, objc::Id menu,
