@@ -1,0 +1,204 @@
+#include <avahi-common/strlst.h>
+
+#include "platform/gnustep/Additions.h"
+#include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/ServiceDiscovery.h"
+#include "platform/objc/ClassBuilder.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace gnustep {
+
+namespace {
+
+// What a service is doing, as far as its delegate messages must be told apart.
+enum Activity : objc::NSInteger { Idle = 0, Resolving = 1, Publishing = 2, PublishFailureTold = 3 };
+
+constexpr objc::NSInteger TimeoutError = -72007;
+
+Activity activityOf(objc::Id service) { return static_cast<Activity>(KeptState::Integer(service, "serviceActivity", Idle)); }
+void setActivity(objc::Id service, Activity activity) { KeptState::SetInteger(service, "serviceActivity", activity); }
+
+objc::Id relay();
+
+Original originalInitForResolving, originalSetDelegate, originalPublish, originalResolve, originalStop, originalDictionary;
+
+// ---- The relay: GNUstep calls it, and it tells the user's delegate what the platform would have ----
+
+template <typename Body>
+void relayed(const char* name, Body body) noexcept {
+    guarded(name, 0, [&] {
+        body();
+        return 0;
+    });
+}
+
+void willPublish(objc::Id, objc::Sel, objc::Id service) noexcept {
+    relayed("netServiceWillPublish:", [&] { ServiceDiscovery::Tell(service, "netServiceWillPublish:"); });
+}
+
+void didPublish(objc::Id, objc::Sel, objc::Id service) noexcept {
+    relayed("netServiceDidPublish:", [&] {
+        setActivity(service, Idle);
+        ServiceDiscovery::Tell(service, "netServiceDidPublish:");
+    });
+}
+
+void willResolve(objc::Id, objc::Sel, objc::Id service) noexcept {
+    relayed("netServiceWillResolve:", [&] { ServiceDiscovery::Tell(service, "netServiceWillResolve:"); });
+}
+
+void didResolve(objc::Id, objc::Sel, objc::Id service) noexcept {
+    relayed("netServiceDidResolveAddress:", [&] {
+        setActivity(service, Idle);
+        ServiceDiscovery::Tell(service, "netServiceDidResolveAddress:");
+    });
+}
+
+void didUpdateTXTRecord(objc::Id, objc::Sel, objc::Id service, objc::Id data) noexcept {
+    relayed("netService:didUpdateTXTRecordData:",
+            [&] { ServiceDiscovery::Tell(service, "netService:didUpdateTXTRecordData:", data); });
+}
+
+// A resolve that runs out of time is reported by GNUstep as a stop alone.
+void didStop(objc::Id, objc::Sel, objc::Id service) noexcept {
+    relayed("netServiceDidStop:", [&] {
+        if (activityOf(service) == Resolving) {
+            setActivity(service, Idle);
+            ServiceDiscovery::Tell(service, "netService:didNotResolve:", ServiceDiscovery::Error(TimeoutError));
+            return;
+        }
+        ServiceDiscovery::Tell(service, "netServiceDidStop:");
+    });
+}
+
+// GNUstep reports a failed publication as a failed resolution, often followed by a second, vaguer failure
+// to publish: the first code is the one told, once, as a failure to publish.
+void didNotResolve(objc::Id, objc::Sel, objc::Id service, objc::Id error) noexcept {
+    relayed("netService:didNotResolve:", [&] {
+        objc::Id fixed = ServiceDiscovery::WithDomain(error);
+        if (activityOf(service) == Publishing) {
+            setActivity(service, PublishFailureTold);
+            ServiceDiscovery::Tell(service, "netService:didNotPublish:", fixed);
+            return;
+        }
+        setActivity(service, Idle);
+        ServiceDiscovery::Tell(service, "netService:didNotResolve:", fixed);
+    });
+}
+
+void didNotPublish(objc::Id, objc::Sel, objc::Id service, objc::Id error) noexcept {
+    relayed("netService:didNotPublish:", [&] {
+        bool told = activityOf(service) == PublishFailureTold;
+        setActivity(service, Idle);
+        if (!told) ServiceDiscovery::Tell(service, "netService:didNotPublish:", ServiceDiscovery::WithDomain(error));
+    });
+}
+
+objc::Id relay() {
+    static const objc::Id shared = [] {
+        objc::ClassBuilder builder(objc::lookUpClass("NSObject"), "CorvaneNetServiceRelay");
+        auto add = [&](const char* selector, auto implementation, const char* types) {
+            builder.AddMethod(objc::selector(selector), objc::function_cast<objc::Imp>(implementation), types);
+        };
+        add("netServiceWillPublish:", &willPublish, "v24@0:8@16");
+        add("netServiceDidPublish:", &didPublish, "v24@0:8@16");
+        add("netServiceWillResolve:", &willResolve, "v24@0:8@16");
+        add("netServiceDidResolveAddress:", &didResolve, "v24@0:8@16");
+        add("netServiceDidStop:", &didStop, "v24@0:8@16");
+        add("netService:didUpdateTXTRecordData:", &didUpdateTXTRecord, "v32@0:8@16@24");
+        add("netService:didNotResolve:", &didNotResolve, "v32@0:8@16@24");
+        add("netService:didNotPublish:", &didNotPublish, "v32@0:8@16@24");
+        objc::ClassRef cls = builder.Register();
+        return objc::send<objc::Id>(objc::send<objc::Id>(cls, "alloc"), "init");  // kept for the run
+    }();
+    return shared;
+}
+
+// ---- The service's own methods ----
+
+void setDelegate(objc::Id self, objc::Sel selector, objc::Id delegate) noexcept {
+    relayed("setDelegate:", [&] {
+        ServiceDiscovery::SetUserDelegate(self, delegate);
+        originalSetDelegate.call<void>(self, selector, delegate ? relay() : objc::Id{});
+    });
+}
+
+objc::Id delegate(objc::Id self, objc::Sel) noexcept {
+    return guarded<objc::Id>("delegate", nullptr, [&] { return ServiceDiscovery::UserDelegate(self); });
+}
+
+// A service to resolve is found only under the forms the daemon reports: type without its final dot,
+// domain with it.
+objc::Id text(const char* utf8) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", utf8);
+}
+
+objc::Id initForResolving(objc::Id self, objc::Sel selector, objc::Id domain, objc::Id type, objc::Id name) noexcept {
+    return guarded<objc::Id>("initWithDomain:type:name:", nullptr, [&]() -> objc::Id {
+        if (!domain || objc::send<objc::NSUInteger>(domain, "length") == 0 ||
+            objc::send<objc::BOOL>(domain, "isEqualToString:", text("local")))
+            domain = text("local.");
+        if (type && objc::send<objc::BOOL>(type, "hasSuffix:", text(".")))
+            type = objc::send<objc::Id>(type, "substringToIndex:", objc::send<objc::NSUInteger>(type, "length") - 1);
+        return originalInitForResolving.call<objc::Id>(self, selector, domain, type, name);
+    });
+}
+
+void publish(objc::Id self, objc::Sel selector, objc::NSUInteger options) noexcept {
+    relayed("publishWithOptions:", [&] {
+        setActivity(self, Publishing);
+        originalPublish.call<void>(self, selector, options);
+    });
+}
+
+// With no daemon GNUstep's resolver asserts: the failure is told instead.
+void resolve(objc::Id self, objc::Sel selector, double timeout) noexcept {
+    relayed("resolveWithTimeout:", [&] {
+        if (!ServiceDiscovery::DaemonAnswers()) {
+            ServiceDiscovery::Tell(self, "netService:didNotResolve:", ServiceDiscovery::Error(ServiceDiscovery::UnknownError));
+            return;
+        }
+        setActivity(self, Resolving);
+        originalResolve.call<void>(self, selector, timeout);
+    });
+}
+
+void stop(objc::Id self, objc::Sel selector) noexcept {
+    relayed("stop", [&] {
+        setActivity(self, Idle);
+        originalStop.call<void>(self, selector);
+    });
+}
+
+// GNUstep asserts on data that is no TXT record: such data has no dictionary.
+objc::Id dictionaryFromTXTRecordData(objc::Id self, objc::Sel selector, objc::Id data) noexcept {
+    return guarded<objc::Id>("dictionaryFromTXTRecordData:", nullptr, [&]() -> objc::Id {
+        if (!data) return nullptr;
+        AvahiStringList* parsed = nullptr;
+        auto* bytes = objc::send<const void*>(data, "bytes");
+        auto length = objc::send<objc::NSUInteger>(data, "length");
+        if (length > 0 && avahi_string_list_parse(bytes, length, &parsed) < 0) return nullptr;
+        avahi_string_list_free(parsed);
+        return originalDictionary.call<objc::Id>(self, selector, data);
+    });
+}
+
+}  // namespace
+
+void AddNetServiceMethods() {
+    objc::ClassRef cls = objc::lookUpClass("GSAvahiNetService");
+    if (!cls) return;
+    KeptState::RegisterClass(cls);
+    originalSetDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
+    replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));
+    originalInitForResolving = replace(cls, "initWithDomain:type:name:", objc::function_cast<objc::Imp>(&initForResolving));
+    originalPublish = replace(cls, "publishWithOptions:", objc::function_cast<objc::Imp>(&publish));
+    originalResolve = replace(cls, "resolveWithTimeout:", objc::function_cast<objc::Imp>(&resolve));
+    originalStop = replace(cls, "stop", objc::function_cast<objc::Imp>(&stop));
+    originalDictionary = replace(metaclassOf("GSAvahiNetService"), "dictionaryFromTXTRecordData:",
+                                 objc::function_cast<objc::Imp>(&dictionaryFromTXTRecordData));
+}
+
+}  // namespace gnustep
