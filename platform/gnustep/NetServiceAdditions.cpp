@@ -190,6 +190,8 @@ objc::Id dictionaryFromTXTRecordData(objc::Id self, objc::Sel selector, objc::Id
 void AddNetServiceMethods() {
     objc::ClassRef cls = objc::lookUpClass("GSAvahiNetService");
     if (!cls) return;
+    // The class takes its client methods in +initialize: ours must go in after them.
+    objc::send<objc::ClassRef>(cls, "class");
     KeptState::RegisterClass(cls);
     originalSetDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
     replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));

@@ -106,6 +106,8 @@ void searchForDomains(objc::Id self, objc::Sel selector) noexcept {
 void AddNetServiceBrowserMethods() {
     objc::ClassRef cls = objc::lookUpClass("GSAvahiNetServiceBrowser");
     if (!cls) return;
+    // The class takes its client methods in +initialize: ours must go in after them.
+    objc::send<objc::ClassRef>(cls, "class");
     KeptState::RegisterClass(cls);
     originalSetDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
     replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));
