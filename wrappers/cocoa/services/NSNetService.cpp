@@ -270,11 +270,6 @@ framework::Ref<NSNetService> NSNetService::target(objc::Id delegate, bool raises
 
 namespace {
 
-framework::Ref<framework::Dictionary> dictionaryOf(objc::Id error) {
-    auto dictionary = framework::New<NSDictionary>(error, false);
-    return dictionary->id() ? dictionary->Operator_ConvertDictionary() : framework::New<framework::Dictionary>();
-}
-
 template <typename Body>
 void dispatched(const char* selector, Body body) noexcept {
     gnustep::guarded(selector, 0, [&] {
@@ -286,10 +281,10 @@ void dispatched(const char* selector, Body body) noexcept {
 }  // namespace
 
 void NSNetService::delegate_DidNotPublish(objc::Id self, objc::Sel, objc::Id, objc::Id error) noexcept {
-    dispatched("netService:didNotPublish:", [&] { target(self, true)->HandleDidNotPublish(dictionaryOf(error)); });
+    dispatched("netService:didNotPublish:", [&] { target(self, true)->HandleDidNotPublish(ErrorDictionary(error)); });
 }
 void NSNetService::delegate_DidNotResolve(objc::Id self, objc::Sel, objc::Id, objc::Id error) noexcept {
-    dispatched("netService:didNotResolve:", [&] { target(self, true)->HandleDidNotResolve(dictionaryOf(error)); });
+    dispatched("netService:didNotResolve:", [&] { target(self, true)->HandleDidNotResolve(ErrorDictionary(error)); });
 }
 void NSNetService::delegate_DidUpdateTXTRecord(objc::Id self, objc::Sel, objc::Id, objc::Id data) noexcept {
     dispatched("netService:didUpdateTXTRecordData:", [&] {
@@ -314,23 +309,26 @@ void NSNetService::delegate_WillResolve(objc::Id self, objc::Sel, objc::Id) noex
     dispatched("netServiceWillResolve:", [&] { target(self, true)->HandleWillResolve(); });
 }
 
-void NSNetService::errorOf(const framework::Ref<framework::Dictionary>& error, int32_t& code, int32_t& domain) {
-    code = error->Lookup(StringConstant("NSNetServicesErrorCode"), int32_t{0}).Int32Value();
-    domain = error->Lookup(StringConstant("NSNetServicesErrorDomain"), int32_t{0}).Int32Value();
+framework::Ref<framework::Dictionary> NSNetService::ErrorDictionary(objc::Id error) {
+    auto dictionary = framework::New<NSDictionary>(error, false);
+    return dictionary->id() ? dictionary->Operator_ConvertDictionary() : framework::New<framework::Dictionary>();
+}
+
+std::pair<int32_t, int32_t> NSNetService::ErrorNumbers(const framework::Ref<framework::Dictionary>& error) {
+    return {error->Lookup(StringConstant("NSNetServicesErrorCode"), int32_t{0}).Int32Value(),
+            error->Lookup(StringConstant("NSNetServicesErrorDomain"), int32_t{0}).Int32Value()};
 }
 
 void NSNetService::HandleDidNotPublish(const framework::Ref<framework::Dictionary>& error) {
     mState = StateMadeForPublishing;
     if (!DidNotPublish) return;
-    int32_t code = 0, domain = 0;
-    errorOf(error, code, domain);
+    auto [code, domain] = ErrorNumbers(error);
     DidNotPublish(*this, code, domain);
 }
 
 void NSNetService::HandleDidNotResolve(const framework::Ref<framework::Dictionary>& error) {
     if (!DidNotResolve) return;
-    int32_t code = 0, domain = 0;
-    errorOf(error, code, domain);
+    auto [code, domain] = ErrorNumbers(error);
     DidNotResolve(*this, code, domain);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/Dictionary.h"
@@ -45,6 +46,11 @@ public:
     // other family or a block too short for its family.
     static framework::String sockaddrToString(const framework::MemoryBlock& address);
 
+    // A native error dictionary in its framework form (empty for nil), and the code and domain it holds
+    // (0 where a key is missing).
+    static framework::Ref<framework::Dictionary> ErrorDictionary(objc::Id error);
+    static std::pair<int32_t, int32_t> ErrorNumbers(const framework::Ref<framework::Dictionary>& error);
+
     virtual std::vector<framework::String> Addresses();
     virtual framework::String Domain();
     virtual objc::Id GetDelegate();  // the native delegate, not a wrapper
@@ -86,7 +92,6 @@ private:
     static objc::ClassRef DelegateClassID();
     static objc::ClassRef MakeDelegateClass(const framework::String& className, const framework::String& superclassName);
     static framework::Ref<NSNetService> target(objc::Id delegate, bool raises);
-    static void errorOf(const framework::Ref<framework::Dictionary>& error, int32_t& code, int32_t& domain);
     void offerUpdatedData();
 
     static void delegate_DidNotPublish(objc::Id self, objc::Sel, objc::Id service, objc::Id error) noexcept;
