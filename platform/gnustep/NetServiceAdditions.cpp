@@ -1,4 +1,5 @@
 #include <avahi-common/strlst.h>
+#include <time.h>
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
@@ -22,7 +23,14 @@ void setActivity(objc::Id service, Activity activity) { KeptState::SetInteger(se
 
 objc::Id relay();
 
-Original originalInitForResolving, originalSetDelegate, originalPublish, originalResolve, originalStop, originalDictionary;
+Original originalInitForResolving, originalSetDelegate, originalPublish, originalResolve, originalStop, originalDictionary,
+    originalStartMonitoring;
+
+double now() {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 // ---- The relay: GNUstep calls it, and it tells the user's delegate what the platform would have ----
 
@@ -57,8 +65,10 @@ void didResolve(objc::Id, objc::Sel, objc::Id service) noexcept {
 }
 
 void didUpdateTXTRecord(objc::Id, objc::Sel, objc::Id service, objc::Id data) noexcept {
-    relayed("netService:didUpdateTXTRecordData:",
-            [&] { ServiceDiscovery::Tell(service, "netService:didUpdateTXTRecordData:", data); });
+    relayed("netService:didUpdateTXTRecordData:", [&] {
+        if (KeptState::Integer(service, "monitoring", 0) != 2)
+            ServiceDiscovery::Tell(service, "netService:didUpdateTXTRecordData:", data);
+    });
 }
 
 // A resolve that runs out of time is reported by GNUstep as a stop alone.
@@ -161,14 +171,36 @@ void resolve(objc::Id self, objc::Sel selector, double timeout) noexcept {
             return;
         }
         setActivity(self, Resolving);
+        KeptState::SetReal(self, "resolveDeadline", now() + timeout);
         originalResolve.call<void>(self, selector, timeout);
     });
 }
 
+// GNUstep ends a resolve that runs out of time by stopping the service itself: a stop at the deadline is
+// that, and leaves the resolve to be reported as timed out.
 void stop(objc::Id self, objc::Sel selector) noexcept {
     relayed("stop", [&] {
-        setActivity(self, Idle);
+        constexpr double margin = 0.05;
+        bool timedOut = activityOf(self) == Resolving && now() >= KeptState::Real(self, "resolveDeadline", 0) - margin;
+        if (!timedOut) setActivity(self, Idle);
+        KeptState::SetInteger(self, "monitoring", 0);
         originalStop.call<void>(self, selector);
+    });
+}
+
+// GNUstep's -stopMonitoring frees the record browser but keeps its pointer, which the next -stop (and so
+// -dealloc) frees again: the browser is left to -stop, and only the updates are no longer told.
+void startMonitoring(objc::Id self, objc::Sel selector) noexcept {
+    relayed("startMonitoring", [&] {
+        objc::NSInteger state = KeptState::Integer(self, "monitoring", 0);
+        KeptState::SetInteger(self, "monitoring", 1);
+        if (state == 0) originalStartMonitoring.call<void>(self, selector);
+    });
+}
+
+void stopMonitoring(objc::Id self, objc::Sel) noexcept {
+    relayed("stopMonitoring", [&] {
+        if (KeptState::Integer(self, "monitoring", 0) == 1) KeptState::SetInteger(self, "monitoring", 2);
     });
 }
 
@@ -199,6 +231,8 @@ void AddNetServiceMethods() {
     originalPublish = replace(cls, "publishWithOptions:", objc::function_cast<objc::Imp>(&publish));
     originalResolve = replace(cls, "resolveWithTimeout:", objc::function_cast<objc::Imp>(&resolve));
     originalStop = replace(cls, "stop", objc::function_cast<objc::Imp>(&stop));
+    originalStartMonitoring = replace(cls, "startMonitoring", objc::function_cast<objc::Imp>(&startMonitoring));
+    replace(cls, "stopMonitoring", objc::function_cast<objc::Imp>(&stopMonitoring));
     originalDictionary = replace(metaclassOf("GSAvahiNetService"), "dictionaryFromTXTRecordData:",
                                  objc::function_cast<objc::Imp>(&dictionaryFromTXTRecordData));
 }
