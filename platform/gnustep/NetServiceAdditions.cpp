@@ -5,7 +5,6 @@
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/ServiceDiscovery.h"
-#include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -21,9 +20,7 @@ constexpr objc::NSInteger TimeoutError = -72007;
 Activity activityOf(objc::Id service) { return static_cast<Activity>(KeptState::Integer(service, "serviceActivity", Idle)); }
 void setActivity(objc::Id service, Activity activity) { KeptState::SetInteger(service, "serviceActivity", activity); }
 
-objc::Id relay();
-
-Original originalInitForResolving, originalSetDelegate, originalPublish, originalResolve, originalStop, originalDictionary,
+Original originalInitForResolving, originalPublish, originalResolve, originalStop, originalDictionary,
     originalStartMonitoring;
 
 double now() {
@@ -34,38 +31,30 @@ double now() {
 
 // ---- The relay: GNUstep calls it, and it tells the user's delegate what the platform would have ----
 
-template <typename Body>
-void relayed(const char* name, Body body) noexcept {
-    guarded(name, 0, [&] {
-        body();
-        return 0;
-    });
-}
-
 void willPublish(objc::Id, objc::Sel, objc::Id service) noexcept {
-    relayed("netServiceWillPublish:", [&] { ServiceDiscovery::Tell(service, "netServiceWillPublish:"); });
+    ServiceDiscovery::Relayed("netServiceWillPublish:", [&] { ServiceDiscovery::Tell(service, "netServiceWillPublish:"); });
 }
 
 void didPublish(objc::Id, objc::Sel, objc::Id service) noexcept {
-    relayed("netServiceDidPublish:", [&] {
+    ServiceDiscovery::Relayed("netServiceDidPublish:", [&] {
         setActivity(service, Idle);
         ServiceDiscovery::Tell(service, "netServiceDidPublish:");
     });
 }
 
 void willResolve(objc::Id, objc::Sel, objc::Id service) noexcept {
-    relayed("netServiceWillResolve:", [&] { ServiceDiscovery::Tell(service, "netServiceWillResolve:"); });
+    ServiceDiscovery::Relayed("netServiceWillResolve:", [&] { ServiceDiscovery::Tell(service, "netServiceWillResolve:"); });
 }
 
 void didResolve(objc::Id, objc::Sel, objc::Id service) noexcept {
-    relayed("netServiceDidResolveAddress:", [&] {
+    ServiceDiscovery::Relayed("netServiceDidResolveAddress:", [&] {
         setActivity(service, Idle);
         ServiceDiscovery::Tell(service, "netServiceDidResolveAddress:");
     });
 }
 
 void didUpdateTXTRecord(objc::Id, objc::Sel, objc::Id service, objc::Id data) noexcept {
-    relayed("netService:didUpdateTXTRecordData:", [&] {
+    ServiceDiscovery::Relayed("netService:didUpdateTXTRecordData:", [&] {
         if (KeptState::Integer(service, "monitoring", 0) != 2)
             ServiceDiscovery::Tell(service, "netService:didUpdateTXTRecordData:", data);
     });
@@ -73,7 +62,7 @@ void didUpdateTXTRecord(objc::Id, objc::Sel, objc::Id service, objc::Id data) no
 
 // A resolve that runs out of time is reported by GNUstep as a stop alone.
 void didStop(objc::Id, objc::Sel, objc::Id service) noexcept {
-    relayed("netServiceDidStop:", [&] {
+    ServiceDiscovery::Relayed("netServiceDidStop:", [&] {
         if (activityOf(service) == Resolving) {
             setActivity(service, Idle);
             ServiceDiscovery::Tell(service, "netService:didNotResolve:", ServiceDiscovery::Error(TimeoutError));
@@ -86,7 +75,7 @@ void didStop(objc::Id, objc::Sel, objc::Id service) noexcept {
 // GNUstep reports a failed publication as a failed resolution, often followed by a second, vaguer failure
 // to publish: the first code is the one told, once, as a failure to publish.
 void didNotResolve(objc::Id, objc::Sel, objc::Id service, objc::Id error) noexcept {
-    relayed("netService:didNotResolve:", [&] {
+    ServiceDiscovery::Relayed("netService:didNotResolve:", [&] {
         objc::Id fixed = ServiceDiscovery::WithDomain(error);
         if (activityOf(service) == Publishing) {
             setActivity(service, PublishFailureTold);
@@ -99,45 +88,14 @@ void didNotResolve(objc::Id, objc::Sel, objc::Id service, objc::Id error) noexce
 }
 
 void didNotPublish(objc::Id, objc::Sel, objc::Id service, objc::Id error) noexcept {
-    relayed("netService:didNotPublish:", [&] {
+    ServiceDiscovery::Relayed("netService:didNotPublish:", [&] {
         bool told = activityOf(service) == PublishFailureTold;
         setActivity(service, Idle);
         if (!told) ServiceDiscovery::Tell(service, "netService:didNotPublish:", ServiceDiscovery::WithDomain(error));
     });
 }
 
-objc::Id relay() {
-    static const objc::Id shared = [] {
-        objc::ClassBuilder builder(objc::lookUpClass("NSObject"), "CorvaneNetServiceRelay");
-        auto add = [&](const char* selector, auto implementation, const char* types) {
-            builder.AddMethod(objc::selector(selector), objc::function_cast<objc::Imp>(implementation), types);
-        };
-        add("netServiceWillPublish:", &willPublish, "v24@0:8@16");
-        add("netServiceDidPublish:", &didPublish, "v24@0:8@16");
-        add("netServiceWillResolve:", &willResolve, "v24@0:8@16");
-        add("netServiceDidResolveAddress:", &didResolve, "v24@0:8@16");
-        add("netServiceDidStop:", &didStop, "v24@0:8@16");
-        add("netService:didUpdateTXTRecordData:", &didUpdateTXTRecord, "v32@0:8@16@24");
-        add("netService:didNotResolve:", &didNotResolve, "v32@0:8@16@24");
-        add("netService:didNotPublish:", &didNotPublish, "v32@0:8@16@24");
-        objc::ClassRef cls = builder.Register();
-        return objc::send<objc::Id>(objc::send<objc::Id>(cls, "alloc"), "init");  // kept for the run
-    }();
-    return shared;
-}
-
 // ---- The service's own methods ----
-
-void setDelegate(objc::Id self, objc::Sel selector, objc::Id delegate) noexcept {
-    relayed("setDelegate:", [&] {
-        ServiceDiscovery::SetUserDelegate(self, delegate);
-        originalSetDelegate.call<void>(self, selector, delegate ? relay() : objc::Id{});
-    });
-}
-
-objc::Id delegate(objc::Id self, objc::Sel) noexcept {
-    return guarded<objc::Id>("delegate", nullptr, [&] { return ServiceDiscovery::UserDelegate(self); });
-}
 
 // A service to resolve is found only under the forms the daemon reports: type without its final dot,
 // domain with it.
@@ -157,7 +115,7 @@ objc::Id initForResolving(objc::Id self, objc::Sel selector, objc::Id domain, ob
 }
 
 void publish(objc::Id self, objc::Sel selector, objc::NSUInteger options) noexcept {
-    relayed("publishWithOptions:", [&] {
+    ServiceDiscovery::Relayed("publishWithOptions:", [&] {
         setActivity(self, Publishing);
         originalPublish.call<void>(self, selector, options);
     });
@@ -165,7 +123,7 @@ void publish(objc::Id self, objc::Sel selector, objc::NSUInteger options) noexce
 
 // With no daemon GNUstep's resolver asserts: the failure is told instead.
 void resolve(objc::Id self, objc::Sel selector, double timeout) noexcept {
-    relayed("resolveWithTimeout:", [&] {
+    ServiceDiscovery::Relayed("resolveWithTimeout:", [&] {
         if (!ServiceDiscovery::DaemonAnswers()) {
             ServiceDiscovery::Tell(self, "netService:didNotResolve:", ServiceDiscovery::Error(ServiceDiscovery::UnknownError));
             return;
@@ -179,7 +137,7 @@ void resolve(objc::Id self, objc::Sel selector, double timeout) noexcept {
 // GNUstep ends a resolve that runs out of time by stopping the service itself: a stop at the deadline is
 // that, and leaves the resolve to be reported as timed out.
 void stop(objc::Id self, objc::Sel selector) noexcept {
-    relayed("stop", [&] {
+    ServiceDiscovery::Relayed("stop", [&] {
         constexpr double margin = 0.05;
         bool timedOut = activityOf(self) == Resolving && now() >= KeptState::Real(self, "resolveDeadline", 0) - margin;
         if (!timedOut) setActivity(self, Idle);
@@ -191,7 +149,7 @@ void stop(objc::Id self, objc::Sel selector) noexcept {
 // GNUstep's -stopMonitoring frees the record browser but keeps its pointer, which the next -stop (and so
 // -dealloc) frees again: the browser is left to -stop, and only the updates are no longer told.
 void startMonitoring(objc::Id self, objc::Sel selector) noexcept {
-    relayed("startMonitoring", [&] {
+    ServiceDiscovery::Relayed("startMonitoring", [&] {
         objc::NSInteger state = KeptState::Integer(self, "monitoring", 0);
         KeptState::SetInteger(self, "monitoring", 1);
         if (state == 0) originalStartMonitoring.call<void>(self, selector);
@@ -199,7 +157,7 @@ void startMonitoring(objc::Id self, objc::Sel selector) noexcept {
 }
 
 void stopMonitoring(objc::Id self, objc::Sel) noexcept {
-    relayed("stopMonitoring", [&] {
+    ServiceDiscovery::Relayed("stopMonitoring", [&] {
         if (KeptState::Integer(self, "monitoring", 0) == 1) KeptState::SetInteger(self, "monitoring", 2);
     });
 }
@@ -225,8 +183,18 @@ void AddNetServiceMethods() {
     // The class takes its client methods in +initialize: ours must go in after them.
     objc::send<objc::ClassRef>(cls, "class");
     KeptState::RegisterClass(cls);
-    originalSetDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
-    replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));
+    auto relayed = [](const char* selector, auto implementation, const char* types) {
+        return ServiceDiscovery::RelayMethod{selector, objc::function_cast<objc::Imp>(implementation), types};
+    };
+    ServiceDiscovery::InsertRelay(cls, "CorvaneNetServiceRelay",
+                                  {relayed("netServiceWillPublish:", &willPublish, "v24@0:8@16"),
+                                   relayed("netServiceDidPublish:", &didPublish, "v24@0:8@16"),
+                                   relayed("netServiceWillResolve:", &willResolve, "v24@0:8@16"),
+                                   relayed("netServiceDidResolveAddress:", &didResolve, "v24@0:8@16"),
+                                   relayed("netServiceDidStop:", &didStop, "v24@0:8@16"),
+                                   relayed("netService:didUpdateTXTRecordData:", &didUpdateTXTRecord, "v32@0:8@16@24"),
+                                   relayed("netService:didNotResolve:", &didNotResolve, "v32@0:8@16@24"),
+                                   relayed("netService:didNotPublish:", &didNotPublish, "v32@0:8@16@24")});
     originalInitForResolving = replace(cls, "initWithDomain:type:name:", objc::function_cast<objc::Imp>(&initForResolving));
     originalPublish = replace(cls, "publishWithOptions:", objc::function_cast<objc::Imp>(&publish));
     originalResolve = replace(cls, "resolveWithTimeout:", objc::function_cast<objc::Imp>(&resolve));

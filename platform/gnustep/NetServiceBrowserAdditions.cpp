@@ -2,7 +2,6 @@
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/ServiceDiscovery.h"
-#include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -10,29 +9,21 @@ namespace gnustep {
 
 namespace {
 
-Original originalSetDelegate, originalSearchForServices, originalSearchForDomains;
-
-template <typename Body>
-void relayed(const char* name, Body body) noexcept {
-    guarded(name, 0, [&] {
-        body();
-        return 0;
-    });
-}
+Original originalSearchForServices, originalSearchForDomains;
 
 // ---- The relay: every message goes on unchanged but the failure, whose domain is made the platform's ----
 
 void willSearch(objc::Id, objc::Sel, objc::Id browser) noexcept {
-    relayed("netServiceBrowserWillSearch:", [&] { ServiceDiscovery::Tell(browser, "netServiceBrowserWillSearch:"); });
+    ServiceDiscovery::Relayed("netServiceBrowserWillSearch:", [&] { ServiceDiscovery::Tell(browser, "netServiceBrowserWillSearch:"); });
 }
 
 void didStopSearch(objc::Id, objc::Sel, objc::Id browser) noexcept {
-    relayed("netServiceBrowserDidStopSearch:", [&] { ServiceDiscovery::Tell(browser, "netServiceBrowserDidStopSearch:"); });
+    ServiceDiscovery::Relayed("netServiceBrowserDidStopSearch:", [&] { ServiceDiscovery::Tell(browser, "netServiceBrowserDidStopSearch:"); });
 }
 
 template <const char* Selector>
 void found(objc::Id, objc::Sel, objc::Id browser, objc::Id item, objc::BOOL moreComing) noexcept {
-    relayed(Selector, [&] { ServiceDiscovery::Tell(browser, Selector, item, moreComing); });
+    ServiceDiscovery::Relayed(Selector, [&] { ServiceDiscovery::Tell(browser, Selector, item, moreComing); });
 }
 
 constexpr char didFindDomain[] = "netServiceBrowser:didFindDomain:moreComing:";
@@ -41,42 +32,12 @@ constexpr char didFindService[] = "netServiceBrowser:didFindService:moreComing:"
 constexpr char didRemoveService[] = "netServiceBrowser:didRemoveService:moreComing:";
 
 void didNotSearch(objc::Id, objc::Sel, objc::Id browser, objc::Id error) noexcept {
-    relayed("netServiceBrowser:didNotSearch:", [&] {
+    ServiceDiscovery::Relayed("netServiceBrowser:didNotSearch:", [&] {
         ServiceDiscovery::Tell(browser, "netServiceBrowser:didNotSearch:", ServiceDiscovery::WithDomain(error));
     });
 }
 
-objc::Id relay() {
-    static const objc::Id shared = [] {
-        objc::ClassBuilder builder(objc::lookUpClass("NSObject"), "CorvaneNetServiceBrowserRelay");
-        auto add = [&](const char* selector, auto implementation, const char* types) {
-            builder.AddMethod(objc::selector(selector), objc::function_cast<objc::Imp>(implementation), types);
-        };
-        add("netServiceBrowserWillSearch:", &willSearch, "v24@0:8@16");
-        add("netServiceBrowserDidStopSearch:", &didStopSearch, "v24@0:8@16");
-        add(didFindDomain, &found<didFindDomain>, "v36@0:8@16@24C32");
-        add(didRemoveDomain, &found<didRemoveDomain>, "v36@0:8@16@24C32");
-        add(didFindService, &found<didFindService>, "v36@0:8@16@24C32");
-        add(didRemoveService, &found<didRemoveService>, "v36@0:8@16@24C32");
-        add("netServiceBrowser:didNotSearch:", &didNotSearch, "v32@0:8@16@24");
-        objc::ClassRef cls = builder.Register();
-        return objc::send<objc::Id>(objc::send<objc::Id>(cls, "alloc"), "init");  // kept for the run
-    }();
-    return shared;
-}
-
 // ---- The browser's own methods ----
-
-void setDelegate(objc::Id self, objc::Sel selector, objc::Id delegate) noexcept {
-    relayed("setDelegate:", [&] {
-        ServiceDiscovery::SetUserDelegate(self, delegate);
-        originalSetDelegate.call<void>(self, selector, delegate ? relay() : objc::Id{});
-    });
-}
-
-objc::Id delegate(objc::Id self, objc::Sel) noexcept {
-    return guarded<objc::Id>("delegate", nullptr, [&] { return ServiceDiscovery::UserDelegate(self); });
-}
 
 // With no daemon GNUstep's browser asserts: the failure is told instead.
 bool refusedForWantOfDaemon(objc::Id browser) {
@@ -86,14 +47,14 @@ bool refusedForWantOfDaemon(objc::Id browser) {
 }
 
 void searchForServices(objc::Id self, objc::Sel selector, objc::Id type, objc::Id domain) noexcept {
-    relayed("searchForServicesOfType:inDomain:", [&] {
+    ServiceDiscovery::Relayed("searchForServicesOfType:inDomain:", [&] {
         if (!refusedForWantOfDaemon(self)) originalSearchForServices.call<void>(self, selector, type, domain);
     });
 }
 
 // GNUstep's domain search finds nothing, even where the daemon browses the local domain.
 void searchForDomains(objc::Id self, objc::Sel selector) noexcept {
-    relayed("searchForBrowsableDomains", [&] {
+    ServiceDiscovery::Relayed("searchForBrowsableDomains", [&] {
         if (refusedForWantOfDaemon(self)) return;
         originalSearchForDomains.call<void>(self, selector);
         objc::Id local = objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", "local.");
@@ -109,8 +70,17 @@ void AddNetServiceBrowserMethods() {
     // The class takes its client methods in +initialize: ours must go in after them.
     objc::send<objc::ClassRef>(cls, "class");
     KeptState::RegisterClass(cls);
-    originalSetDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
-    replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));
+    auto relayed = [](const char* selector, auto implementation, const char* types) {
+        return ServiceDiscovery::RelayMethod{selector, objc::function_cast<objc::Imp>(implementation), types};
+    };
+    ServiceDiscovery::InsertRelay(cls, "CorvaneNetServiceBrowserRelay",
+                                  {relayed("netServiceBrowserWillSearch:", &willSearch, "v24@0:8@16"),
+                                   relayed("netServiceBrowserDidStopSearch:", &didStopSearch, "v24@0:8@16"),
+                                   relayed(didFindDomain, &found<didFindDomain>, "v36@0:8@16@24C32"),
+                                   relayed(didRemoveDomain, &found<didRemoveDomain>, "v36@0:8@16@24C32"),
+                                   relayed(didFindService, &found<didFindService>, "v36@0:8@16@24C32"),
+                                   relayed(didRemoveService, &found<didRemoveService>, "v36@0:8@16@24C32"),
+                                   relayed("netServiceBrowser:didNotSearch:", &didNotSearch, "v32@0:8@16@24")});
     originalSearchForServices =
         replace(cls, "searchForServicesOfType:inDomain:", objc::function_cast<objc::Imp>(&searchForServices));
     originalSearchForDomains = replace(cls, "searchForBrowsableDomains", objc::function_cast<objc::Imp>(&searchForDomains));

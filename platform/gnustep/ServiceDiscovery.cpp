@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <avahi-common/simple-watch.h>
 
+#include <map>
 #include <memory>
 
 #include "platform/gnustep/KeptState.h"
+#include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 
 namespace gnustep {
@@ -23,6 +25,36 @@ objc::Id number(objc::NSInteger value) {
 }
 
 void ignoreState(AvahiClient*, AvahiClientState, void*) {}
+
+struct Relay {
+    Original setDelegate;
+    objc::Id object = nullptr;  // kept for the run
+};
+
+std::map<objc::ClassRef, Relay>& relays() {
+    static auto* map = new std::map<objc::ClassRef, Relay>();
+    return *map;
+}
+
+const Relay* relayOf(objc::Id object) {
+    for (objc::ClassRef cls = objc::classOf(object); cls; cls = objc::superclassOf(cls))
+        if (auto entry = relays().find(cls); entry != relays().end()) return &entry->second;
+    return nullptr;
+}
+
+// Delegates are not retained, as the platform's own are not: the pointer alone is kept.
+void setDelegate(objc::Id self, objc::Sel selector, objc::Id delegate) noexcept {
+    ServiceDiscovery::Relayed("setDelegate:", [&] {
+        const Relay* relay = relayOf(self);
+        if (!relay) return;
+        KeptState::SetInteger(self, "serviceDelegate", reinterpret_cast<objc::NSInteger>(delegate));
+        relay->setDelegate.call<void>(self, selector, delegate ? relay->object : objc::Id{});
+    });
+}
+
+objc::Id delegate(objc::Id self, objc::Sel) noexcept {
+    return guarded<objc::Id>("delegate", nullptr, [&] { return ServiceDiscovery::UserDelegate(self); });
+}
 
 }  // namespace
 
@@ -53,9 +85,15 @@ objc::Id ServiceDiscovery::WithDomain(objc::Id error) {
     return fixed;
 }
 
-// Delegates are not retained, as the platform's own are not: the pointer alone is kept.
-void ServiceDiscovery::SetUserDelegate(objc::Id object, objc::Id delegate) {
-    KeptState::SetInteger(object, "serviceDelegate", reinterpret_cast<objc::NSInteger>(delegate));
+void ServiceDiscovery::InsertRelay(objc::ClassRef cls, const char* relayClassName,
+                                   std::initializer_list<RelayMethod> methods) {
+    objc::ClassBuilder builder(objc::lookUpClass("NSObject"), relayClassName);
+    for (const RelayMethod& method : methods) builder.AddMethod(objc::selector(method.selector), method.implementation, method.types);
+    objc::ClassRef relayClass = builder.Register();
+    Relay& relay = relays()[cls];
+    relay.object = objc::send<objc::Id>(objc::send<objc::Id>(relayClass, "alloc"), "init");
+    relay.setDelegate = replace(cls, "setDelegate:", objc::function_cast<objc::Imp>(&setDelegate));
+    replace(cls, "delegate", objc::function_cast<objc::Imp>(&delegate));
 }
 
 objc::Id ServiceDiscovery::UserDelegate(objc::Id object) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <initializer_list>
+
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/Runtime.h"
 #include "platform/objc/Send.h"
 
@@ -19,9 +22,25 @@ public:
     // The dictionary's code with the platform's domain (autoreleased); nil stays nil.
     static objc::Id WithDomain(objc::Id error);
 
-    // The user's delegate of a service or browser, kept beside the one GNUstep calls.
-    static void SetUserDelegate(objc::Id object, objc::Id delegate);
+    // A delegate message of the relay: (selector, implementation, type encoding).
+    struct RelayMethod {
+        const char* selector;
+        objc::Imp implementation;
+        const char* types;
+    };
+    // Puts one shared relay object, of a class built from the methods, between the class's objects and
+    // their users' delegates: GNUstep calls the relay, and -delegate answers the user's own.
+    static void InsertRelay(objc::ClassRef cls, const char* relayClassName, std::initializer_list<RelayMethod> methods);
     static objc::Id UserDelegate(objc::Id object);
+
+    // Runs a relay's or a replacement's body; what it raises is written to standard error.
+    template <typename Body>
+    static void Relayed(const char* name, Body body) noexcept {
+        guarded(name, 0, [&] {
+            body();
+            return 0;
+        });
+    }
 
     // Sends the message to the object's user delegate where it answers to it.
     template <typename... Args>
