@@ -21,7 +21,7 @@ Activity activityOf(objc::Id service) { return static_cast<Activity>(KeptState::
 void setActivity(objc::Id service, Activity activity) { KeptState::SetInteger(service, "serviceActivity", activity); }
 
 Original originalInitForResolving, originalPublish, originalResolve, originalStop, originalDictionary,
-    originalStartMonitoring;
+    originalStartMonitoring, originalSetTXTRecordData;
 
 double now() {
     timespec time{};
@@ -162,16 +162,31 @@ void stopMonitoring(objc::Id self, objc::Sel) noexcept {
     });
 }
 
-// GNUstep asserts on data that is no TXT record: such data has no dictionary.
+// GNUstep's Avahi client asserts on data that is no TXT record, and on no data at all.
+bool isTXTRecord(objc::Id data) {
+    AvahiStringList* parsed = nullptr;
+    auto* bytes = objc::send<const void*>(data, "bytes");
+    auto length = objc::send<objc::NSUInteger>(data, "length");
+    if (!bytes || length == 0 || avahi_string_list_parse(bytes, length, &parsed) < 0) return false;
+    avahi_string_list_free(parsed);
+    return true;
+}
+
 objc::Id dictionaryFromTXTRecordData(objc::Id self, objc::Sel selector, objc::Id data) noexcept {
     return guarded<objc::Id>("dictionaryFromTXTRecordData:", nullptr, [&]() -> objc::Id {
-        if (!data) return nullptr;
-        AvahiStringList* parsed = nullptr;
-        auto* bytes = objc::send<const void*>(data, "bytes");
-        auto length = objc::send<objc::NSUInteger>(data, "length");
-        if (length > 0 && avahi_string_list_parse(bytes, length, &parsed) < 0) return nullptr;
-        avahi_string_list_free(parsed);
-        return originalDictionary.call<objc::Id>(self, selector, data);
+        return data && isTXTRecord(data) ? originalDictionary.call<objc::Id>(self, selector, data) : nullptr;
+    });
+}
+
+// No data clears the record: it becomes the one empty string that an empty TXT record holds. Data that
+// is no TXT record is refused.
+objc::BOOL setTXTRecordData(objc::Id self, objc::Sel selector, objc::Id data) noexcept {
+    return guarded<objc::BOOL>("setTXTRecordData:", 0, [&]() -> objc::BOOL {
+        if (!data || objc::send<objc::NSUInteger>(data, "length") == 0)
+            data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", "", objc::NSUInteger{1});
+        else if (!isTXTRecord(data))
+            return 0;
+        return originalSetTXTRecordData.call<objc::BOOL>(self, selector, data);
     });
 }
 
@@ -201,6 +216,7 @@ void AddNetServiceMethods() {
     originalStop = replace(cls, "stop", objc::function_cast<objc::Imp>(&stop));
     originalStartMonitoring = replace(cls, "startMonitoring", objc::function_cast<objc::Imp>(&startMonitoring));
     replace(cls, "stopMonitoring", objc::function_cast<objc::Imp>(&stopMonitoring));
+    originalSetTXTRecordData = replace(cls, "setTXTRecordData:", objc::function_cast<objc::Imp>(&setTXTRecordData));
     originalDictionary = replace(metaclassOf("GSAvahiNetService"), "dictionaryFromTXTRecordData:",
                                  objc::function_cast<objc::Imp>(&dictionaryFromTXTRecordData));
 }

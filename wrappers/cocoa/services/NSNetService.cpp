@@ -196,9 +196,11 @@ framework::Ref<NSData> NSNetService::TXTData() {
     return WrapUnowned<NSData>(objc::send<objc::Id>(id(), "TXTRecordData"));
 }
 
+// Refused data is kept to read back and to offer again; data the service takes supersedes it.
 void NSNetService::TXTData(const framework::Ref<NSData>& data) {
     objc::Id native = NativeOf(data.get());
-    if (!FromBOOL(objc::send<objc::BOOL>(id(), "setTXTRecordData:", native))) updatedData = native ? data : nullptr;
+    bool taken = FromBOOL(objc::send<objc::BOOL>(id(), "setTXTRecordData:", native));
+    updatedData = native && !taken ? data : nullptr;
 }
 
 // Data the service refused is offered again; once taken it is the service's own.

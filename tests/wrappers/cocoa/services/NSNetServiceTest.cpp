@@ -176,9 +176,20 @@ TEST_F(NSNetServiceTest, TXTRecordsRoundTripAndBadDataHasNoDictionary) {
     EXPECT_EQ(events, std::vector<std::string>{"DidUpdateTXTRecord"});
     EXPECT_EQ(service->TXTData()->Length(), data->Length());
 
-    // A length byte that runs past the end is no TXT record.
+    // A length byte that runs past the end is no TXT record: the service refuses it, and it reads back as
+    // written until no data clears both.
     auto bad = New<Cocoa::NSData>(String("\x09" "ab"));
     EXPECT_EQ(NSNetService::DictionaryFromTXTRecordData(bad), nullptr);
+    service->TXTData(bad);
+    EXPECT_EQ(service->TXTData(), bad);
+    service->Publish(true);  // offered again, and refused again
+    EXPECT_EQ(service->TXTData(), bad);
+    service->TXTData(nullptr);
+    ASSERT_NE(service->TXTData(), nullptr);
+    EXPECT_NE(service->TXTData(), bad);
+    EXPECT_EQ(service->ServiceTXTDictionary()->Count(), 0u);
+    service->ServiceTXTDictionary(nullptr);
+    EXPECT_EQ(service->ServiceTXTDictionary()->Count(), 0u);
     EXPECT_EQ(NSNetService::DictionaryFromTXTRecordData(nullptr), nullptr);
     EXPECT_EQ(NSNetService::DataFromTXTRecordDictionary(nullptr), nullptr);
 }
