@@ -86,6 +86,9 @@ TEST(NetServiceLive, PublishesIsFoundResolvedAndStops) {
     EXPECT_TRUE(contains(found->Addresses(), "127.0.0.1:5353"));
     auto txtBack = found->ServiceTXTDictionary();
     ASSERT_TRUE(txtBack->HasKey("role"));
+    auto role = txtBack->Value("role").ObjectAs<framework::MemoryBlock>();  // TXT values come back as bytes
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(std::string(role->Data(), role->Data() + role->Size()), "test");
     found->StartMonitoring();
     found->StopMonitoring();
 

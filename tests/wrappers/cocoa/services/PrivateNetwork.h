@@ -109,7 +109,8 @@ private:
     // The process namespace makes the inner run's end the end of everything it started.
     static void runInside() {
         if (geteuid() != 0) GTEST_SKIP() << "private network namespaces need root: the live service test is skipped";
-        if (finish(start({"unshare", "-n", "-m", "-p", "-f", "--kill-child", "true"}), std::chrono::seconds(10)) != 0)
+        if (finish(start({"unshare", "-n", "-m", "-p", "-f", "--kill-child", "mount", "-t", "tmpfs", "tmpfs", "/run"}),
+                   std::chrono::seconds(10)) != 0)
             GTEST_SKIP() << "unshare refuses private namespaces here: the live service test is skipped";
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         std::string self = std::filesystem::read_symlink("/proc/self/exe");
