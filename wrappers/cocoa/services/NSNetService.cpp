@@ -5,7 +5,6 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Replacement.h"
-#include "platform/objc/Classes.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"

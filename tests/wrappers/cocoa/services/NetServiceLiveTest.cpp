@@ -99,6 +99,16 @@ TEST(NetServiceLive, PublishesIsFoundResolvedAndStops) {
     named->Resolve(5.0);
     EXPECT_TRUE(runUntil([&] { return namedResolved; }));
 
+    // Every type announced in the domain is listed, by its own name.
+    auto typeBrowser = New<NSNetServiceBrowser>();
+    typeBrowser->Constructor();
+    std::vector<String> types;
+    typeBrowser->ServiceAdded = [&](NSNetServiceBrowser&, const String&, const Ref<framework::Dictionary>&, bool,
+                                    const Ref<NSNetService>& service) { types.push_back(service->Name()); };
+    typeBrowser->SearchForAllServiceTypes("");
+    EXPECT_TRUE(runUntil([&] { return contains(types, "_corvane"); }, 5));
+    typeBrowser->StopSearch();
+
     browser->StopSearch();
     published->Stop();
     EXPECT_TRUE(runUntil([&] { return didStop; }));
