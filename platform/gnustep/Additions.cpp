@@ -18,6 +18,9 @@ void InstallAdditions() {
         AddRunningApplicationMethods();
         AddPasteboardMethods();
         AddPasteboardItemMethods();
+        AddPrinterMethods();
+        AddNetServiceMethods();
+        AddNetServiceBrowserMethods();
         AddScreenMethods();
         AddStringMethods();
         AddTimeZoneMethods();
