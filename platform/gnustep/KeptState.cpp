@@ -31,7 +31,7 @@ Table& table() {
 
 // One wrapped -dealloc per registered class, each calling the implementation it replaced: a
 // subclass's -dealloc reaches its superclass's through [super dealloc], so each slot must know its own.
-constexpr std::size_t kSlots = 16;
+constexpr std::size_t kSlots = 48;
 std::array<objc::ClassRef, kSlots> slotClasses{};
 std::array<Original, kSlots> slotOriginals{};
 std::size_t slotsUsed = 0;
