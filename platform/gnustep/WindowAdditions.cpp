@@ -508,7 +508,8 @@ void AddWindowMethods() {
     add(window, "updateConstraintsIfNeeded", objc::function_cast<objc::Imp>(&nothingToDo), "v16@0:8");
     add(window, "visualizeConstraints:", objc::function_cast<objc::Imp>(&noConstraints), "v24@0:8@16");
     add(window, "toggleFullScreen:", objc::function_cast<objc::Imp>(&toggleFullScreen), "v24@0:8@16");
-    for (const char* selector : {"disableScreenUpdatesUntilFlush", "enableSnapshotRestoration", "disableSnapshotRestoration"})
+    for (const char* selector :
+         {"disableScreenUpdatesUntilFlush", "enableSnapshotRestoration", "disableSnapshotRestoration"})
         add(window, selector, objc::function_cast<objc::Imp>(&nothingToDo), "v16@0:8");
     putKeptProperties(window);
     addWindowLists(window);

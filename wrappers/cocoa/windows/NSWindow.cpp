@@ -164,12 +164,14 @@ void NSWindow::WindowToolbar(const framework::Ref<CocoaToolbar::NSToolbar>& tool
     void NSWindow::name(bool value) { setFlag(setter, value); }
 CORVANE_WINDOW_FLAG(AcceptsMouseMovedEvents, "acceptsMouseMovedEvents", "setAcceptsMouseMovedEvents:")
 CORVANE_WINDOW_FLAG(AllowsConcurrentViewDrawing, "allowsConcurrentViewDrawing", "setAllowsConcurrentViewDrawing:")
-CORVANE_WINDOW_FLAG(AllowsToolTipsWhenApplicationIsInactive, "allowsToolTipsWhenApplicationIsInactive", "setAllowsToolTipsWhenApplicationIsInactive:")
+CORVANE_WINDOW_FLAG(AllowsToolTipsWhenApplicationIsInactive, "allowsToolTipsWhenApplicationIsInactive",
+                    "setAllowsToolTipsWhenApplicationIsInactive:")
 CORVANE_WINDOW_FLAG(Autodisplay, "isAutodisplay", "setAutodisplay:")
 CORVANE_WINDOW_FLAG(AutorecalculatesKeyViewLoop, "autorecalculatesKeyViewLoop", "setAutorecalculatesKeyViewLoop:")
 CORVANE_WINDOW_FLAG(CanBecomeVisibleWithoutLogin, "canBecomeVisibleWithoutLogin", "setCanBecomeVisibleWithoutLogin:")
 CORVANE_WINDOW_FLAG(CanHide, "canHide", "setCanHide:")
-CORVANE_WINDOW_FLAG(DisplaysWhenScreenProfileChanges, "displaysWhenScreenProfileChanges", "setDisplaysWhenScreenProfileChanges:")
+CORVANE_WINDOW_FLAG(DisplaysWhenScreenProfileChanges, "displaysWhenScreenProfileChanges",
+                    "setDisplaysWhenScreenProfileChanges:")
 CORVANE_WINDOW_FLAG(DocumentEdited, "isDocumentEdited", "setDocumentEdited:")
 CORVANE_WINDOW_FLAG(DynamicDepthLimit, "hasDynamicDepthLimit", "setDynamicDepthLimit:")
 CORVANE_WINDOW_FLAG(HasShadow, "hasShadow", "setHasShadow:")
@@ -183,8 +185,10 @@ CORVANE_WINDOW_FLAG(IsReleasedWhenClosed, "isReleasedWhenClosed", "setReleasedWh
 CORVANE_WINDOW_FLAG(IsRestorable, "isRestorable", "setRestorable:")
 CORVANE_WINDOW_FLAG(MovableByBackground, "isMovableByWindowBackground", "setMovableByWindowBackground:")
 CORVANE_WINDOW_FLAG(OneShot, "isOneShot", "setOneShot:")
-CORVANE_WINDOW_FLAG(PreservesContentDuringLiveResize, "preservesContentDuringLiveResize", "setPreservesContentDuringLiveResize:")
-CORVANE_WINDOW_FLAG(PreventsAppTerminationWhenModal, "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:")
+CORVANE_WINDOW_FLAG(PreservesContentDuringLiveResize, "preservesContentDuringLiveResize",
+                    "setPreservesContentDuringLiveResize:")
+CORVANE_WINDOW_FLAG(PreventsAppTerminationWhenModal, "preventsApplicationTerminationWhenModal",
+                    "setPreventsApplicationTerminationWhenModal:")
 CORVANE_WINDOW_FLAG(ShowsResizeIndicator, "showsResizeIndicator", "setShowsResizeIndicator:")
 CORVANE_WINDOW_FLAG(ShowsToolbarButton, "showsToolbarButton", "setShowsToolbarButton:")
 CORVANE_WINDOW_FLAG(ViewsNeedDisplay, "viewsNeedDisplay", "setViewsNeedDisplay:")
@@ -213,7 +217,8 @@ int32_t NSWindow::CollectionBehavior() const {
 }
 
 void NSWindow::CollectionBehavior(int32_t behavior) {
-    objc::send(Operator_Convert(), "setCollectionBehavior:", static_cast<objc::NSUInteger>(static_cast<uint32_t>(behavior)));
+    objc::send(Operator_Convert(),
+               "setCollectionBehavior:", static_cast<objc::NSUInteger>(static_cast<uint32_t>(behavior)));
 }
 
 uint32_t NSWindow::StyleMask() const {
@@ -557,7 +562,9 @@ void NSWindow::action(const char* selector) {
 
 void NSWindow::send(const char* selector) { objc::send(Operator_Convert(), selector); }
 
-bool NSWindow::flag(const char* selector) const { return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), selector)); }
+bool NSWindow::flag(const char* selector) const {
+    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), selector));
+}
 
 void NSWindow::setFlag(const char* selector, bool value) { objc::send(Operator_Convert(), selector, ToBOOL(value)); }
 
@@ -705,8 +712,9 @@ std::vector<framework::Ref<NSWindow>> NSWindow::ChildWindows() {
 }
 
 std::vector<framework::Ref<NSDrawer>> NSWindow::Drawers() {
-    return elementsOf<framework::Ref<NSDrawer>>(objc::send<objc::Id>(Operator_Convert(), "drawers"),
-                                                [](objc::Id drawer) { return framework::New<NSDrawer>(drawer, false); });
+    return elementsOf<framework::Ref<NSDrawer>>(
+        objc::send<objc::Id>(Operator_Convert(), "drawers"),
+        [](objc::Id drawer) { return framework::New<NSDrawer>(drawer, false); });
 }
 
 void NSWindow::DragImage(const framework::Ref<NSImage>& image, NSPoint at, NSSize offset,
@@ -733,7 +741,8 @@ bool NSWindow::SetFrame(const framework::String& name) {
 
 bool NSWindow::SetFrame(const framework::String& name, bool force) {
     objc::Owned native = objc::toNSString(name);
-    return FromBOOL(objc::send<objc::BOOL>(Operator_Convert(), "setFrameUsingName:force:", native.get(), ToBOOL(force)));
+    return FromBOOL(
+        objc::send<objc::BOOL>(Operator_Convert(), "setFrameUsingName:force:", native.get(), ToBOOL(force)));
 }
 
 void NSWindow::RemoveFrame(const framework::String& name) {

@@ -32,6 +32,11 @@ TEST(NSWindowController, AControllerAndItsWindowKnowEachOther) {
     controller->ShouldCloseDocument(true);
     EXPECT_TRUE(controller->ShouldCloseDocument());
     EXPECT_TRUE(controller->IsWindowLoaded());
+    controller->ShowWindow();
+    EXPECT_TRUE(window->IsVisible());
+    controller->SynchronizeWindowTitleWithDocumentName();
+    controller->Close();
+    EXPECT_FALSE(window->IsVisible());
 
     controller->WindowFrameAutosaveName(framework::New<Cocoa::NSString>("corvane.controller"));
     EXPECT_EQ(controller->WindowFrameAutosaveName()->StringValue(), "corvane.controller");

@@ -35,14 +35,33 @@ struct Flag {
 
 TEST(NSWindowProperties, EveryReadWriteFlagRoundTrips) {
     auto window = constructed();
-    for (const Flag& f :
-         {FLAG(AcceptsMouseMovedEvents), FLAG(AllowsConcurrentViewDrawing), FLAG(AllowsToolTipsWhenApplicationIsInactive),
-          FLAG(Autodisplay), FLAG(AutorecalculatesKeyViewLoop), FLAG(CanBecomeVisibleWithoutLogin), FLAG(CanHide),
-          FLAG(DisplaysWhenScreenProfileChanges), FLAG(DocumentEdited), FLAG(DynamicDepthLimit), FLAG(HasShadow),
-          FLAG(HidesOnDeactivate), FLAG(IgnoresMouseEvents), FLAG(IsDocumentEdited), FLAG(IsExcludedFromWindowsMenu),
-          FLAG(IsMovable), FLAG(IsOpaque), FLAG(IsReleasedWhenClosed), FLAG(IsRestorable), FLAG(MovableByBackground),
-          FLAG(OneShot), FLAG(PreservesContentDuringLiveResize), FLAG(PreventsAppTerminationWhenModal),
-          FLAG(ShowsResizeIndicator), FLAG(ShowsToolbarButton), FLAG(ViewsNeedDisplay), FLAG(WorksWhenModal)}) {
+    for (const Flag& f : {FLAG(AcceptsMouseMovedEvents),
+                          FLAG(AllowsConcurrentViewDrawing),
+                          FLAG(AllowsToolTipsWhenApplicationIsInactive),
+                          FLAG(Autodisplay),
+                          FLAG(AutorecalculatesKeyViewLoop),
+                          FLAG(CanBecomeVisibleWithoutLogin),
+                          FLAG(CanHide),
+                          FLAG(DisplaysWhenScreenProfileChanges),
+                          FLAG(DocumentEdited),
+                          FLAG(DynamicDepthLimit),
+                          FLAG(HasShadow),
+                          FLAG(HidesOnDeactivate),
+                          FLAG(IgnoresMouseEvents),
+                          FLAG(IsDocumentEdited),
+                          FLAG(IsExcludedFromWindowsMenu),
+                          FLAG(IsMovable),
+                          FLAG(IsOpaque),
+                          FLAG(IsReleasedWhenClosed),
+                          FLAG(IsRestorable),
+                          FLAG(MovableByBackground),
+                          FLAG(OneShot),
+                          FLAG(PreservesContentDuringLiveResize),
+                          FLAG(PreventsAppTerminationWhenModal),
+                          FLAG(ShowsResizeIndicator),
+                          FLAG(ShowsToolbarButton),
+                          FLAG(ViewsNeedDisplay),
+                          FLAG(WorksWhenModal)}) {
         bool original = ((*window).*f.get)();
         for (bool value : {!original, original}) {
             ((*window).*f.set)(value);
@@ -135,7 +154,7 @@ TEST(NSWindowProperties, GatedMembersSendNothingOnOlderSystems) {
     EXPECT_TRUE(window->Managed());
     EXPECT_FALSE(window->FullscreenAllowed());
     EXPECT_EQ(window->CollectionBehavior(), 0x5);
-    framework::System::SetEmulatedVersionForTesting(0, 0, 0);
+    framework::System::SetEmulatedVersionForTesting(10, 10, 0);
 }
 
 TEST(NSWindowProperties, SizesAndNumbersReadBackWhatWasSet) {
@@ -202,6 +221,10 @@ TEST(NSWindowProperties, RepresentedFileAndFilenameWriteDifferently) {
     window->RepresentedURL(framework::New<Cocoa::NSURL>(objc::Id{}, false));
     EXPECT_EQ(window->RepresentedURL(), nullptr);
 
+    window->SetTitleWithRepresentedFile(
+        framework::New<framework::FolderItem>("/tmp/été", framework::FolderItem::PathTypeShell));
+    EXPECT_EQ(window->RepresentedFilename(), "/tmp/été") << "the path goes unchanged";
+
     window->RestorationClass(objc::lookUpClass("NSObject"));
     EXPECT_EQ(window->RestorationClass(), objc::lookUpClass("NSObject"));
     window->MiniwindowTitle("Mini");
@@ -256,6 +279,17 @@ TEST(NSWindowProperties, AToolbarReadBackIsAPlainWrapper) {
     }
     EXPECT_NE(objc::send<objc::Id>(toolbar->id(), "delegate"), nullptr) << "the builder's delegate stays";
     window->WindowToolbar(nullptr);
+}
+
+TEST(NSWindowProperties, AKeptURLGoesWithItsWindow) {
+    auto url = framework::New<Cocoa::NSURL>(framework::String("file:///tmp/kept.txt"));
+    auto before = objc::retainCount(url->id());
+    {
+        auto window = framework::New<NSWindow>(NSRect{{0, 0}, {50, 50}}, 15u, NSWindow::NSBackingStoreBuffered, true);
+        window->RepresentedURL(url);
+        EXPECT_EQ(objc::retainCount(url->id()), before + 1) << "the window keeps the URL";
+    }
+    EXPECT_EQ(objc::retainCount(url->id()), before);
 }
 
 }  // namespace
