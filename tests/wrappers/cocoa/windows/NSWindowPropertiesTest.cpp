@@ -257,6 +257,17 @@ TEST(NSWindowProperties, RelatedObjectsAreNewWrappersOfTheDeclaredClass) {
     EXPECT_EQ(tile->Operator_Compare(window->DockTile().get()), 0) << "one tile per window";
     EXPECT_EQ(tile->Owner(), window->id());
     EXPECT_NE(window->ColorSpace(), nullptr) << "the screen's until set";
+    auto gray = framework::New<Cocoa::NSColorspace>(
+        objc::send<objc::Id>(objc::lookUpClass("NSColorSpace"), "genericGrayColorSpace"), false);
+    window->ColorSpace(gray);
+    EXPECT_EQ(window->ColorSpace()->Operator_Compare(gray.get()), 0);
+    window->InitialFirstResponder(second);
+    EXPECT_EQ(window->InitialFirstResponder()->Operator_Compare(second.get()), 0);
+    auto parent = constructed();
+    window->ParentWindow(parent);
+    EXPECT_EQ(window->ParentWindow()->Operator_Compare(parent.get()), 0);
+    window->ParentWindow(nullptr);
+    EXPECT_EQ(window->ParentWindow(), nullptr);
     EXPECT_NE(window->WindowScreen(), nullptr);
 
     window->BackgroundColor(nullptr);
