@@ -73,6 +73,30 @@ TEST(NSWindowProperties, EveryReadWriteFlagRoundTrips) {
 }
 #undef FLAG
 
+TEST(NSWindowProperties, PropertiesTheWindowKeepsStartAtTheUsualDefaults) {
+    auto window = constructed();
+    struct Case {
+        const char* name;
+        bool (NSWindow::*get)() const;
+        bool expected;
+    };
+    for (Case c : {Case{"AllowsConcurrentViewDrawing", &NSWindow::AllowsConcurrentViewDrawing, true},
+                   Case{"CanBecomeVisibleWithoutLogin", &NSWindow::CanBecomeVisibleWithoutLogin, false},
+                   Case{"IsMovable", &NSWindow::IsMovable, true}, Case{"IsRestorable", &NSWindow::IsRestorable, true},
+                   Case{"PreventsAppTerminationWhenModal", &NSWindow::PreventsAppTerminationWhenModal, true},
+                   Case{"WorksWhenModal", &NSWindow::WorksWhenModal, false},
+                   Case{"ShowsResizeIndicator", &NSWindow::ShowsResizeIndicator, true},
+                   Case{"TitlebarAppearsTransparent", &NSWindow::TitlebarAppearsTransparent, false}})
+        EXPECT_EQ(((*window).*c.get)(), c.expected) << c.name;
+    EXPECT_EQ(window->CollectionBehavior(), 0);
+    EXPECT_EQ(window->AspectRatio().width, 0);
+    EXPECT_EQ(window->ContentAspectRatio().height, 0);
+    EXPECT_EQ(window->WindowTitleVisibility(), NSWindow::NSWindowTitleVisible);
+    EXPECT_EQ(window->PreferredBackingLocation(), NSWindow::NSWindowBackingLocationDefault);
+    EXPECT_EQ(window->RepresentedURL(), nullptr);
+    EXPECT_EQ(window->RestorationClass(), nullptr);
+}
+
 TEST(NSWindowProperties, StateFlagsFollowTheirMethods) {
     auto window = constructed();
     window->DocumentEdited(true);
