@@ -12,6 +12,7 @@
 #include "wrappers/cocoa/windows/NSEvent.h"
 #include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
+#include "wrappers/cocoa/windows/NSWindowController.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(Ownership, EveryApplicationAndWindowWrapperLeavesTheCountAsItFoundIt) {
         {"NSScreen", [] { return retainedScreen(); }, wrapAs<Cocoa::NSScreen>()},
         {"NSDockTile", [] { return made("NSDockTile"); }, wrapAs<Cocoa::NSDockTile>()},
         {"NSWindow", [] { return made("NSWindow"); }, wrapAs<Cocoa::NSWindow>()},
+        {"NSWindowController", [] { return made("NSWindowController"); }, wrapAs<Cocoa::NSWindowController>()},
         {"NSEvent", [] { return made("NSEvent"); }, wrapAs<Cocoa::NSEvent>()},
         {"NSMenu", [] { return made("NSMenu"); }, wrapAs<Cocoa::NSMenu>()},
         {"NSText", [] { return made("NSText"); }, wrapAs<Cocoa::NSText>()},
@@ -49,6 +51,8 @@ TEST(Ownership, AllocatingConstructorsHoldOneReference) {
         {"NSDockTile", framework::New<Cocoa::NSDockTile>()},
         {"NSWindow", framework::New<Cocoa::NSWindow>(Cocoa::NSRect{{0, 0}, {50, 50}}, 3u,
                                                      Cocoa::NSWindow::NSBackingStoreBuffered, true)},
+        {"NSWindowController",
+         framework::New<Cocoa::NSWindowController>(framework::New<Cocoa::NSWindow>(objc::Id{}, false))},
     };
     ownership::ExpectEachHoldsOne(wrappers);
 }
