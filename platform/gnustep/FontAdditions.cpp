@@ -8,6 +8,7 @@
 #include "platform/fonts/FontIndex.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
@@ -48,7 +49,7 @@ bool isKey(Id key, const char* constant) {
 // ---- NSFont: facts from the face at the font's size
 
 Original originalNumberOfGlyphs, originalUnderlinePosition, originalUnderlineThickness, originalGlyphWithName,
-    originalIsFixedPitch, originalSetUserFont, originalSetUserFixedPitchFont;
+    originalIsFixedPitch, originalItalicAngle, originalSetUserFont, originalSetUserFixedPitchFont;
 
 // The fact in points: font units scaled to the em at the font's size.
 double pointsOf(Id font, int units) {
@@ -77,6 +78,13 @@ objc::CGFloat underlineThickness(Id self, objc::Sel selector) noexcept {
         const Face* face = faceOfFont(self);
         return face ? pointsOf(self, fonts::FactsOf(*face).underlineThickness)
                     : originalUnderlineThickness.call<objc::CGFloat>(self, selector);
+    });
+}
+
+objc::CGFloat italicAngle(Id self, objc::Sel selector) noexcept {
+    return guarded<objc::CGFloat>("italicAngle", 0, [&] {
+        const Face* face = faceOfFont(self);
+        return face ? fonts::FactsOf(*face).italicAngle : originalItalicAngle.call<objc::CGFloat>(self, selector);
     });
 }
 
@@ -217,7 +225,21 @@ Id descriptorWithMatrix(Id self, objc::Sel selector, Id matrix) noexcept {
 
 // ---- NSFontManager and the font enumerator
 
-Original originalLocalizedName, originalTraitsOfFont, originalSharedEnumerator;
+Original originalLocalizedName, originalTraitsOfFont, originalSharedEnumerator, originalSetEnabled;
+
+// The platform reads the enabled state off a font panel, which is not there until asked for: the manager
+// keeps the state itself, enabled until it is told otherwise.
+objc::BOOL isEnabled(Id self, objc::Sel) noexcept {
+    return guarded<objc::BOOL>("isEnabled", 1, [&] { return KeptState::Integer(self, "fontManagerEnabled", 1) ? 1 : 0; });
+}
+
+void setEnabled(Id self, objc::Sel selector, objc::BOOL flag) noexcept {
+    guarded<int>("setEnabled:", 0, [&] {
+        originalSetEnabled.call<void>(self, selector, flag);
+        KeptState::SetInteger(self, "fontManagerEnabled", flag ? 1 : 0);
+        return 0;
+    });
+}
 
 Id availableFontNamesMatching(Id, objc::Sel, Id descriptor) noexcept {
     return guarded<Id>("availableFontNamesMatchingFontDescriptor:", nullptr, [&] {
@@ -297,6 +319,7 @@ void AddFontMethods() {
     originalUnderlineThickness = replace(font, "underlineThickness", objc::function_cast<objc::Imp>(&underlineThickness));
     originalGlyphWithName = replace(font, "glyphWithName:", objc::function_cast<objc::Imp>(&glyphWithName));
     originalIsFixedPitch = replace(font, "isFixedPitch", objc::function_cast<objc::Imp>(&isFixedPitch));
+    originalItalicAngle = replace(font, "italicAngle", objc::function_cast<objc::Imp>(&italicAngle));
     add(font, "isVertical", objc::function_cast<objc::Imp>(&isVertical), "C16@0:8");
     add(font, "verticalFont", objc::function_cast<objc::Imp>(&verticalFont), "@16@0:8");
     originalSetUserFont = replace(metaclassOf("NSFont"), "setUserFont:", objc::function_cast<objc::Imp>(&setUserFont));
@@ -308,6 +331,9 @@ void AddFontMethods() {
     replace(manager, "availableFontNamesMatchingFontDescriptor:", objc::function_cast<objc::Imp>(&availableFontNamesMatching));
     originalLocalizedName = replace(manager, "localizedNameForFamily:face:", objc::function_cast<objc::Imp>(&localizedName));
     originalTraitsOfFont = replace(manager, "traitsOfFont:", objc::function_cast<objc::Imp>(&traitsOfFont));
+    KeptState::RegisterClass(manager);
+    replace(manager, "isEnabled", objc::function_cast<objc::Imp>(&isEnabled));
+    originalSetEnabled = replace(manager, "setEnabled:", objc::function_cast<objc::Imp>(&setEnabled));
     if (objc::lookUpClass("GSFontEnumerator"))
         originalSharedEnumerator = replace(metaclassOf("GSFontEnumerator"), "sharedEnumerator", objc::function_cast<objc::Imp>(&sharedEnumerator));
 }

@@ -102,3 +102,43 @@ TEST_F(NSFontManagerTest, OwnershipIsBalanced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NSFontManagerTest, CollectionsHoldDescriptors) {
+    NSFontManager manager;
+    ASSERT_TRUE(manager.AddCollection("Corvane Fonts", 0));
+    auto names = manager.CollectionNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), String("Corvane Fonts")), names.end());
+    auto serif = Cocoa::NSFontDescriptor::FontDescriptorWithName("DejaVuSerif", 12.0f);
+    manager.AddFontDescriptors({serif}, "Corvane Fonts");
+    auto held = manager.FontDescriptorsInCollection("Corvane Fonts");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.front()->PostscriptName(), String("DejaVuSerif"));
+    manager.RemoveFontDescriptor(held.front(), "Corvane Fonts");
+    EXPECT_TRUE(manager.FontDescriptorsInCollection("Corvane Fonts").empty());
+    EXPECT_TRUE(manager.RemoveCollection("Corvane Fonts"));
+    EXPECT_TRUE(manager.FontDescriptorsInCollection("Corvane Fonts").empty());
+}
+
+TEST_F(NSFontManagerTest, WeightsFacesFamiliesAndSelection) {
+    NSFontManager manager;
+    auto sans = NSFont::FontWithName("DejaVuSans", 12);
+    auto bold = NSFont::FontWithName("DejaVuSans-Bold", 12);
+    EXPECT_LT(manager.WeightOfFont(sans), manager.WeightOfFont(bold));
+    auto heavier = manager.ConvertWeight(sans, true);
+    ASSERT_NE(heavier, nullptr);
+    EXPECT_GE(manager.WeightOfFont(heavier), manager.WeightOfFont(sans));
+    EXPECT_EQ(manager.ConvertFontToFamily(sans, "DejaVu Serif")->FamilyName(), String("DejaVu Serif"));
+    EXPECT_EQ(manager.ConvertFontToNotHaveTrait(bold, 2)->FontName(), String("DejaVuSans"));
+    manager.SetSelectedFont(bold, false);
+    EXPECT_EQ(manager.SelectedFont()->FontName(), String("DejaVuSans-Bold"));
+    EXPECT_FALSE(manager.IsMultiple());
+    EXPECT_TRUE(manager.Enabled());  // until told otherwise
+    manager.Enabled(false);
+    EXPECT_FALSE(manager.Enabled());
+    manager.Enabled(true);
+    EXPECT_TRUE(manager.Enabled());
+}
+
+}  // namespace

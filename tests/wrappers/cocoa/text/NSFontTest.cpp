@@ -4,6 +4,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "tests/harness/SharedApplication.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/text/NSFont.h"
 #include "wrappers/cocoa/text/NSFontDescriptor.h"
 #include "wrappers/core/CocoaClasses.h"
@@ -126,6 +127,31 @@ TEST_F(NSFontTest, TheFactoryWrapsFontsAndManagersButNotDescriptors) {
     EXPECT_EQ(Cocoa::NSObjectFromID(manager, false, false)->ClassName(), String("Cocoa.NSFontManager"));
     auto descriptor = Cocoa::NSObjectFromID(font->FontDescriptor()->id(), false, false);
     EXPECT_TRUE(descriptor == nullptr || descriptor->ClassName() != String("Cocoa.NSFontDescriptor"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NSFontTest, MetricsNamesAndRelatedFonts) {
+    auto sans = NSFont::FontWithName("DejaVuSans", 12);
+    EXPECT_GT(sans->Ascender(), 0);
+    EXPECT_LT(sans->Descender(), 0);
+    EXPECT_GT(sans->MaximumAdvancement().width, 0);
+    EXPECT_GT(sans->BoundingRectForFont().size.height, 0);
+    EXPECT_GT(sans->BoundingRectForGlyph(65).size.width, 0);
+    EXPECT_EQ(sans->DisplayName().IsEmpty(), false);
+    auto covered = sans->CoveredCharacterSet();
+    ASSERT_NE(covered, nullptr);
+    EXPECT_TRUE(objc::send<objc::BOOL>(covered->id(), "characterIsMember:", uint16_t{'A'}));
+    EXPECT_NE(sans->TextTransform(), nullptr);
+    for (auto related : {sans->ScreenFont(), sans->PrinterFont(),
+                         sans->ScreenFontWithRenderingMode(NSFont::NSFontAntialiasedRenderingMode)})
+        if (related) EXPECT_EQ(related->FontName(), String("DejaVuSans"));
+    sans->RenderingMode();
+    sans->MostCompatibleStringEncoding();
+    EXPECT_LT(NSFont::FontWithName("DejaVuSans-Oblique", 12)->ItalicAngle(), 0);  // leaning right
+    EXPECT_EQ(sans->ItalicAngle(), 0);
 }
 
 }  // namespace
