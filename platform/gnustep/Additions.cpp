@@ -11,6 +11,7 @@ void InstallAdditions() {
         AddDateFormatterMethods();
         AddErrorMethods();
         AddFileWrapperMethods();
+        AddFontMethods();
         AddLocaleMethods();
         AddMenuMethods();
         AddProcessInfoMethods();
