@@ -163,6 +163,49 @@ TEST_F(NSAttributedStringTest, FilesAndErrorsOfDocuments) {
     EXPECT_EQ(text.DocFormat({0, 4}, nullptr), nullptr);
 }
 
+TEST_F(NSAttributedStringTest, HTMLReadsAndWritesStyledText) {
+    Ref<NSDictionary> attributes;
+    auto read = NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString("<title>T</title><b>Hi</b> there"),
+                                                   attributes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->StringValue(), String("Hi there"));
+    EXPECT_EQ(fontAt(*read, 0)->FontName(), String("DejaVuSans-Bold"));
+    EXPECT_EQ(fontAt(*read, 3)->FontName(), String("DejaVuSans"));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(objc::toString(attributes->Value(constant(NSAttributedString::NSTitleDocumentAttribute()))), String("T"));
+    EXPECT_EQ(objc::toString(attributes->Value(constant(NSAttributedString::NSDocumentTypeDocumentAttribute()))),
+              String("NSHTML"));
+
+    Ref<Cocoa::NSError> error;
+    auto html = read->Data({0, read->Length()}, attributes, error);
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(error, nullptr);
+    Ref<NSDictionary> again;
+    auto back = NSAttributedString::CreateFromHTML(html, again);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(read));
+    EXPECT_EQ(objc::toString(again->Value(constant(NSAttributedString::NSTitleDocumentAttribute()))), String("T"));
+
+    struct Case { const char* html; const char* text; };
+    for (const Case& c : {Case{"<p>one</p><p>two<br>three</p>", "one\ntwo\nthree"},
+                          Case{"<i>a</i>  <u>b</u>\n<script>x()</script>&amp;", "a b &"},
+                          Case{"<a href=\"sub/page.html\">link</a>", "link"}}) {
+        auto text = NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString(c.html),
+                                                       Cocoa::NSURL::CreateWithString("http://host.invalid/base/"));
+        ASSERT_NE(text, nullptr) << c.html;
+        EXPECT_EQ(text->StringValue(), String(c.text)) << c.html;
+    }
+    NSRange run;
+    auto linked = NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString("<a href=\"sub/x\">l</a>"),
+                                                     Cocoa::NSURL::CreateWithString("http://host.invalid/base/"));
+    EXPECT_EQ(linked->GetURL(0, run)->StringValue(), String("http://host.invalid/base/sub/x"));
+    EXPECT_EQ(NSAttributedString::CreateFromHTML(Cocoa::NSData::Create(), nullptr), nullptr);
+    EXPECT_THROW(NSAttributedString::CreateFromHTML(nullptr, Ref<Cocoa::NSURL>()), framework::NilObjectException);
+    // The doc format has no converter here: nil both ways.
+    Ref<NSDictionary> none;
+    EXPECT_EQ(NSAttributedString::CreateFromDocFormat(html, none), nullptr);
+}
+
 TEST_F(NSAttributedStringTest, ListMarkersAndItemNumbers) {
     struct Case { const char* format; int32_t item; const char* marker; };
     for (const Case& c : {Case{"{decimal}.", 3, "3."}, Case{"{lower-alpha}", 1, "a"}, Case{"{lower-alpha}", 27, "aa"},
@@ -199,7 +242,7 @@ TEST_F(NSAttributedStringTest, AttachmentsAndLinks) {
     EXPECT_EQ(text->Length(), 1u);
     EXPECT_EQ(text->StringValue(), String("\xEF\xBF\xBC"));
     EXPECT_TRUE(text->ContainsAttachments());
-    EXPECT_EQ(NSAttributedString::CreateFromAttachment(nullptr), nullptr);
+    EXPECT_THROW(NSAttributedString::CreateFromAttachment(nullptr), framework::ObjCException);  // the platform refuses nil
     attachment->FileWrapper(nullptr);
     EXPECT_EQ(attachment->FileWrapper(), nullptr);
     EXPECT_THROW(Cocoa::NSTextAttachment(Ref<Cocoa::NSFileWrapper>()), framework::NilObjectException);
