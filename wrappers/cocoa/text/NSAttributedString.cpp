@@ -43,6 +43,16 @@ Id readDocument(const char* selector, Ref<NSDictionary>* documentAttributes, Arg
     return answer;
 }
 
+// Writes the range in the format the document attributes name; a reported error replaces the caller's.
+template <typename Result>
+Ref<Result> writeDocument(Id self, const char* selector, NSRange range, const Ref<NSDictionary>& documentAttributes,
+                          Ref<NSError>& error) {
+    Id failure = nullptr;
+    Id answer = objc::send<Id>(self, selector, range, NativeOf(documentAttributes.get()), &failure);
+    if (failure) error = framework::New<NSError>(failure, false);
+    return WrapUnowned<Result>(answer);
+}
+
 std::vector<String> typeList(objc::ClassRef cls, const char* selector) {
     Id answer = objc::send<Id>(cls, selector);
     return answer ? NSArray(answer, false).Operator_ConvertStrings() : std::vector<String>{};
@@ -318,20 +328,14 @@ Ref<NSAttributedString> NSAttributedString::CreateFromFile(const Ref<framework::
 
 Ref<NSData> NSAttributedString::Data(NSRange range, const Ref<NSDictionary>& documentAttributes,
                                      Ref<NSError>& error) const {
-    Id failure = nullptr;
-    Id answer = objc::send<Id>(Operator_Convert(), "dataFromRange:documentAttributes:error:", range,
-                               NativeOf(documentAttributes.get()), &failure);
-    if (failure) error = framework::New<NSError>(failure, false);
-    return WrapUnowned<NSData>(answer);
+    return writeDocument<NSData>(Operator_Convert(), "dataFromRange:documentAttributes:error:", range,
+                                 documentAttributes, error);
 }
 
 Ref<NSFileWrapper> NSAttributedString::FileWrapper(NSRange range, const Ref<NSDictionary>& documentAttributes,
                                                    Ref<NSError>& error) const {
-    Id failure = nullptr;
-    Id answer = objc::send<Id>(Operator_Convert(), "fileWrapperFromRange:documentAttributes:error:", range,
-                               NativeOf(documentAttributes.get()), &failure);
-    if (failure) error = framework::New<NSError>(failure, false);
-    return WrapUnowned<NSFileWrapper>(answer);
+    return writeDocument<NSFileWrapper>(Operator_Convert(), "fileWrapperFromRange:documentAttributes:error:", range,
+                                        documentAttributes, error);
 }
 
 Ref<NSData> NSAttributedString::RTF(NSRange range, const Ref<NSDictionary>& documentAttributes) const {

@@ -8,6 +8,7 @@
 #include "tests/harness/SharedApplication.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "tests/wrappers/cocoa/text/StyledText.h"
 #include "wrappers/cocoa/bundles/NSError.h"
 #include "wrappers/cocoa/bundles/NSFileWrapper.h"
 #include "wrappers/cocoa/collections/NSData.h"
@@ -34,22 +35,10 @@ using objc::Id;
 
 namespace {
 
-Id constant(void* address) { return *static_cast<Id*>(address); }
-
-Ref<NSDictionary> withFont(const char* name, float size) {
-    return NSDictionary::CreateFromObject(constant(NSAttributedString::NSFontAttributeName()),
-                                          NSFont::FontWithName(name, size)->id());
-}
-
-Ref<NSFont> fontAt(const NSAttributedString& text, int32_t index) {
-    NSRange run;
-    return text.AttributeAtIndex("NSFontAttributeName", index, run).ObjectAs<NSFont>();
-}
-
-class NSAttributedStringTest : public testing::Test {
-protected:
-    void SetUp() override { testing_support::SharedApplication(); }
-};
+using styled::constant;
+using styled::fontAt;
+using styled::withFont;
+using NSAttributedStringTest = styled::Test;
 
 TEST_F(NSAttributedStringTest, AttributesReadByConstantNameOrByKey) {
     auto text = New<NSMutableAttributedString>("one two", withFont("DejaVuSans", 12));
@@ -80,6 +69,8 @@ TEST_F(NSAttributedStringTest, TextBoundariesAndSubstrings) {
     EXPECT_TRUE(text.IsEqual(New<NSAttributedString>("alpha beta\ngamma")));
     EXPECT_FALSE(text.IsEqual(nullptr));
     EXPECT_EQ(text.ListIndex(nullptr, 0), 2147483647);
+    EXPECT_EQ(text.BlockRange(nullptr, 0).location, 2147483647u);
+    EXPECT_EQ(text.TableRange(nullptr, 0).location, 2147483647u);
     EXPECT_GT(text.Size().width, 0);
     EXPECT_THROW(text.AttributedSubstringFromRange({10, 20}), framework::ObjCException);
     NSAttributedString empty(String(""));

@@ -5,6 +5,7 @@
 #include "platform/framework/ObjCException.h"
 #include "tests/harness/SharedApplication.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "tests/wrappers/cocoa/text/StyledText.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
 #include "wrappers/cocoa/text/NSFont.h"
@@ -24,27 +25,15 @@ using objc::Id;
 
 namespace {
 
-Id fontKey() { return *static_cast<Id*>(NSAttributedString::NSFontAttributeName()); }
+using styled::fontAt;
+using styled::withFont;
+using NSMutableAttributedStringTest = styled::Test;
 
-Ref<Cocoa::NSDictionary> withFont(const char* name, float size) {
-    return Cocoa::NSDictionary::CreateFromObject(fontKey(), NSFont::FontWithName(name, size)->id());
-}
-
-Ref<NSMutableAttributedString> styled(std::initializer_list<std::tuple<const char*, const char*, float>> runs) {
+Ref<NSMutableAttributedString> runsOf(std::initializer_list<std::tuple<const char*, const char*, float>> runs) {
     auto text = New<NSMutableAttributedString>();
     for (auto [chars, font, size] : runs) text->AppendAttributedString(New<NSAttributedString>(chars, withFont(font, size)));
     return text;
 }
-
-Ref<NSFont> fontAt(const NSAttributedString& text, int32_t index) {
-    NSRange run;
-    return text.AttributeAtIndex("NSFontAttributeName", index, run).ObjectAs<NSFont>();
-}
-
-class NSMutableAttributedStringTest : public testing::Test {
-protected:
-    void SetUp() override { testing_support::SharedApplication(); }
-};
 
 TEST_F(NSMutableAttributedStringTest, JoiningKeepsEachOperandsRunsAndLeavesBothAlone) {
     auto bold = New<NSAttributedString>("ab", withFont("DejaVuSans-Bold", 12));
@@ -91,7 +80,7 @@ TEST_F(NSMutableAttributedStringTest, AttributeNamesResolveToThePlatformsKeys) {
 }
 
 TEST_F(NSMutableAttributedStringTest, BoldAndItalicConvertEachRunsOwnFont) {
-    auto text = styled({{"ab", "DejaVuSans", 12}, {"cd", "DejaVuSerif", 20}});
+    auto text = runsOf({{"ab", "DejaVuSans", 12}, {"cd", "DejaVuSerif", 20}});
     EXPECT_TRUE(text->AddAttribute("orvalis_Bold", nullptr, {}));
     EXPECT_EQ(fontAt(*text, 0)->FontName(), String("DejaVuSans-Bold"));
     EXPECT_EQ(fontAt(*text, 0)->PointSize(), 12);
