@@ -16,6 +16,8 @@ objc::Id fontKey() { return *static_cast<objc::Id*>(Cocoa::NSAttributedString::N
 // A string of 2,000 one-character runs whose fonts alternate in size, so that no two runs merge.
 framework::Ref<Cocoa::NSMutableAttributedString>& text() {
     static auto* shared = [] {
+        // Fonts need the application's display back-end.
+        objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
         auto* made = new framework::Ref<Cocoa::NSMutableAttributedString>(framework::New<Cocoa::NSMutableAttributedString>());
         for (int n = 0; n < kRuns; ++n) {
             objc::AutoreleasePool pool;

@@ -1,5 +1,8 @@
 #include "wrappers/cocoa/text/NSAttributedString.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/bundles/NSError.h"
@@ -117,15 +120,22 @@ uint32_t NSAttributedString::Length() const {
 
 String NSAttributedString::StringValue() const { return objc::toString(objc::send<Id>(Operator_Convert(), "string")); }
 
-std::optional<String> NSAttributedString::AttributeKey(const String& name) {
-    if (name.Left(2) != "NS" || name.Right(13) != "AttributeName") return name;
-    String key = StringConstant(name);
-    if (key.LenB() == 0) return std::nullopt;
-    return key;
+objc::Owned NSAttributedString::AttributeKey(const String& name) {
+    if (name.Left(2) != "NS" || name.Right(13) != "AttributeName") return objc::toNSString(name);
+    // A constant the platform has keeps its value for the whole run: each is resolved once.
+    static auto& resolved = *new std::unordered_map<std::string, Id>;
+    std::string symbol = name.ToUTF8();
+    auto found = resolved.find(symbol);
+    if (found == resolved.end()) {
+        String value = StringConstant(name);
+        if (value.LenB() == 0) return objc::Owned();
+        found = resolved.emplace(symbol, objc::toNSString(value).take()).first;
+    }
+    return objc::Owned(objc::send<Id>(found->second, "retain"));
 }
 
 framework::Variant NSAttributedString::AttributeAtIndex(const String& name, int32_t index, NSRange& effectiveRange) const {
-    objc::Owned key = objc::toNSString(AttributeKey(name).value_or(String()));
+    objc::Owned key = AttributeKey(name);
     Id value = objc::send<Id>(Operator_Convert(), "attribute:atIndex:effectiveRange:", key.get(),
                               static_cast<objc::NSUInteger>(index), &effectiveRange);
     return value ? framework::Variant(NSObjectFromID(value, false, false)) : framework::Variant();

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/framework/FolderItem.h"
@@ -150,9 +149,9 @@ public:
     framework::String ClassName() const override { return "Cocoa.NSAttributedString"; }
 
 protected:
-    // The key an attribute name stands for: a constant's symbol name ("NS…AttributeName") gives the
-    // platform's value of it, nothing where the platform lacks the constant; any other name is the key.
-    static std::optional<framework::String> AttributeKey(const framework::String& name);
+    // The native key an attribute name stands for: a constant's symbol name ("NS…AttributeName") gives
+    // the platform's value of it, nil where the platform lacks the constant; any other name is the key.
+    static objc::Owned AttributeKey(const framework::String& name);
     // The native class the allocating constructors make: a mutable wrapper makes a mutable string.
     virtual const char* AllocatedClassName() const { return "NSAttributedString"; }
 

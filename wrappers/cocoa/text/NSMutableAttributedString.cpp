@@ -9,7 +9,6 @@
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/text/NSFont.h"
 #include "wrappers/cocoa/text/NSFontManager.h"
-#include "wrappers/core/Frameworks.h"
 #include "wrappers/core/NSObjectFromVariant.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -56,17 +55,16 @@ bool NSMutableAttributedString::AddAttribute(const String& name, const framework
     if (name == "orvalis_Bold") return ConvertFonts(kBoldMask, range);
     if (name == "orvalis_Italic") return ConvertFonts(kItalicMask, range);
     Id native = RequiredNativeOf(object.get(), "value");
-    std::optional<String> key = AttributeKey(name);
-    if (!key) return false;
-    objc::Owned nativeKey = objc::toNSString(*key);
-    objc::send(Operator_Convert(), "addAttribute:value:range:", nativeKey.get(), native, range);
+    objc::Owned key = AttributeKey(name);
+    if (!key.get()) return false;
+    objc::send(Operator_Convert(), "addAttribute:value:range:", key.get(), native, range);
     return true;
 }
 
 // Each run keeps its own face and size: only the trait changes.
 bool NSMutableAttributedString::ConvertFonts(int32_t trait, NSRange range) {
     Id self = Operator_Convert();
-    objc::Owned key = objc::toNSString(StringConstant("NSFontAttributeName"));
+    objc::Owned key = AttributeKey("NSFontAttributeName");
     std::vector<std::pair<Ref<NSFont>, NSRange>> converted;
     for (objc::NSUInteger at = range.location; at < range.location + range.length;) {
         NSRange run{};
@@ -115,10 +113,9 @@ void NSMutableAttributedString::InsertAttributedString(const Ref<NSAttributedStr
 bool NSMutableAttributedString::RemoveAttribute(const String& name, NSRange range) {
     range = WholeIfEmpty(range);
     if (name == "orvalis_Bold" || name == "orvalis_Italic") return false;
-    std::optional<String> key = AttributeKey(name);
-    if (!key) return false;
-    objc::Owned nativeKey = objc::toNSString(*key);
-    objc::send(Operator_Convert(), "removeAttribute:range:", nativeKey.get(), range);
+    objc::Owned key = AttributeKey(name);
+    if (!key.get()) return false;
+    objc::send(Operator_Convert(), "removeAttribute:range:", key.get(), range);
     return true;
 }
 
