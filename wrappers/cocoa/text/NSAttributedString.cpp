@@ -136,6 +136,7 @@ objc::Owned NSAttributedString::AttributeKey(const String& name) {
 
 framework::Variant NSAttributedString::AttributeAtIndex(const String& name, int32_t index, NSRange& effectiveRange) const {
     objc::Owned key = AttributeKey(name);
+    if (!key.get()) key = objc::toNSString(String());  // a constant the platform lacks reads the empty key
     Id value = objc::send<Id>(Operator_Convert(), "attribute:atIndex:effectiveRange:", key.get(),
                               static_cast<objc::NSUInteger>(index), &effectiveRange);
     return value ? framework::Variant(NSObjectFromID(value, false, false)) : framework::Variant();
