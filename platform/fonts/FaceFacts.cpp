@@ -40,6 +40,13 @@ VerticalFacts verticalOf(FT_Face face) {
     return vertical;
 }
 
+// The top of the character's outline in font units; 0 when the face lacks it.
+int glyphTop(FT_Face face, FT_ULong character) {
+    FT_UInt glyph = FT_Get_Char_Index(face, character);
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return 0;
+    return static_cast<int>(face->glyph->metrics.horiBearingY);
+}
+
 FaceFacts factsOf(FT_Face face) {
     FaceFacts facts;
     facts.unitsPerEm = face->units_per_EM;
@@ -55,11 +62,12 @@ FaceFacts factsOf(FT_Face face) {
         facts.minLeftBearing = hhea->min_Left_Side_Bearing;
         facts.minRightBearing = hhea->min_Right_Side_Bearing;
     }
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
-        facts.averageAdvance = os2->xAvgCharWidth;
-        facts.capHeight = os2->sCapHeight;
-        facts.xHeight = os2->sxHeight;
-    }
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF) facts.averageAdvance = os2->xAvgCharWidth;
+    // Older tables carry no cap and x heights: the tops of "H" and "x" give them.
+    bool heightsListed = os2 && os2->version != 0xFFFF && os2->version >= 2;
+    facts.capHeight = heightsListed ? os2->sCapHeight : glyphTop(face, 'H');
+    facts.xHeight = heightsListed ? os2->sxHeight : glyphTop(face, 'x');
     if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)))
         facts.italicAngle = static_cast<double>(post->italicAngle) / 65536.0;
     facts.vertical = verticalOf(face);

@@ -13,6 +13,7 @@ void InstallAdditions() {
         AddDateFormatterMethods();
         AddErrorMethods();
         AddFileWrapperMethods();
+        AddFontMethods();
         AddLocaleMethods();
         AddMenuMethods();
         AddProcessInfoMethods();

@@ -16,6 +16,7 @@ void AddColorMethods();
 void AddDateFormatterMethods();
 void AddErrorMethods();
 void AddFileWrapperMethods();
+void AddFontMethods();
 void AddLocaleMethods();
 void AddMenuMethods();
 void AddProcessInfoMethods();

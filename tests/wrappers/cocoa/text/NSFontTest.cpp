@@ -6,6 +6,7 @@
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/text/NSFont.h"
 #include "wrappers/cocoa/text/NSFontDescriptor.h"
+#include "wrappers/core/CocoaClasses.h"
 
 using Cocoa::NSFont;
 using framework::New;
@@ -110,6 +111,21 @@ TEST_F(NSFontTest, OwnershipIsBalanced) {
     ownership::ExpectBalanced({{"NSFont",
                                 [] { return objc::send<objc::Id>(NSFont::SystemFontOfSize(12)->id(), "retain"); },
                                 ownership::wrapAs<NSFont>()}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NSFontTest, TheFactoryWrapsFontsAndManagersButNotDescriptors) {
+    auto font = NSFont::SystemFontOfSize(12);
+    auto wrapped = Cocoa::NSObjectFromID(font->id(), false, false);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->ClassName(), String("Cocoa.NSFont"));
+    objc::Id manager = objc::send<objc::Id>(objc::lookUpClass("NSFontManager"), "sharedFontManager");
+    EXPECT_EQ(Cocoa::NSObjectFromID(manager, false, false)->ClassName(), String("Cocoa.NSFontManager"));
+    auto descriptor = Cocoa::NSObjectFromID(font->FontDescriptor()->id(), false, false);
+    EXPECT_TRUE(descriptor == nullptr || descriptor->ClassName() != String("Cocoa.NSFontDescriptor"));
 }
 
 }  // namespace
