@@ -22,6 +22,7 @@
 #include "wrappers/cocoa/text/NSTextBlock.h"
 #include "wrappers/cocoa/text/NSTextList.h"
 #include "wrappers/cocoa/text/NSTextTable.h"
+#include "wrappers/corefoundation/CFAttributedString.h"
 
 using Cocoa::NSAttributedString;
 using Cocoa::NSDictionary;
@@ -195,6 +196,36 @@ TEST_F(NSAttributedStringTest, HTMLReadsAndWritesStyledText) {
     // The doc format has no converter here: nil both ways.
     Ref<NSDictionary> none;
     EXPECT_EQ(NSAttributedString::CreateFromDocFormat(html, none), nullptr);
+}
+
+TEST_F(NSAttributedStringTest, DocumentsReadIntoTheWrapperAndByType) {
+    auto rtf = NSAttributedString("plain").RTF({0, 5}, nullptr);
+    Ref<NSDictionary> attributes;
+    Ref<Cocoa::NSError> error;
+    NSAttributedString fromData(rtf, nullptr, attributes, error);
+    EXPECT_EQ(fromData.StringValue(), String("plain"));
+    EXPECT_NE(attributes, nullptr);
+    EXPECT_EQ(error, nullptr);
+
+    auto htmlType = NSDictionary::CreateFromObject(constant(NSAttributedString::NSDocumentTypeDocumentOption()),
+                                                   constant(NSAttributedString::NSHTMLTextDocumentType()));
+    Cocoa::NSMutableAttributedString html(Cocoa::NSData::CreateWithString("<p>a <b>b</b></p>"), htmlType, attributes, error);
+    EXPECT_EQ(html.StringValue(), String("a b"));
+    html.DeleteCharactersInRange({0, 2});  // a mutable wrapper reads into a mutable string
+    EXPECT_EQ(fontAt(html, 0)->FontName(), String("DejaVuSans-Bold"));
+
+    auto base = NSDictionary::CreateFromObject(constant(NSAttributedString::NSBaseURLDocumentOption()),
+                                               Cocoa::NSURL::CreateWithString("http://host.invalid/")->id());
+    auto linked = NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString("<a href=\"x\">x</a>"), base, attributes);
+    NSRange run;
+    EXPECT_EQ(linked->GetURL(0, run)->StringValue(), String("http://host.invalid/x"));
+
+    auto cf = New<CoreFoundation::CFAttributedString>("bridged", nullptr);
+    NSAttributedString same(cf);
+    EXPECT_EQ(same.id(), cf->Reference());
+    EXPECT_EQ(same.StringValue(), String("bridged"));
+    EXPECT_THROW(NSAttributedString(Ref<CoreFoundation::CFAttributedString>()), framework::NilObjectException);
+    EXPECT_FALSE(NSAttributedString::TextUnfilteredTypes().empty());
 }
 
 TEST_F(NSAttributedStringTest, ListMarkersAndItemNumbers) {
