@@ -3,7 +3,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
-#include <cstring>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -215,7 +215,7 @@ std::string inlineMarkup(const std::string& characters, Id attributes) {
 
 Id ReadHTML(Id data, Id baseURL, Id* documentAttributes) {
     auto length = objc::send<objc::NSUInteger>(data, "length");
-    if (length == 0) return nullptr;
+    if (length == 0 || length > static_cast<objc::NSUInteger>(INT_MAX)) return nullptr;
     auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
     htmlDocPtr document = htmlReadMemory(bytes, static_cast<int>(length), nullptr, nullptr,
                                          HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);

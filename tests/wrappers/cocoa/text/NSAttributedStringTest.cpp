@@ -181,7 +181,9 @@ TEST_F(NSAttributedStringTest, HTMLReadsAndWritesStyledText) {
     struct Case { const char* html; const char* text; };
     for (const Case& c : {Case{"<p>one</p><p>two<br>three</p>", "one\ntwo\nthree"},
                           Case{"<i>a</i>  <u>b</u>\n<script>x()</script>&amp;", "a b &"},
-                          Case{"<a href=\"sub/page.html\">link</a>", "link"}}) {
+                          Case{"<a href=\"sub/page.html\">link</a>", "link"},
+                          Case{"<!DOCTYPE x SYSTEM \"/etc/hostname\"><p>&ext; <img src=\"http://host.invalid/i.png\"></p>",
+                               "&ext;"}}) {
         auto text = NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString(c.html),
                                                        Cocoa::NSURL::CreateWithString("http://host.invalid/base/"));
         ASSERT_NE(text, nullptr) << c.html;
@@ -193,8 +195,11 @@ TEST_F(NSAttributedStringTest, HTMLReadsAndWritesStyledText) {
     EXPECT_EQ(linked->GetURL(0, run)->StringValue(), String("http://host.invalid/base/sub/x"));
     EXPECT_EQ(NSAttributedString::CreateFromHTML(Cocoa::NSData::Create(), nullptr), nullptr);
     EXPECT_THROW(NSAttributedString::CreateFromHTML(nullptr, Ref<Cocoa::NSURL>()), framework::NilObjectException);
-    // The doc format has no converter here: nil both ways.
     Ref<NSDictionary> none;
+    auto accented = New<NSAttributedString>("caf\xC3\xA9 \xE2\x80\x94 <&>");
+    auto written = accented->Data({0, accented->Length()}, again, error);
+    EXPECT_EQ(NSAttributedString::CreateFromHTML(written, none)->StringValue(), accented->StringValue());
+    // The doc format has no converter here: nil both ways.
     EXPECT_EQ(NSAttributedString::CreateFromDocFormat(html, none), nullptr);
 }
 
