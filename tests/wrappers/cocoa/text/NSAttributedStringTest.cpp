@@ -92,6 +92,28 @@ TEST_F(NSAttributedStringTest, AWrapperOfNothingAnswersZeros) {
     EXPECT_THROW(NSAttributedString("x", Ref<NSDictionary>()), framework::NilObjectException);
 }
 
+TEST_F(NSAttributedStringTest, MeasuresAndDrawsIntoAFocusedView) {
+    NSAttributedString text("Measured text", withFont("DejaVuSans", 12));
+    Cocoa::NSSize size = text.Size();
+    EXPECT_GT(size.width, 50);
+    EXPECT_GT(size.height, 10);
+    Cocoa::NSRect bounds = text.BoundingRect({400, 400}, 1);  // NSStringDrawingUsesLineFragmentOrigin
+    EXPECT_GT(bounds.size.width, 0);
+    objc::Owned window(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSWindow"), "alloc"),
+                                      "initWithContentRect:styleMask:backing:defer:", Cocoa::NSRect{{0, 0}, {200, 100}},
+                                      objc::NSUInteger{0}, objc::NSUInteger{2}, objc::BOOL{0}));
+    objc::send(window.get(), "setReleasedWhenClosed:", objc::BOOL{0});
+    Id view = objc::send<Id>(window.get(), "contentView");
+    objc::send(view, "lockFocus");
+    EXPECT_NO_THROW({
+        text.Draw(Cocoa::NSPoint{5, 5});
+        text.Draw(Cocoa::NSRect{{5, 30}, {150, 20}});
+        text.Draw(Cocoa::NSRect{{5, 60}, {150, 20}}, 1);
+    });
+    objc::send(view, "unlockFocus");
+    objc::send(window.get(), "close");
+}
+
 TEST_F(NSAttributedStringTest, ConstantsAreThePlatformsOwnKeys) {
     EXPECT_EQ(NSAttributedString::NSFontAttributeName(), NSAttributedString::NSFontAttributeName());
     EXPECT_EQ(objc::toString(constant(NSAttributedString::NSFontAttributeName())), String("NSFont"));
