@@ -5,6 +5,8 @@ namespace gnustep {
 void InstallAdditions() {
     static const bool installed = [] {
         AddBundleMethods();
+        AddAttributedStringMethods();
+        AddTextListMethods();
         AddApplicationMethods();
         AddCalendarMethods();
         AddColorMethods();

@@ -8,6 +8,8 @@ void InstallAdditions();
 
 // The additions, one function per native class.
 void AddBundleMethods();
+void AddAttributedStringMethods();
+void AddTextListMethods();
 void AddApplicationMethods();
 void AddCalendarMethods();
 void AddColorMethods();
