@@ -16,7 +16,7 @@ bool setSource(cairo_t* cairo, const Paint& paint, CGFloat alpha) {
 void fill(Context& context, bool evenOdd) {
     context.Draw([&](cairo_t* cairo) {
         if (!setSource(cairo, context.State().fill, context.State().alpha)) return;
-        context.UseDeviceSpace(cairo);
+        cairo_identity_matrix(cairo);
         context.CurrentPath().AppendTo(cairo, nullptr);
         cairo_set_fill_rule(cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_fill(cairo);
@@ -25,9 +25,9 @@ void fill(Context& context, bool evenOdd) {
 
 void stroke(Context& context) {
     context.Draw([&](cairo_t* cairo) {
-        if (!setSource(cairo, context.State().stroke, context.State().alpha) || !context.UseUserSpace(cairo)) return;
+        if (!setSource(cairo, context.State().stroke, context.State().alpha) || !context.AppendPathForStroke(cairo)) return;
         context.ApplyStrokeStyle(cairo);
-        if (context.AppendPathInUserSpace(cairo)) cairo_stroke(cairo);
+        cairo_stroke(cairo);
     });
 }
 

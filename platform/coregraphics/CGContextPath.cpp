@@ -8,7 +8,7 @@ using coregraphics::Context;
 
 namespace {
 
-CGPoint toDevice(Context& context, CGFloat x, CGFloat y) { return context.ToDevice({x, y}); }
+CGPoint toPixels(Context& context, CGFloat x, CGFloat y) { return context.ToPixels({x, y}); }
 
 bool hasCurrentPoint(Context& context) { return !context.CurrentPath().IsEmpty(); }
 
@@ -26,13 +26,13 @@ void addArc(Context& context, CGFloat x, CGFloat y, CGFloat radius, CGFloat star
     for (int i = 0; i < arc->num_data; i += arc->data[i].header.length) {
         const cairo_path_data_t* p = &arc->data[i];
         if (p->header.type == CAIRO_PATH_MOVE_TO) {
-            CGPoint first = toDevice(context, p[1].point.x, p[1].point.y);
+            CGPoint first = toPixels(context, p[1].point.x, p[1].point.y);
             if (hasCurrentPoint(context)) path.LineTo(first); else path.MoveTo(first);
         } else if (p->header.type == CAIRO_PATH_LINE_TO) {
-            path.LineTo(toDevice(context, p[1].point.x, p[1].point.y));
+            path.LineTo(toPixels(context, p[1].point.x, p[1].point.y));
         } else if (p->header.type == CAIRO_PATH_CURVE_TO) {
-            path.CurveTo(toDevice(context, p[1].point.x, p[1].point.y), toDevice(context, p[2].point.x, p[2].point.y),
-                         toDevice(context, p[3].point.x, p[3].point.y));
+            path.CurveTo(toPixels(context, p[1].point.x, p[1].point.y), toPixels(context, p[2].point.x, p[2].point.y),
+                         toPixels(context, p[3].point.x, p[3].point.y));
         }
     }
     cairo_path_destroy(arc);
@@ -43,7 +43,7 @@ void addArc(Context& context, CGFloat x, CGFloat y, CGFloat radius, CGFloat star
 void addPathElement(void* info, const CGPathElement* element) {
     auto& context = *static_cast<Context*>(info);
     coregraphics::Path& path = context.CurrentPath();
-    auto at = [&](int i) { return toDevice(context, element->points[i].x, element->points[i].y); };
+    auto at = [&](int i) { return toPixels(context, element->points[i].x, element->points[i].y); };
     switch (element->type) {
         case kCGPathElementMoveToPoint: path.MoveTo(at(0)); break;
         case kCGPathElementAddLineToPoint: path.LineTo(at(0)); break;
@@ -67,17 +67,17 @@ void CGContextBeginPath(CGContextRef c) {
 }
 
 void CGContextMoveToPoint(CGContextRef c, CGFloat x, CGFloat y) {
-    if (Context* context = Context::Of(c)) context->CurrentPath().MoveTo(toDevice(*context, x, y));
+    if (Context* context = Context::Of(c)) context->CurrentPath().MoveTo(toPixels(*context, x, y));
 }
 
 void CGContextAddLineToPoint(CGContextRef c, CGFloat x, CGFloat y) {
-    if (Context* context = Context::Of(c)) context->CurrentPath().LineTo(toDevice(*context, x, y));
+    if (Context* context = Context::Of(c)) context->CurrentPath().LineTo(toPixels(*context, x, y));
 }
 
 void CGContextAddCurveToPoint(CGContextRef c, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x, CGFloat y) {
     Context* context = Context::Of(c);
     if (!context) return;
-    context->CurrentPath().CurveTo(toDevice(*context, cp1x, cp1y), toDevice(*context, cp2x, cp2y), toDevice(*context, x, y));
+    context->CurrentPath().CurveTo(toPixels(*context, cp1x, cp1y), toPixels(*context, cp2x, cp2y), toPixels(*context, x, y));
 }
 
 void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFloat x, CGFloat y) {
@@ -102,7 +102,7 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
     CGFloat la = std::hypot(ax, ay), lb = std::hypot(bx, by);
     CGFloat cross = ax * by - ay * bx;
     if (radius <= 0 || la == 0 || lb == 0 || cross == 0) {
-        context->CurrentPath().LineTo(toDevice(*context, x1, y1));
+        context->CurrentPath().LineTo(toPixels(*context, x1, y1));
         return;
     }
     ax /= la, ay /= la, bx /= lb, by /= lb;
@@ -117,7 +117,7 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
 }
 
 void CGContextAddRect(CGContextRef c, CGRect rect) {
-    if (Context* context = Context::Of(c)) CGPathAddRect(context->PathRef(), &context->State().ctm, rect);
+    if (Context* context = Context::Of(c)) CGPathAddRect(context->PathRef(), &context->State().toPixels, rect);
 }
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {
@@ -131,7 +131,7 @@ void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
 }
 
 void CGContextAddEllipseInRect(CGContextRef c, CGRect rect) {
-    if (Context* context = Context::Of(c)) CGPathAddEllipseInRect(context->PathRef(), &context->State().ctm, rect);
+    if (Context* context = Context::Of(c)) CGPathAddEllipseInRect(context->PathRef(), &context->State().toPixels, rect);
 }
 
 void CGContextAddPath(CGContextRef c, CGPathRef path) {
@@ -148,7 +148,7 @@ void CGContextReplacePathWithStrokedPath(CGContextRef c) {
     if (!context) return;
     cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cairo = cairo_create(none);
-    bool drawn = context->UseUserSpace(cairo) && context->AppendPathInUserSpace(cairo);
+    bool drawn = context->AppendPathForStroke(cairo);
     context->ClearPath();
     if (drawn) coregraphics::outlineStroke(cairo, context->State(), context->CurrentPath());
     cairo_destroy(cairo);
@@ -169,21 +169,22 @@ CGPoint CGContextGetPathCurrentPoint(CGContextRef c) {
 CGRect CGContextGetPathBoundingBox(CGContextRef c) {
     Context* context = Context::Of(c);
     if (!context || context->CurrentPath().IsEmpty()) return CGRectNull;
-    return context->BoundsToUser(context->CurrentPath().BoundingBox());
+    CGAffineTransform toUser;
+    if (!coregraphics::invert(context->State().toPixels, toUser)) return CGRectNull;
+    return coregraphics::boundsThrough(context->CurrentPath().BoundingBox(), toUser);
 }
 
 bool CGContextPathContainsPoint(CGContextRef c, CGPoint point, CGPathDrawingMode mode) {
     Context* context = Context::Of(c);
     if (!context) return false;
-    CGPoint device = toDevice(*context, point.x, point.y);
+    CGPoint pixel = toPixels(*context, point.x, point.y);
     bool evenOdd = mode == kCGPathEOFill || mode == kCGPathEOFillStroke;
-    if (mode != kCGPathStroke && context->CurrentPath().Contains(device, nullptr, evenOdd)) return true;
+    if (mode != kCGPathStroke && context->CurrentPath().Contains(pixel, nullptr, evenOdd)) return true;
     if (mode == kCGPathFill || mode == kCGPathEOFill) return false;
     cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cairo = cairo_create(none);
-    context->UseUserSpace(cairo);
     context->ApplyStrokeStyle(cairo);
-    bool inside = context->AppendPathInUserSpace(cairo) && cairo_in_stroke(cairo, point.x, point.y);
+    bool inside = context->AppendPathForStroke(cairo) && cairo_in_stroke(cairo, point.x, point.y);
     cairo_destroy(cairo);
     cairo_surface_destroy(none);
     return inside;

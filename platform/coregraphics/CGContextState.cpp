@@ -16,12 +16,6 @@ void change(CGContextRef c, Change&& apply) {
     if (Context* context = Context::Of(c)) apply(context->State());
 }
 
-// t1 first, then t2.
-CGAffineTransform concat(const CGAffineTransform& t1, const CGAffineTransform& t2) {
-    return {t1.a * t2.a + t1.b * t2.c,          t1.a * t2.b + t1.b * t2.d,          t1.c * t2.a + t1.d * t2.c,
-            t1.c * t2.b + t1.d * t2.d,          t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
-}
-
 // Grey gives its level to red, green and blue; a colour of no known space leaves the paint as it was.
 bool rgbaOf(CGColorRef color, coregraphics::RGBA& into) {
     const coregraphics::Color* state = coregraphics::stateOf<coregraphics::Color>(color);
@@ -37,9 +31,9 @@ void clipToPath(Context& context, bool evenOdd) {
     cairo_t* cairo = context.Cairo();
     cairo_new_path(cairo);
     cairo_save(cairo);
-    context.UseDeviceSpace(cairo);
+    cairo_identity_matrix(cairo);
     context.CurrentPath().AppendTo(cairo, nullptr);
-    cairo_restore(cairo);  // cairo keeps the path in device space; only the matrix goes back
+    cairo_restore(cairo);  // cairo keeps the path in its pixels; only the matrix goes back
     cairo_set_fill_rule(cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(cairo);
     context.ClearPath();
@@ -58,7 +52,7 @@ void CGContextRestoreGState(CGContextRef c) {
 }
 
 void CGContextConcatCTM(CGContextRef c, CGAffineTransform transform) {
-    change(c, [&](GState& state) { state.ctm = concat(transform, state.ctm); });
+    if (Context* context = Context::Of(c)) context->ConcatCTM(transform);
 }
 
 void CGContextTranslateCTM(CGContextRef c, CGFloat tx, CGFloat ty) { CGContextConcatCTM(c, {1, 0, 0, 1, tx, ty}); }
@@ -66,22 +60,26 @@ void CGContextTranslateCTM(CGContextRef c, CGFloat tx, CGFloat ty) { CGContextCo
 void CGContextScaleCTM(CGContextRef c, CGFloat sx, CGFloat sy) { CGContextConcatCTM(c, {sx, 0, 0, sy, 0, 0}); }
 
 void CGContextRotateCTM(CGContextRef c, CGFloat angle) {
-    CGContextConcatCTM(c, {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0});
+    cairo_matrix_t rotation;
+    cairo_matrix_init_rotate(&rotation, angle);
+    CGContextConcatCTM(c, {rotation.xx, rotation.yx, rotation.xy, rotation.yy, 0, 0});
 }
 
 CGAffineTransform CGContextGetCTM(CGContextRef c) {
     Context* context = Context::Of(c);
-    return context ? context->State().ctm : CGAffineTransformIdentity;
+    return context ? context->CTM() : CGAffineTransformIdentity;
 }
 
 CGRect CGContextConvertRectToDeviceSpace(CGContextRef c, CGRect rect) {
     Context* context = Context::Of(c);
-    return context ? context->BoundsToDevice(rect) : rect;
+    return context ? coregraphics::boundsThrough(rect, context->CTM()) : rect;
 }
 
 CGRect CGContextConvertRectToUserSpace(CGContextRef c, CGRect rect) {
     Context* context = Context::Of(c);
-    return context ? context->BoundsToUser(rect) : rect;
+    CGAffineTransform toUser;
+    if (!context || !coregraphics::invert(context->CTM(), toUser)) return rect;
+    return coregraphics::boundsThrough(rect, toUser);
 }
 
 void CGContextClip(CGContextRef c) {
@@ -126,8 +124,13 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask) {
         auto width = CGFloat(image->Geometry().width), height = CGFloat(image->Geometry().height);
         cairo_translate(cairo, rect.origin.x, rect.origin.y + rect.size.height);
         cairo_scale(cairo, rect.size.width / width, -rect.size.height / height);
+        cairo_rectangle(cairo, 0, 0, width, height);
+        cairo_clip(cairo);
+        // Padded, so that the mask's edge samples hold up to the rectangle's edge.
         cairo_set_source_surface(cairo, image->Coverage(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
         cairo_paint(cairo);
+        cairo_reset_clip(cairo);
     }
     if (const auto& before = context->State().clipMask) {
         cairo_identity_matrix(cairo);
@@ -145,10 +148,12 @@ CGRect CGContextGetClipBoundingBox(CGContextRef c) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_t* cairo = context->Cairo();
     cairo_save(cairo);
-    context->UseDeviceSpace(cairo);
+    cairo_identity_matrix(cairo);
     cairo_clip_extents(cairo, &x1, &y1, &x2, &y2);
     cairo_restore(cairo);
-    return context->BoundsToUser({{x1, std::min(y1, y2)}, {x2 - x1, std::abs(y2 - y1)}});
+    CGAffineTransform toUser;
+    if (!coregraphics::invert(context->State().toPixels, toUser)) return CGRectNull;
+    return coregraphics::boundsThrough({{x1, y1}, {x2 - x1, y2 - y1}}, toUser);
 }
 
 void CGContextSetLineWidth(CGContextRef c, CGFloat width) {

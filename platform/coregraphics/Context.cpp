@@ -8,22 +8,19 @@ namespace coregraphics {
 
 namespace {
 
+// Cairo's multiplication, so the matrix comes out as cairo's own would: t1 first, then t2.
+CGAffineTransform concat(const CGAffineTransform& t1, const CGAffineTransform& t2) {
+    cairo_matrix_t a, b, product;
+    cairo_matrix_init(&a, t1.a, t1.b, t1.c, t1.d, t1.tx, t1.ty);
+    cairo_matrix_init(&b, t2.a, t2.b, t2.c, t2.d, t2.tx, t2.ty);
+    cairo_matrix_multiply(&product, &a, &b);
+    return {product.xx, product.yx, product.xy, product.yy, product.x0, product.y0};
+}
+
 cairo_matrix_t cairoMatrix(const CGAffineTransform& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     return m;
-}
-
-template <typename Map>
-CGRect boundsThrough(CGRect rect, Map map) {
-    const CGFloat x = rect.origin.x, y = rect.origin.y, right = x + rect.size.width, top = y + rect.size.height;
-    CGPoint first = map(CGPoint{x, y});
-    CGFloat minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
-    for (CGPoint corner : {CGPoint{right, y}, CGPoint{x, top}, CGPoint{right, top}}) {
-        CGPoint p = map(corner);
-        minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-    }
-    return {{minX, minY}, {maxX - minX, maxY - minY}};
 }
 
 struct SurfaceDeleter {
@@ -39,7 +36,9 @@ Context::Context(cairo_surface_t* surface, std::unique_ptr<Bitmap> bitmap)
       width_(cairo_image_surface_get_width(surface)),
       height_(cairo_image_surface_get_height(surface)),
       bitmap_(std::move(bitmap)),
-      path_(CGPathCreateMutable()) {}
+      path_(CGPathCreateMutable()) {
+    states_.back().toPixels = {1, 0, 0, -1, 0, CGFloat(height_)};
+}
 
 Context::~Context() {
     for (Layer& layer : layers_) {
@@ -65,40 +64,31 @@ void Context::Restore() {
     cairo_restore(cairo_);
 }
 
-CGPoint Context::ToUser(CGPoint device) const {
-    cairo_matrix_t inverse = cairoMatrix(states_.back().ctm);
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return device;
-    cairo_matrix_transform_point(&inverse, &device.x, &device.y);
-    return device;
+CGPoint Context::ToUser(CGPoint pixels) const {
+    CGAffineTransform inverse;
+    return invert(states_.back().toPixels, inverse) ? applyTransform(&inverse, pixels) : pixels;
 }
 
-CGRect Context::BoundsToDevice(CGRect user) const { return boundsThrough(user, [this](CGPoint p) { return ToDevice(p); }); }
+CGAffineTransform Context::CTM() const {
+    return concat(states_.back().toPixels, {1, 0, 0, -1, 0, CGFloat(height_)});
+}
 
-CGRect Context::BoundsToUser(CGRect device) const { return boundsThrough(device, [this](CGPoint p) { return ToUser(p); }); }
+void Context::ConcatCTM(const CGAffineTransform& t) { State().toPixels = concat(t, State().toPixels); }
 
 void Context::ClearPath() { path_ = CoreFoundation::Owned<CGMutablePathRef>(CGPathCreateMutable()); }
 
-void Context::UseDeviceSpace(cairo_t* cairo) const {
-    cairo_matrix_t flip;
-    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
-    cairo_set_matrix(cairo, &flip);
-}
-
 bool Context::UseUserSpace(cairo_t* cairo) const {
-    cairo_matrix_t flip, ctm = cairoMatrix(states_.back().ctm), both, inverse = ctm;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
-    cairo_matrix_multiply(&both, &ctm, &flip);
-    cairo_set_matrix(cairo, &both);
+    CGAffineTransform inverse;
+    if (!invert(states_.back().toPixels, inverse)) return false;
+    cairo_matrix_t m = cairoMatrix(states_.back().toPixels);
+    cairo_set_matrix(cairo, &m);
     return true;
 }
 
-bool Context::AppendPathInUserSpace(cairo_t* cairo) const {
-    cairo_matrix_t inverse = cairoMatrix(states_.back().ctm);
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
-    const CGAffineTransform m{inverse.xx, inverse.yx, inverse.xy, inverse.yy, inverse.x0, inverse.y0};
-    stateOf<Path>(path_.get())->AppendTo(cairo, &m);
-    return true;
+bool Context::AppendPathForStroke(cairo_t* cairo) const {
+    cairo_identity_matrix(cairo);
+    stateOf<Path>(path_.get())->AppendTo(cairo, nullptr);
+    return UseUserSpace(cairo);
 }
 
 void Context::ApplyStrokeStyle(cairo_t* cairo) const {
@@ -205,6 +195,24 @@ void Context::EndLayer() {
 void Context::Flush() {
     cairo_surface_flush(surface_);
     if (bitmap_) bitmap_->SyncOut(surface_);
+}
+
+CGRect boundsThrough(CGRect rect, const CGAffineTransform& t) {
+    const CGFloat x = rect.origin.x, y = rect.origin.y, right = x + rect.size.width, top = y + rect.size.height;
+    CGPoint first = applyTransform(&t, {x, y});
+    CGFloat minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
+    for (CGPoint corner : {CGPoint{right, y}, CGPoint{x, top}, CGPoint{right, top}}) {
+        CGPoint p = applyTransform(&t, corner);
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
+bool invert(const CGAffineTransform& t, CGAffineTransform& inverse) {
+    cairo_matrix_t m = cairoMatrix(t);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return false;
+    inverse = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    return true;
 }
 
 }  // namespace coregraphics

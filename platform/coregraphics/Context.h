@@ -41,19 +41,20 @@ public:
     CGMutablePathRef PathRef() const { return path_.get(); }
     void ClearPath();
 
-    // A point between user and device space; the point itself when the CTM has no inverse.
-    CGPoint ToDevice(CGPoint user) const { return applyTransform(&states_.back().ctm, user); }
-    CGPoint ToUser(CGPoint device) const;
-    // The box around a rectangle's corners taken to the other space.
-    CGRect BoundsToDevice(CGRect user) const;
-    CGRect BoundsToUser(CGRect device) const;
+    // The CTM: user space to Quartz's device space (y up).
+    CGAffineTransform CTM() const;
+    // Applies t before the current transformation, as cairo and Quartz both do.
+    void ConcatCTM(const CGAffineTransform& t);
+    // The path lives in cairo's pixel space (y down); a point between it and user space, the point itself
+    // when the CTM has no inverse.
+    CGPoint ToPixels(CGPoint user) const { return applyTransform(&states_.back().toPixels, user); }
+    CGPoint ToUser(CGPoint pixels) const;
 
-    // Cairo set up for user space (the flip composed with the CTM), or for device space (the flip alone).
-    // False, cairo untouched, for a CTM without an inverse: cairo would refuse it for good.
+    // Cairo set to user space. False, cairo untouched, for a CTM without an inverse: cairo would refuse it
+    // for good.
     bool UseUserSpace(cairo_t* cairo) const;
-    void UseDeviceSpace(cairo_t* cairo) const;
-    // The current path put into cairo in user space; false when the CTM cannot be inverted.
-    bool AppendPathInUserSpace(cairo_t* cairo) const;
+    // The path put into cairo, then cairo set to user space so that a stroke takes its width and dashes there.
+    bool AppendPathForStroke(cairo_t* cairo) const;
     void ApplyStrokeStyle(cairo_t* cairo) const;
     void ApplyAntialias(cairo_t* cairo) const;
 
@@ -83,5 +84,10 @@ private:
     std::vector<Layer> layers_;
     CoreFoundation::Owned<CGMutablePathRef> path_;
 };
+
+// The box around the rectangle's corners put through t.
+CGRect boundsThrough(CGRect rect, const CGAffineTransform& t);
+// The inverse of t; false when it has none.
+bool invert(const CGAffineTransform& t, CGAffineTransform& inverse);
 
 }  // namespace coregraphics

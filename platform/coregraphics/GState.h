@@ -32,7 +32,9 @@ struct Shadow {
 
 // What SaveGState saves and RestoreGState brings back, besides cairo's clip.
 struct GState {
-    CGAffineTransform ctm{1, 0, 0, 1, 0, 0};
+    // User space to cairo's pixels (y down): the context's flip composed with the CTM, built step by step as
+    // cairo builds its own matrix, so that paths land on the same pixels.
+    CGAffineTransform toPixels{1, 0, 0, 1, 0, 0};
     Paint fill, stroke;
     CGFloat lineWidth = 1;
     CGLineCap cap = kCGLineCapButt;

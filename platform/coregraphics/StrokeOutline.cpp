@@ -106,8 +106,8 @@ private:
         for (std::size_t i = 0; i < points.size(); ++i) area += cross(points[i], points[(i + 1) % points.size()]);
         if (area == 0) return;
         if (area < 0) std::reverse(points.begin(), points.end());
-        into_.MoveTo(applyTransform(&state_.ctm, {points[0].x, points[0].y}));
-        for (std::size_t i = 1; i < points.size(); ++i) into_.LineTo(applyTransform(&state_.ctm, {points[i].x, points[i].y}));
+        into_.MoveTo(applyTransform(&state_.toPixels, {points[0].x, points[0].y}));
+        for (std::size_t i = 1; i < points.size(); ++i) into_.LineTo(applyTransform(&state_.toPixels, {points[i].x, points[i].y}));
         into_.Close();
     }
 
