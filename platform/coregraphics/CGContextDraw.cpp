@@ -63,9 +63,12 @@ void CGContextStrokePath(CGContextRef c) { CGContextDrawPath(c, kCGPathStroke); 
 void CGContextFillRect(CGContextRef c, CGRect rect) { CGContextFillRects(c, &rect, 1); }
 
 void CGContextFillRects(CGContextRef c, const CGRect* rects, size_t count) {
-    CGContextBeginPath(c);
-    CGContextAddRects(c, rects, count);
-    CGContextFillPath(c);
+    Context* context = Context::Of(c);
+    if (!context) return;
+    context->ClearPath();
+    for (size_t i = 0; rects && i < count; ++i) context->CurrentPath().AddRect(rects[i], &context->State().toPixels);
+    fill(*context, false);
+    context->ClearPath();
 }
 
 void CGContextStrokeRect(CGContextRef c, CGRect rect) {
@@ -127,6 +130,7 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
     auto width = CGFloat(picture->Geometry().width), height = CGFloat(picture->Geometry().height);
     context->Draw([&](cairo_t* cairo) {
         if (!context->UseUserSpace(cairo)) return;
+        cairo_save(cairo);  // the image's own clip goes with it
         cairo_translate(cairo, rect.origin.x, rect.origin.y + rect.size.height);
         cairo_scale(cairo, rect.size.width / width, -rect.size.height / height);
         cairo_rectangle(cairo, 0, 0, width, height);
@@ -140,6 +144,7 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
             cairo_paint_with_alpha(cairo, context->State().alpha);
         }
         cairo_pattern_destroy(pixels);
+        cairo_restore(cairo);
     });
 }
 

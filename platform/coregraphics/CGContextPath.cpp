@@ -116,12 +116,11 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
     addArc(*context, cx, cy, radius, start, end, decreasing);
 }
 
-void CGContextAddRect(CGContextRef c, CGRect rect) {
-    if (Context* context = Context::Of(c)) CGPathAddRect(context->PathRef(), &context->State().toPixels, rect);
-}
+void CGContextAddRect(CGContextRef c, CGRect rect) { CGContextAddRects(c, &rect, 1); }
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {
-    for (size_t i = 0; rects && i < count; ++i) CGContextAddRect(c, rects[i]);
+    Context* context = Context::Of(c);
+    for (size_t i = 0; context && rects && i < count; ++i) context->CurrentPath().AddRect(rects[i], &context->State().toPixels);
 }
 
 void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {

@@ -19,17 +19,16 @@ typedef enum CGImageAlphaInfo {
     kCGImageAlphaOnly
 } CGImageAlphaInfo;
 
+// Plain constants rather than an enumeration, so that they combine with an alpha value without a cast.
 typedef uint32_t CGBitmapInfo;
-enum {
-    kCGBitmapAlphaInfoMask = 0x1F,
-    kCGBitmapFloatComponents = 1 << 8,
-    kCGBitmapByteOrderMask = 0x7000,
-    kCGBitmapByteOrderDefault = 0 << 12,
-    kCGBitmapByteOrder16Little = 1 << 12,
-    kCGBitmapByteOrder32Little = 2 << 12,
-    kCGBitmapByteOrder16Big = 3 << 12,
-    kCGBitmapByteOrder32Big = 4 << 12
-};
+static const CGBitmapInfo kCGBitmapAlphaInfoMask = 0x1F;
+static const CGBitmapInfo kCGBitmapFloatComponents = 1 << 8;
+static const CGBitmapInfo kCGBitmapByteOrderMask = 0x7000;
+static const CGBitmapInfo kCGBitmapByteOrderDefault = 0 << 12;
+static const CGBitmapInfo kCGBitmapByteOrder16Little = 1 << 12;
+static const CGBitmapInfo kCGBitmapByteOrder32Little = 2 << 12;
+static const CGBitmapInfo kCGBitmapByteOrder16Big = 3 << 12;
+static const CGBitmapInfo kCGBitmapByteOrder32Big = 4 << 12;
 
 typedef enum CGColorRenderingIntent {
     kCGRenderingIntentDefault,

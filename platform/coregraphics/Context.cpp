@@ -36,7 +36,8 @@ Context::Context(cairo_surface_t* surface, std::unique_ptr<Bitmap> bitmap)
       width_(cairo_image_surface_get_width(surface)),
       height_(cairo_image_surface_get_height(surface)),
       bitmap_(std::move(bitmap)),
-      path_(CGPathCreateMutable()) {
+      path_(CGPathCreateMutable()),
+      pathState_(stateOf<Path>(path_.get())) {
     states_.back().toPixels = {1, 0, 0, -1, 0, CGFloat(height_)};
 }
 
@@ -75,7 +76,7 @@ CGAffineTransform Context::CTM() const {
 
 void Context::ConcatCTM(const CGAffineTransform& t) { State().toPixels = concat(t, State().toPixels); }
 
-void Context::ClearPath() { path_ = CoreFoundation::Owned<CGMutablePathRef>(CGPathCreateMutable()); }
+void Context::ClearPath() { pathState_->Clear(); }
 
 bool Context::UseUserSpace(cairo_t* cairo) const {
     CGAffineTransform inverse;
@@ -87,7 +88,7 @@ bool Context::UseUserSpace(cairo_t* cairo) const {
 
 bool Context::AppendPathForStroke(cairo_t* cairo) const {
     cairo_identity_matrix(cairo);
-    stateOf<Path>(path_.get())->AppendTo(cairo, nullptr);
+    pathState_->AppendTo(cairo, nullptr);
     return UseUserSpace(cairo);
 }
 
@@ -116,11 +117,10 @@ bool Context::Plain() const {
 void Context::Draw(const std::function<void(cairo_t*)>& draw) {
     if (bitmap_ && layers_.empty()) bitmap_->SyncIn(surface_);
     if (Plain()) {
-        cairo_save(cairo_);
+        // Each drawing sets the matrix, source and rules it uses, so cairo's state needs no save around it.
         cairo_set_operator(cairo_, operatorOf(states_.back().blend));
         ApplyAntialias(cairo_);
         draw(cairo_);
-        cairo_restore(cairo_);
     } else {
         // Shadows and masks need the drawing whole and unclipped before it meets the pixels.
         SurfaceHolder drawn(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));

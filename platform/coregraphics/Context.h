@@ -37,7 +37,7 @@ public:
     void Save();
     void Restore();
 
-    Path& CurrentPath() { return *stateOf<Path>(path_.get()); }
+    Path& CurrentPath() { return *pathState_; }
     CGMutablePathRef PathRef() const { return path_.get(); }
     void ClearPath();
 
@@ -83,6 +83,7 @@ private:
     std::vector<GState> states_{GState{}};
     std::vector<Layer> layers_;
     CoreFoundation::Owned<CGMutablePathRef> path_;
+    Path* pathState_;  // path_'s, found once: every path call reaches it
 };
 
 // The box around the rectangle's corners put through t.

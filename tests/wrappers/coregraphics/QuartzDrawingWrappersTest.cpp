@@ -7,6 +7,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/SharedApplication.h"
+#include "tests/wrappers/coregraphics/QuartzOwnership.h"
 #include "wrappers/coregraphics/CGBitmapContext.h"
 #include "wrappers/coregraphics/CGContext.h"
 #include "wrappers/coregraphics/CGContextGraphicsPort.h"
@@ -237,12 +238,7 @@ TEST(CoreGraphicsOwnership, EveryDrawingWrapperLeavesTheCountAsItFoundIt) {
     NativeCanvas canvas(10, 20);
     auto image = redTopImage();
     const void* imageRef = image->Reference();
-    struct Row {
-        const char* name;
-        const void* ref;
-        std::function<void(const void*, bool)> wrap;
-    };
-    const Row rows[] = {
+    quartz_ownership::ExpectBalanced({
         {"CGContext", canvas.context.get(), [](const void* r, bool owns) { CGContext w(r, owns); }},
         {"CGContext drawing", canvas.context.get(),
          [&](const void* r, bool owns) { CGContext(r, owns).DrawImage(image, CGRectMake(0, 0, 1, 1)); }},
@@ -257,14 +253,7 @@ TEST(CoreGraphicsOwnership, EveryDrawingWrapperLeavesTheCountAsItFoundIt) {
              held->TransformDisabled();
              held->MakePicture();
          }},
-    };
-    for (const Row& row : rows) {
-        CFIndex before = CFGetRetainCount(row.ref);
-        row.wrap(row.ref, false);
-        EXPECT_EQ(CFGetRetainCount(row.ref), before) << row.name;
-        row.wrap(CFRetain(row.ref), true);
-        EXPECT_EQ(CFGetRetainCount(row.ref), before) << row.name << " owning";
-    }
+    });
     {
         CGBitmapContext bitmap(4, 4, CGColorSpace::GenericGray(), 0, 8, 0);
         EXPECT_EQ(bitmap.RefCount(), 1);
