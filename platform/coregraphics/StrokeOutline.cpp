@@ -43,12 +43,56 @@ std::vector<SubPath> flattened(cairo_t* cairo) {
     return paths;
 }
 
+// The "on" stretches of the dash pattern along each sub-path, as open sub-paths; a closed path dashes on
+// through its closing segment.
+std::vector<SubPath> dashed(const std::vector<SubPath>& paths, const std::vector<CGFloat>& dash, CGFloat phase) {
+    CGFloat period = 0;
+    for (CGFloat length : dash) period += length;
+    std::vector<SubPath> pieces;
+    for (const SubPath& path : paths) {
+        std::vector<Vec> points = path.points;
+        if (path.closed && points.size() > 1) points.push_back(points.front());
+        CGFloat offset = std::fmod(phase, period);
+        if (offset < 0) offset += period;
+        std::size_t index = 0;
+        while (offset >= dash[index]) offset -= dash[index], index = (index + 1) % dash.size();
+        CGFloat left = dash[index] - offset;
+        bool on = index % 2 == 0;
+        SubPath piece;
+        if (on) piece.points.push_back(points.front());
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            Vec a = points[k - 1], b = points[k];
+            CGFloat span = length(b - a), done = 0;
+            while (span - done > left) {
+                done += left;
+                Vec at = a + (b - a) * (done / span);
+                if (on) {
+                    piece.points.push_back(at);
+                    pieces.push_back(piece);
+                }
+                piece.points = {at};
+                on = !on;
+                index = (index + 1) % dash.size();
+                left = dash[index];
+            }
+            left -= span - done;
+            if (on) piece.points.push_back(b);
+        }
+        if (on && piece.points.size() > 1) pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 class Outline {
 public:
     Outline(const GState& state, Path& into) : state_(state), into_(into), half_(state.lineWidth / 2) {}
 
     void Add(const SubPath& path) {
-        const auto& p = path.points;
+        std::vector<Vec> p;
+        for (Vec point : path.points)
+            if (p.empty() || length(point - p.back()) > 1e-9) p.push_back(point);
+        if (path.closed && p.size() > 1 && length(p.back() - p.front()) <= 1e-9) p.pop_back();
+        if (p.empty()) return;
         if (p.size() == 1) {
             if (!path.closed) Cap(p[0], {1, 0}), Cap(p[0], {-1, 0});
             return;
@@ -121,7 +165,9 @@ private:
 void outlineStroke(cairo_t* cairo, const GState& state, Path& into) {
     if (state.lineWidth <= 0) return;
     Outline outline(state, into);
-    for (const SubPath& path : flattened(cairo)) outline.Add(path);
+    std::vector<SubPath> paths = flattened(cairo);
+    if (!state.dash.empty()) paths = dashed(paths, state.dash, state.dashPhase);
+    for (const SubPath& path : paths) outline.Add(path);
 }
 
 }  // namespace coregraphics

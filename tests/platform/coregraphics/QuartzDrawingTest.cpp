@@ -389,6 +389,20 @@ TEST(QuartzContext, ReplacesAPathWithTheOutlineOfItsStroke) {
     EXPECT_EQ(canvas.At(30, kHeight - 25)[3], 255);
 }
 
+TEST(QuartzContext, TheOutlineOfADashedStrokeLeavesTheGapsOut) {
+    Canvas canvas;
+    CGContextRef c = canvas.get();
+    const CGFloat dash[] = {10, 5};
+    CGContextSetLineDash(c, 0, dash, 2);
+    CGContextSetLineWidth(c, 4);
+    CGContextAddRect(c, CGRect{{10, 10}, {30, 30}});
+    CGContextReplacePathWithStrokedPath(c);
+    EXPECT_TRUE(CGContextPathContainsPoint(c, CGPoint{15, 10}, kCGPathFill));
+    EXPECT_FALSE(CGContextPathContainsPoint(c, CGPoint{22, 10}, kCGPathFill));   // the first gap
+    EXPECT_TRUE(CGContextPathContainsPoint(c, CGPoint{40, 17}, kCGPathFill));    // dashed on round the corner
+    EXPECT_FALSE(CGContextPathContainsPoint(c, CGPoint{25, 25}, kCGPathFill));
+}
+
 TEST(QuartzContext, ARefusedMatrixOrDashLeavesTheContextDrawing) {
     Canvas canvas;
     CGContextRef c = canvas.get();
