@@ -154,6 +154,7 @@ TEST(CGContext, ArrayAndWidthArgumentsAreCheckedBeforeQuartz) {
     EXPECT_EQ(canvas.pixels[(7 * 10 + 2) * 4 + 3], 0);
     context.StrokeRect(CGRectMake(2, 2, 6, 6), 1);
     EXPECT_GT(canvas.pixels[(7 * 10 + 2) * 4 + 3], 0);
+    context.SetLineDash(0, std::vector<double>{}, 0);  // solid again
     context.AddLines(std::vector<CGPoint>{CGPointMake(1, 1), CGPointMake(5, 5)});
     EXPECT_FALSE(context.IsPathEmpty());
     context.ReplacePathWithStrokedPath();
