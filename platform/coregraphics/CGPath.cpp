@@ -29,16 +29,8 @@ void CGPathAddLineToPoint(CGMutablePathRef path, const CGAffineTransform* m, CGF
     if (Path* state = mutablePath(path)) state->LineTo(applyTransform(m, {x, y}));
 }
 
-// Counter-clockwise from the origin's corner, as one closed sub-path.
 void CGPathAddRect(CGMutablePathRef path, const CGAffineTransform* m, CGRect rect) {
-    Path* state = mutablePath(path);
-    if (!state) return;
-    CGFloat x = rect.origin.x, y = rect.origin.y, right = x + rect.size.width, top = y + rect.size.height;
-    state->MoveTo(applyTransform(m, {x, y}));
-    state->LineTo(applyTransform(m, {right, y}));
-    state->LineTo(applyTransform(m, {right, top}));
-    state->LineTo(applyTransform(m, {x, top}));
-    state->Close();
+    if (Path* state = mutablePath(path)) state->AddRect(rect, m);
 }
 
 // Four quarter arcs counter-clockwise from the middle of the right side, as one closed sub-path.

@@ -116,3 +116,5 @@ bool CGPathEqualToPath(CGPathRef path1, CGPathRef path2);
 #ifdef __cplusplus
 }
 #endif
+
+#include "platform/coregraphics/CGContext.h"

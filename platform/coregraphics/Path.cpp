@@ -60,6 +60,20 @@ void Path::Close() {
     current_ = start_;
 }
 
+void Path::AddRect(CGRect rect, const CGAffineTransform* m) {
+    CGFloat x = rect.origin.x, y = rect.origin.y, right = x + rect.size.width, top = y + rect.size.height;
+    MoveTo(applyTransform(m, {x, y}));
+    LineTo(applyTransform(m, {right, y}));
+    LineTo(applyTransform(m, {right, top}));
+    LineTo(applyTransform(m, {x, top}));
+    Close();
+}
+
+void Path::Clear() {
+    elements_.clear();
+    start_ = current_ = {0, 0};
+}
+
 CGRect Path::BoundingBox() const {
     if (elements_.empty()) return CGRectNull;
     CGPoint low = elements_.front().points[0], high = low;

@@ -25,6 +25,10 @@ public:
     void LineTo(CGPoint point);
     void CurveTo(CGPoint control1, CGPoint control2, CGPoint end);
     void Close();
+    // Counter-clockwise from the origin's corner, as one closed sub-path, each corner put through m.
+    void AddRect(CGRect rect, const CGAffineTransform* m);
+    // Empty again, keeping the room the elements took.
+    void Clear();
 
     const std::vector<Element>& Elements() const { return elements_; }
     bool IsEmpty() const { return elements_.empty(); }

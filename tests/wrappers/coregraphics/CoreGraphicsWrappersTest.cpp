@@ -8,6 +8,7 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "tests/harness/TestFiles.h"
+#include "tests/wrappers/coregraphics/QuartzOwnership.h"
 #include "wrappers/coregraphics/CGColor.h"
 #include "wrappers/coregraphics/CGDataProvider.h"
 #include "wrappers/coregraphics/CGPath.h"
@@ -225,12 +226,7 @@ TEST(CoreGraphicsOwnership, EveryWrapperLeavesTheCountAsItFoundIt) {
     Owned<CFDataRef> data{CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>("abc"), 3)};
     Owned<CGDataProviderRef> provider{CGDataProviderCreateWithCFData(data.get())};
     auto path = ring();
-    struct Row {
-        const char* name;
-        const void* ref;
-        std::function<void(const void*, bool)> wrap;
-    };
-    const Row rows[] = {
+    quartz_ownership::ExpectBalanced({
         {"CGColorSpace", space.get(), [](const void* r, bool owns) { CGColorSpace w(r, owns); }},
         {"CGColor", black.get(), [](const void* r, bool owns) { CGColor w(r, owns); }},
         {"CGColor.ColorSpace", black.get(), [](const void* r, bool owns) { CGColor(r, owns).ColorSpace(); }},
@@ -243,14 +239,7 @@ TEST(CoreGraphicsOwnership, EveryWrapperLeavesTheCountAsItFoundIt) {
          [](const void* r, bool owns) { CGDataProvider(New<CoreFoundation::CFData>(r, owns)).CopyData(); }},
         {"CGPath", path.get(), [](const void* r, bool owns) { CGPath w(r, owns); }},
         {"CGPath copy", path.get(), [](const void* r, bool owns) { CGPath(New<CGPath>(r, owns)); }},
-    };
-    for (const Row& row : rows) {
-        CFIndex before = CFGetRetainCount(row.ref);
-        row.wrap(row.ref, false);
-        EXPECT_EQ(CFGetRetainCount(row.ref), before) << row.name;
-        row.wrap(CFRetain(row.ref), true);
-        EXPECT_EQ(CFGetRetainCount(row.ref), before) << row.name << " owning";
-    }
+    });
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "platform/coregraphics/GState.h"
+
+namespace coregraphics {
+
+Kept keep(const void* reference) {
+    if (!reference) return nullptr;
+    return Kept(CFRetain(reference), [](const void* held) { CFRelease(held); });
+}
+
+}  // namespace coregraphics
