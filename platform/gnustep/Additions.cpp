@@ -8,6 +8,7 @@ void InstallAdditions() {
         AddApplicationMethods();
         AddCalendarMethods();
         AddColorMethods();
+        AddControlMethods();
         AddDateFormatterMethods();
         AddErrorMethods();
         AddFileWrapperMethods();

@@ -11,6 +11,7 @@ void AddBundleMethods();
 void AddApplicationMethods();
 void AddCalendarMethods();
 void AddColorMethods();
+void AddControlMethods();
 void AddDateFormatterMethods();
 void AddErrorMethods();
 void AddFileWrapperMethods();
