@@ -37,10 +37,8 @@ std::unordered_map<objc::Id, std::function<void()>>& targetMap() {
 
 }  // namespace
 
-NSControl::NSControl(int32_t x, int32_t y, int32_t width, int32_t height) {
-    NSRect frame{{float(x), float(y)}, {float(width), float(height)}};
-    control_ = objc::Owned(NSObject::InitializeWith(NSObject::Allocate(nativeClassName()), "initWithFrame:", frame));
-}
+NSControl::NSControl(int32_t x, int32_t y, int32_t width, int32_t height)
+    : control_(MakeControl(nativeClassName(), {{float(x), float(y)}, {float(width), float(height)}})) {}
 
 NSControl::NSControl(objc::Id control, bool hasOwnership) : control_(control) {
     if (!hasOwnership) Retain();
@@ -68,6 +66,10 @@ framework::Ref<NSControl> NSControl::FindByID(objc::Id control) {
     return found == controlMap().end() ? nullptr : found->second;
 }
 
+objc::Id NSControl::MakeControl(const framework::String& className, NSRect frame) {
+    return NSObject::InitializeWith(NSObject::Allocate(className), "initWithFrame:", frame);
+}
+
 framework::String NSControl::RaiseNSClassName() { return NSClassName ? NSClassName(*this) : framework::String(); }
 
 void NSControl::RaiseOpen() {
@@ -84,7 +86,7 @@ framework::String NSControl::nativeClassName() {
 void NSControl::Event_Open() {
     NSRect frame{{0, 0}, {float(Width()), float(Height())}};
     // A second opening hosts a new control: the one before is given up.
-    control_ = objc::Owned(NSObject::InitializeWith(NSObject::Allocate(nativeClassName()), "initWithFrame:", frame));
+    control_ = objc::Owned(MakeControl(nativeClassName(), frame));
     if (!control_.get()) return;
     objc::Id view = CreateSubview ? CreateSubview(*this, frame) : nullptr;
     if (!view) view = control_.get();

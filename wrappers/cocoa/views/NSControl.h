@@ -116,6 +116,8 @@ protected:
     void Event_Paint(const framework::Ref<framework::gui::Graphics>& g,
                      const std::vector<framework::gui::Rect>& areas) override;
 
+    // A new control of the named native class, owned by the caller; nil when no class has the name.
+    static objc::Id MakeControl(const framework::String& className, NSRect frame);
     // How the class raises its own NSClassName and Open events; a subclass takes them over.
     virtual framework::String RaiseNSClassName();
     virtual void RaiseOpen();
