@@ -14,14 +14,16 @@ namespace {
 // One open window with a hosted button and a framework push button, each counting its actions.
 struct Setup {
     framework::Ref<framework::gui::Window> window;
-    framework::Ref<Cocoa::NSControl> hosted = framework::New<Cocoa::NSControl>();
-    framework::Ref<framework::gui::PushButton> push = framework::New<framework::gui::PushButton>();
+    framework::Ref<Cocoa::NSControl> hosted;
+    framework::Ref<framework::gui::PushButton> push;
     int64_t actions = 0;
 
     Setup() {
         objc::AutoreleasePool pool;
         framework::gui::Application::Shared();
         window = framework::New<framework::gui::Window>();
+        hosted = framework::New<Cocoa::NSControl>();
+        push = framework::New<framework::gui::PushButton>();
         hosted->SetBounds(10, 10, 100, 24);
         hosted->NSClassName = [](Cocoa::NSControl&) { return framework::String("NSButton"); };
         hosted->Action = [this](Cocoa::NSControl&) { ++actions; };
@@ -38,10 +40,14 @@ Setup& setup() {
     return *shared;
 }
 
+// The end of a click: the button sends its action to its target (performClick: adds a fixed pause to
+// show the pressed button, which would hide the difference).
 void click(benchmark::State& state, objc::Id button) {
+    objc::Sel action = objc::send<objc::Sel>(button, "action");
+    objc::Id target = objc::send<objc::Id>(button, "target");
     for (auto _ : state) {
         objc::AutoreleasePool pool;
-        objc::send(button, "performClick:", objc::Id{nullptr});
+        objc::send<objc::BOOL>(button, "sendAction:to:", action, target);
     }
 }
 
