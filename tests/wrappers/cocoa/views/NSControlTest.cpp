@@ -11,10 +11,13 @@
 #include "tests/wrappers/cocoa/views/ViewTesting.h"
 #include "wrappers/cocoa/strings/NSFormatter.h"
 #include "wrappers/cocoa/text/NSAttributedString.h"
+#include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/text/NSFont.h"
+#include "wrappers/cocoa/text/NSFontManager.h"
 #include "wrappers/cocoa/views/NSControl.h"
 #include "wrappers/cocoa/views/NSView.h"
 #include "wrappers/cocoa/windows/NSEvent.h"
+#include "wrappers/core/CocoaClasses.h"
 
 namespace {
 
@@ -188,4 +191,35 @@ TEST(Ownership, AControlWrapperOwnsOneReferenceToWhatItHosts) {
 TEST(NSEvent, LocationInANilControlIsAnError) {
     auto event = New<Cocoa::NSEvent>(nullptr, false);
     EXPECT_THROW(event->LocationLocalToNSView(Ref<NSControl>(), true), framework::NilObjectException);
+}
+
+TEST(NSFontManager, GetFontNamesTheSystemFontsOrAFamily) {
+    auto manager = New<Cocoa::NSFontManager>();
+    EXPECT_EQ(manager->id(), Cocoa::NSFontManager::SharedManager()->id());
+    auto bold = manager->GetFont("System", 13, true, false);
+    EXPECT_EQ(bold->FontName(), Cocoa::NSFont::BoldSystemFontOfSize(13)->FontName());
+    EXPECT_EQ(bold->PointSize(), 13.0f);
+    auto small = manager->GetFont("SmallSystem", 40, false, false);
+    EXPECT_EQ(small->PointSize(), static_cast<float>(Cocoa::NSFont::SmallSystemFontSize()));
+    auto missing = manager->GetFont("No Such Family Anywhere", 12, true, true);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->id(), nullptr);
+    EXPECT_EQ(manager->ConvertFontToHaveTrait(nullptr, 1), nullptr);
+}
+
+TEST(Ownership, FontWrappersLeaveTheCountAsTheyFoundIt) {
+    ownership::ExpectBalanced({
+        {"NSFont", [] { return objc::retained(Cocoa::NSFont::SystemFontOfSize(12)->id()).take(); },
+         ownership::wrapAs<Cocoa::NSFont>()},
+        {"NSFontManager", [] { return objc::retained(Cocoa::NSFontManager::SharedManager()->id()).take(); },
+         ownership::wrapAs<Cocoa::NSFontManager>()},
+    });
+    for (const char* name : {"NSFont", "NSFontManager"}) {
+        objc::Id native = std::string(name) == "NSFont" ? Cocoa::NSFont::SystemFontOfSize(12)->id()
+                                                        : Cocoa::NSFontManager::SharedManager()->id();
+        auto wrapper = Cocoa::NSObjectFromID(native, false, false);
+        ASSERT_NE(wrapper, nullptr) << name;
+        EXPECT_EQ(wrapper->id(), native) << name;
+        EXPECT_EQ(wrapper->ClassName(), framework::String("Cocoa.") + name) << name;
+    }
 }
