@@ -46,9 +46,11 @@ NSControl::NSControl(objc::Id control, bool hasOwnership) : control_(control) {
 
 NSControl::~NSControl() = default;
 
+// Whole pointers: equal exactly when both host the same control, ordered by address.
 int32_t NSControl::Operator_Compare(const NSControl* other) const {
     if (!other) return 1;
-    return static_cast<int32_t>(reinterpret_cast<intptr_t>(id()) - reinterpret_cast<intptr_t>(other->id()));
+    auto mine = reinterpret_cast<uintptr_t>(id()), theirs = reinterpret_cast<uintptr_t>(other->id());
+    return (mine > theirs) - (mine < theirs);
 }
 
 framework::Ref<NSControl> NSControl::Retain() {

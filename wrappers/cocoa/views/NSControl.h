@@ -38,7 +38,7 @@ public:
 
     objc::Id id() const { return control_.get(); }
     virtual objc::Id Operator_Convert() const { return control_.get(); }
-    // 1 for nil; otherwise the difference of the two native references (0 for the same control).
+    // 1 for nil; otherwise -1, 0 or 1 by the addresses of the hosted controls (0 for the same control).
     virtual int32_t Operator_Compare(const NSControl* other) const;
     // "retain" to the control and the wrapper itself; nil, sending nothing, without a control.
     virtual framework::Ref<NSControl> Retain();
