@@ -245,9 +245,7 @@ void NSSearchField::ShowRecentSearches(bool value) {
     for (objc::Id item : currentItems())
         if (!inRecentsSection(objc::send<objc::NSInteger>(item, "tag")))
             kept.emplace_back(objc::send<objc::Id>(item, "copy"));
-    std::vector<objc::Id> items;
-    for (const auto& item : kept) items.push_back(item.get());
-    SetMenu(items);
+    SetMenu(kept);
 }
 
 // Methods.
@@ -316,35 +314,35 @@ std::vector<objc::Id> NSSearchField::currentItems() const {
     return items;
 }
 
-void NSSearchField::SetMenu(const std::vector<objc::Id>& items) {
+void NSSearchField::SetMenu(const std::vector<objc::Owned>& items) {
     auto menu = framework::New<NSMenu>();
-    for (objc::Id item : items) {
-        objc::send(menu->Operator_Convert(), "addItem:", item);
+    for (const auto& item : items) {
+        objc::send(menu->Operator_Convert(), "addItem:", item.get());
         framework::YieldToScheduler();
     }
     objc::send(Operator_Convert(), "setSearchMenuTemplate:", menu->Operator_Convert());
 }
 
+std::vector<objc::Owned> NSSearchField::copiesOfItems() const {
+    std::vector<objc::Owned> copies;
+    for (objc::Id item : currentItems()) copies.emplace_back(objc::send<objc::Id>(item, "copy"));
+    return copies;
+}
+
 void NSSearchField::AddMenuItem(const framework::String& title) {
-    std::vector<objc::Owned> kept;
-    for (objc::Id item : currentItems()) kept.emplace_back(objc::send<objc::Id>(item, "copy"));
+    std::vector<objc::Owned> kept = copiesOfItems();
     objc::Owned text = objc::toNSString(title), key = objc::toNSString("");
     kept.emplace_back(NSObject::InitializeWith(NSObject::Allocate(NSClassFromString("NSMenuItem")),
                                                "initWithTitle:action:keyEquivalent:", text.get(),
                                                objc::selector("menuAction:"), key.get()));
     objc::send(kept.back().get(), "setTarget:", GetDelegate());
-    std::vector<objc::Id> items;
-    for (const auto& item : kept) items.push_back(item.get());
-    SetMenu(items);
+    SetMenu(kept);
 }
 
 void NSSearchField::AddMenuSeparator() {
-    std::vector<objc::Owned> kept;
-    for (objc::Id item : currentItems()) kept.emplace_back(objc::send<objc::Id>(item, "copy"));
+    std::vector<objc::Owned> kept = copiesOfItems();
     kept.push_back(objc::retained(objc::send<objc::Id>(NSClassFromString("NSMenuItem"), "separatorItem")));
-    std::vector<objc::Id> items;
-    for (const auto& item : kept) items.push_back(item.get());
-    SetMenu(items);
+    SetMenu(kept);
 }
 
 // The separator after the "none" line carries the section's first tag, so that a rebuild takes it out

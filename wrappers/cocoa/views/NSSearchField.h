@@ -80,7 +80,9 @@ private:
     objc::Id GetDelegate() const;
 
     std::vector<objc::Id> currentItems() const;  // borrowed from the template
-    void SetMenu(const std::vector<objc::Id>& items);
+    std::vector<objc::Owned> copiesOfItems() const;
+    // A new template of the items; the menu holds references of its own.
+    void SetMenu(const std::vector<objc::Owned>& items);
     static std::vector<objc::Owned> MakeRecentSearchesMenuItems();
     static framework::String ClearSearchesLocalizedText(const framework::String& table);
     static framework::String NoRecentSearchesLocalizedText(const framework::String& table);
