@@ -10,6 +10,7 @@ void InstallAdditions() {
         AddApplicationMethods();
         AddCalendarMethods();
         AddColorMethods();
+        AddControlMethods();
         AddDateFormatterMethods();
         AddErrorMethods();
         AddFileWrapperMethods();

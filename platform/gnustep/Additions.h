@@ -13,6 +13,7 @@ void AddTextListMethods();
 void AddApplicationMethods();
 void AddCalendarMethods();
 void AddColorMethods();
+void AddControlMethods();
 void AddDateFormatterMethods();
 void AddErrorMethods();
 void AddFileWrapperMethods();

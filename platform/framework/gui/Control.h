@@ -18,6 +18,8 @@ public:
 
     // The window calls it once, before its own Open event: the control raises its Open event.
     virtual void Open() {}
+    // The window calls it once as it closes (or goes while open), before its own Close event.
+    virtual void Close() {}
 
     String ClassName() const override { return "Control"; }
 

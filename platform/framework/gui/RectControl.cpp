@@ -1,7 +1,9 @@
 #include "platform/framework/gui/RectControl.h"
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/PagePanel.h"
+#include "platform/framework/gui/Window.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -39,6 +41,12 @@ bool RectControl::EffectiveEnabled() const { return enabled_ && (!parent_ || par
 void RectControl::ApplyEnabled() {
     if (objc::send<objc::BOOL>(Handle(), "respondsToSelector:", objc::selector("setEnabled:")))
         objc::send(Handle(), "setEnabled:", objc::BOOL(EffectiveEnabled()));
+}
+
+void RectControl::SetFocus() {
+    gui::Window* window = TrueWindow();
+    if (!window) throw NilObjectException("The control is in no window");
+    objc::send<objc::BOOL>(window->Handle(), "makeFirstResponder:", Handle());
 }
 
 void RectControl::SetVisible(bool visible) {

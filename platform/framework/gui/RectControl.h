@@ -32,6 +32,13 @@ public:
     void SetHelpTag(const String& tag);
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int index) { tabIndex_ = index; }
+    // Whether Tab movement between the window's controls stops at this one.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool stop) { tabStop_ = stop; }
+    // Gives the control the keyboard focus of its window; outside a window raises NilObjectException.
+    virtual void SetFocus();
+    // The window that finally holds the control, also where it sits on a page (nil outside a window).
+    gui::Window* TrueWindow() const { return Window(); }
 
     // The page panel and page the control sits on (nil and -1 for one placed on the window itself).
     PagePanel* Parent() const { return parent_; }
@@ -52,6 +59,7 @@ private:
     bool enabled_ = true, visible_ = true;
     String helpTag_;
     int tabIndex_ = 0;
+    bool tabStop_ = true;
     PagePanel* parent_ = nullptr;
     int panelIndex_ = -1;
 };

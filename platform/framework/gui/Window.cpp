@@ -81,6 +81,9 @@ Window::~Window() {
     objc::send(window_.get(), "setDelegate:", objc::Id{nullptr});
     if (open_) {
         closed_ = true;
+        // A destructor cannot pass a handler's exception on: it goes to the unhandled-exception handling.
+        for (const auto& control : std::vector<Ref<Control>>(controls_))
+            Guarded("a control's close", [&] { control->Close(); });
         objc::send(window_.get(), "orderOut:", objc::Id{nullptr});
         Application::WindowClosed(this);
     }
@@ -195,6 +198,7 @@ void Window::Close() {
             Application::WindowClosed(window);
         }
     } finish{this};
+    for (const auto& control : std::vector<Ref<Control>>(controls_)) control->Close();
     Event_Close();
 }
 

@@ -58,7 +58,7 @@ public:
 
     // Opens the window: every control's Open event, then the window's, then it shows.
     void Show();
-    // Closes the window once: its Close event, then it leaves the screen.
+    // Closes the window once: each control's Close event, then its own, then it leaves the screen.
     void Close();
     bool IsOpen() const { return open_; }
 

@@ -1,8 +1,10 @@
 #include "wrappers/cocoa/windows/NSEvent.h"
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
+#include "wrappers/cocoa/views/NSControl.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -23,6 +25,11 @@ double NSEvent::DoubleClickInterval() { return objc::send<double>(ClassRef(), "d
 NSPoint NSEvent::MouseLocation() { return objc::send<NSPoint>(ClassRef(), "mouseLocation"); }
 
 NSPoint NSEvent::LocationInWindow() const { return objc::send<NSPoint>(Operator_Convert(), "locationInWindow"); }
+
+NSPoint NSEvent::LocationLocalToNSView(const framework::Ref<NSControl>& control, bool flip) const {
+    if (!control) throw framework::NilObjectException("The control is nil");
+    return LocationLocalToNSView(control->id(), flip ? control : nullptr);
+}
 
 NSPoint NSEvent::LocationLocalToNSView(objc::Id view, const framework::Ref<framework::gui::RectControl>& control) const {
     NSPoint point = objc::send<NSPoint>(view, "convertPoint:fromView:", LocationInWindow(), objc::Id{nullptr});

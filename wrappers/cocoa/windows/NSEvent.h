@@ -7,6 +7,7 @@
 
 namespace Cocoa {
 
+class NSControl;
 class NSWindow;
 
 // A native event: its kind, key data, modifiers, window and location.
@@ -22,6 +23,9 @@ public:
     static NSPoint MouseLocation();       // screen coordinates
 
     virtual NSPoint LocationInWindow() const;
+    // The location in the hosted control's coordinates, flipped within its height when asked; a nil
+    // control raises NilObjectException.
+    virtual NSPoint LocationLocalToNSView(const framework::Ref<NSControl>& control, bool flip) const;
     // The location in the native view's coordinates; with a control, flipped within its height.
     virtual NSPoint LocationLocalToNSView(objc::Id view, const framework::Ref<framework::gui::RectControl>& control) const;
 
