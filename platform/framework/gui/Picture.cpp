@@ -1,5 +1,7 @@
 #include "platform/framework/gui/Picture.h"
 
+#include <exception>
+
 #include "platform/framework/gui/Geometry.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
@@ -15,6 +17,21 @@ Ref<Picture> Picture::Open(const Ref<FolderItem>& file) {
                                            native::autoreleasedString(file->NativePath())));
     if (!image.get() || !objc::send<objc::BOOL>(image.get(), "isValid")) return nullptr;
     return New<Picture>(std::move(image));
+}
+
+Ref<Picture> Picture::FromData(const Ref<MemoryBlock>& data) {
+    if (!data || data->Size() == 0) return nullptr;
+    try {
+        objc::Id bytes = objc::send<objc::Id>(native::cls("NSData"), "dataWithBytes:length:",
+                                              static_cast<const void*>(data->Data()), objc::NSUInteger{data->Size()});
+        objc::Id allocated = objc::send<objc::Id>(native::cls("NSImage"), "alloc");
+        objc::Owned image(objc::send<objc::Id>(allocated, "initWithData:", bytes));
+        if (!image.get() || !objc::send<objc::BOOL>(image.get(), "isValid")) return nullptr;
+        return New<Picture>(std::move(image));
+    } catch (const std::exception&) {
+        // Bytes the image decoders reject are no picture, however they fail.
+        return nullptr;
+    }
 }
 
 int Picture::Width() const { return int(objc::send<Size>(image_.get(), "size").width); }
