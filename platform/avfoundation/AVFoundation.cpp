@@ -140,10 +140,21 @@ Owned dataValue(const std::vector<uint8_t>& bytes) {
     return Owned(retainedOrNil(data));
 }
 
+Owned localeOf(const std::string& language) {
+    if (language.empty()) return {};
+    Owned identifier = string(language);
+    Id allocated = objc::send<Id>(objc::lookUpClass("NSLocale"), "alloc");
+    return Owned(objc::send<Id>(allocated, "initWithLocaleIdentifier:", identifier.get()));
+}
+
+// The items of the tags and pictures; they share one locale of the language, made only when there are items.
 Metadata metadataOf(const std::vector<MediaTag>& tags, const std::vector<std::vector<uint8_t>>& pictures,
-                    const MetadataKeys& keys, Id locale) {
+                    const MetadataKeys& keys, const std::string& language) {
     Owned items = newObject("NSMutableArray"), common = newObject("NSMutableArray");
+    Owned locale;
     auto append = [&](ItemFields fields) {
+        if (!locale.get()) locale = localeOf(language);
+        fields.locale = locale.get();
         bool isCommon = !fields.commonKey.empty();
         Owned item = makeItem(std::move(fields));
         objc::send(items.get(), "addObject:", item.get());
@@ -153,10 +164,10 @@ Metadata metadataOf(const std::vector<MediaTag>& tags, const std::vector<std::ve
         std::string key = keys.Key(tag.name);
         // The creation time is the asset's creation date, not an item of its format.
         if (key.empty() || tag.name == "creation_time") continue;
-        append({key, keys.KeySpace(), MetadataKeys::CommonKey(tag.name), keys.Format(), textValue(keys, tag), locale});
+        append({key, keys.KeySpace(), MetadataKeys::CommonKey(tag.name), keys.Format(), textValue(keys, tag)});
     }
     for (const auto& picture : pictures)
-        append({keys.ArtworkKey(), keys.KeySpace(), "artwork", keys.Format(), dataValue(picture), locale});
+        append({keys.ArtworkKey(), keys.KeySpace(), "artwork", keys.Format(), dataValue(picture)});
     Owned formats = newObject("NSMutableArray");
     if (objc::send<objc::NSUInteger>(items.get(), "count") > 0) objc::send(formats.get(), "addObject:", string(keys.Format()).get());
     return {frozen(items), frozen(common), frozen(formats)};
@@ -191,20 +202,15 @@ Owned makeTrack(Id asset, const MediaStream& stream, const MetadataKeys& keys) {
     state.asset = asset;
     state.mediaType = string(mediaTypeOf(stream.kind));
     state.volume = stream.kind == StreamKind::Sound ? 1 : 0;
-    Owned locale;
-    if (!stream.language.empty()) {
-        state.languageCode = string(stream.language);
-        Id allocated = objc::send<Id>(objc::lookUpClass("NSLocale"), "alloc");
-        locale = Owned(objc::send<Id>(allocated, "initWithLocaleIdentifier:", state.languageCode.get()));
-    }
-    state.metadata = metadataOf(stream.tags, {}, keys, locale.get());
+    if (!stream.language.empty()) state.languageCode = string(stream.language);
+    state.metadata = metadataOf(stream.tags, {}, keys, stream.language);
     return track;
 }
 
 void fill(Id asset, const MediaFile& file) {
     AssetState& state = writable<AssetState>(asset);
     MetadataKeys keys = MetadataKeys::ForContainer(file.format);
-    state.metadata = metadataOf(file.tags, file.pictures, keys, nullptr);
+    state.metadata = metadataOf(file.tags, file.pictures, keys, "");
     state.duration = file.duration;
     state.protectedContent = file.encrypted;
     if (const MediaTag* lyrics = findTag(file.tags, "lyrics")) state.lyrics = string(lyrics->value);
