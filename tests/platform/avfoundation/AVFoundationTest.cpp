@@ -112,6 +112,11 @@ TEST(AVAsset, DurationKeepsTheExactTimeBase) {
     EXPECT_EQ(wave->DurationInSeconds(), 0.25);
 }
 
+TEST(AVAsset, EncryptedStreamsMarkProtectedContent) {
+    EXPECT_TRUE(assetAt(fixture("protected.mp4"))->HasProtectedContent());
+    EXPECT_FALSE(assetAt(fixture("quarter.wav"))->HasProtectedContent());
+}
+
 TEST(AVAsset, TheProbeTagsAndCoverAreCommonMetadata) {
     auto asset = assetAt(fixture("probe.mp4"));
     auto common = asset->CommonMetadata();
