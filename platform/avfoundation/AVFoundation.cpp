@@ -163,7 +163,7 @@ Metadata metadataOf(const std::vector<MediaTag>& tags, const std::vector<std::ve
     for (const MediaTag& tag : tags) {
         std::string key = keys.Key(tag.name);
         // The creation time is the asset's creation date, not an item of its format.
-        if (key.empty() || tag.name == "creation_time") continue;
+        if (key.empty() || MetadataKeys::BaseName(tag.name) == "creation_time") continue;
         append({key, keys.KeySpace(), MetadataKeys::CommonKey(tag.name), keys.Format(), textValue(keys, tag)});
     }
     for (const auto& picture : pictures)
@@ -175,7 +175,7 @@ Metadata metadataOf(const std::vector<MediaTag>& tags, const std::vector<std::ve
 
 const MediaTag* findTag(const std::vector<MediaTag>& tags, const std::string& name) {
     for (const MediaTag& tag : tags)
-        if (tag.name == name || tag.name.rfind(name + "-", 0) == 0) return &tag;
+        if (MetadataKeys::BaseName(tag.name) == name) return &tag;
     return nullptr;
 }
 

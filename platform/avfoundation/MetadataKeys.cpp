@@ -40,14 +40,6 @@ const std::map<std::string, std::string>& commonKeys() {
     return keys;
 }
 
-// Lyrics and comments of ID3 carry their language after a dash ("lyrics-eng").
-std::string withoutLanguage(const std::string& tagName) {
-    auto dash = tagName.find('-');
-    if (dash == std::string::npos) return tagName;
-    std::string base = tagName.substr(0, dash);
-    return base == "lyrics" || base == "comment" ? base : tagName;
-}
-
 // A frame the library does not rename keeps its four-character ID.
 bool frameID(const std::string& tagName) {
     return tagName.size() == 4 &&
@@ -55,7 +47,7 @@ bool frameID(const std::string& tagName) {
 }
 
 std::string lookUp(const std::map<std::string, std::string>& table, const std::string& tagName) {
-    auto at = table.find(withoutLanguage(tagName));
+    auto at = table.find(MetadataKeys::BaseName(tagName));
     return at == table.end() ? "" : at->second;
 }
 
@@ -99,5 +91,14 @@ bool MetadataKeys::Numeric(const std::string& tagName) const {
 }
 
 std::string MetadataKeys::CommonKey(const std::string& tagName) { return lookUp(commonKeys(), tagName); }
+
+std::string MetadataKeys::BaseName(const std::string& tagName) {
+    std::string name = tagName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto dash = name.find('-');
+    if (dash == std::string::npos) return name;
+    std::string base = name.substr(0, dash);
+    return base == "lyrics" || base == "comment" ? base : name;
+}
 
 }  // namespace avfoundation

@@ -21,6 +21,9 @@ public:
 
     // The common key of a tag name ("title", "artist", "albumName" …); empty when it has none.
     static std::string CommonKey(const std::string& tagName);
+    // The tag name as the tables know it: lower case, without the language that ID3 lyrics and comments
+    // carry after a dash ("lyrics-eng"). Matroska writes its names in capitals.
+    static std::string BaseName(const std::string& tagName);
 
 private:
     enum class Family { ITunes, ID3, Other };

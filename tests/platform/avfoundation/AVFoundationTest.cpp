@@ -16,6 +16,8 @@
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSData.h"
+#include "wrappers/cocoa/datetime/NSDate.h"
+#include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/graphics/AVAsset.h"
 #include "wrappers/cocoa/graphics/AVAssetTrack.h"
 #include "wrappers/cocoa/graphics/AVMetadataItem.h"
@@ -115,6 +117,33 @@ TEST(AVAsset, DurationKeepsTheExactTimeBase) {
 TEST(AVAsset, EncryptedStreamsMarkProtectedContent) {
     EXPECT_TRUE(assetAt(fixture("protected.mp4"))->HasProtectedContent());
     EXPECT_FALSE(assetAt(fixture("quarter.wav"))->HasProtectedContent());
+}
+
+// Matroska's tags keep the library's names, in capitals or not; a track's items speak its language.
+TEST(AVAsset, CreationDateLyricsAndTrackItemsOfOtherContainers) {
+    auto asset = assetAt(fixture("tagged.mkv"));
+    EXPECT_EQ(textOf(asset->Lyrics()), "La la la");
+    auto created = asset->CreationDate();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->CommonKey().ToUTF8(), "creationDate");
+    ASSERT_NE(created->DateValue(), nullptr);
+    EXPECT_EQ(created->DateValue()->TimeIntervalSince1970(), 1577934245.5);
+    auto title = itemWithCommonKey(asset->CommonMetadata(), "title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->StringValue().ToUTF8(), "Tagged");
+    EXPECT_FALSE(title->KeySpace().Bytes().empty());
+
+    auto tracks = asset->Tracks();
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(textOf(tracks[0]->LanguageCode()), "deu");
+    auto voice = itemWithCommonKey(tracks[0]->CommonMetadata(), "title");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->StringValue().ToUTF8(), "Voice");
+    ASSERT_NE(voice->Locale(), nullptr);
+    EXPECT_EQ(voice->Locale()->LocaleIdentifier().ToUTF8().substr(0, 2), "de");
+    auto formats = tracks[0]->AvailableMetadataFormats();
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(tracks[0]->MetadataForFormat(formats[0]).size(), 3u);  // its title, encoder and duration
 }
 
 TEST(AVAsset, TheProbeTagsAndCoverAreCommonMetadata) {
