@@ -84,7 +84,15 @@ struct AssetState {
     Owned lyrics, creationItem;
 };
 
-Owned string(const std::string& text) { return objc::toNSString(framework::String(text)); }
+// The library's texts are UTF-8: read as such at once, and through the framework's conversion only where they
+// are not valid UTF-8 after all.
+Owned string(const std::string& text) {
+    constexpr objc::NSUInteger kUTF8 = 4;
+    Id allocated = objc::send<Id>(objc::lookUpClass("NSString"), "alloc");
+    Owned made(objc::send<Id>(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(text.data()),
+                              static_cast<objc::NSUInteger>(text.size()), kUTF8));
+    return made.get() ? std::move(made) : objc::toNSString(framework::String(text));
+}
 
 Owned newObject(const char* className) {
     return Owned(objc::send<Id>(objc::send<Id>(objc::lookUpClass(className), "alloc"), "init"));
