@@ -12,6 +12,8 @@ namespace framework {
 class MemoryBlock : public Object {
 public:
     explicit MemoryBlock(std::size_t size = 0) : bytes_(size) {}
+    // A block holding a copy of the string's bytes.
+    explicit MemoryBlock(const String& bytes) : bytes_(bytes.Bytes().begin(), bytes.Bytes().end()) {}
 
     std::size_t Size() const { return bytes_.size(); }
     void SetSize(std::size_t size) { bytes_.resize(size); }

@@ -8,6 +8,7 @@
 
 #include "platform/framework/Date.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/MemoryBlock.h"
 
 namespace framework {
 
@@ -95,6 +96,10 @@ String Variant::StringValue() const {
         case TypeDouble: std::snprintf(text, sizeof text, "%.15g", DoubleValue()); return text;
         case TypeDate: return DateValue()->SQLDateTime();
         case TypeColor: std::snprintf(text, sizeof text, "&h%08X", ColorValue().Packed()); return text;
+        case TypeObject:
+            // A memory block reads as its bytes, as it converts to a string everywhere else.
+            if (auto block = std::dynamic_pointer_cast<MemoryBlock>(ObjectValue())) return block->StringValue(0, block->Size());
+            [[fallthrough]];
         default: throw TypeMismatchException("The value cannot be read as a string");
     }
 }

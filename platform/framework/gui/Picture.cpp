@@ -1,5 +1,7 @@
 #include "platform/framework/gui/Picture.h"
 
+#include <exception>
+
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/gui/Geometry.h"
@@ -71,6 +73,22 @@ objc::Id Picture::Handle() const {
     image_ = objc::Owned(objc::send<objc::Id>(allocated, "initWithCGImage:size:", now.get(), Size{0, 0}));
     return image_.get();
 }
+
+Ref<Picture> Picture::FromData(const Ref<MemoryBlock>& data) {
+    if (!data || data->Size() == 0) return nullptr;
+    try {
+        objc::Id bytes = objc::send<objc::Id>(native::cls("NSData"), "dataWithBytes:length:",
+                                              static_cast<const void*>(data->Data()), objc::NSUInteger{data->Size()});
+        objc::Id allocated = objc::send<objc::Id>(native::cls("NSImage"), "alloc");
+        objc::Owned image(objc::send<objc::Id>(allocated, "initWithData:", bytes));
+        if (!image.get() || !objc::send<objc::BOOL>(image.get(), "isValid")) return nullptr;
+        return New<Picture>(std::move(image));
+    } catch (const std::exception&) {
+        // Bytes the image decoders reject are no picture, however they fail.
+        return nullptr;
+    }
+}
+
 
 int Picture::Width() const {
     return pixels_ ? pixels_->width : int(objc::send<Size>(image_.get(), "size").width);

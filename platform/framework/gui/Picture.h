@@ -5,6 +5,7 @@
 
 #include "platform/coregraphics/CoreGraphics.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/String.h"
 #include "platform/objc/Owned.h"
@@ -24,6 +25,9 @@ public:
     // The picture in a PNG (or other bitmap) file; nil when the item is nil, missing, a folder or not a
     // picture.
     static Ref<Picture> Open(const Ref<FolderItem>& file);
+    // The picture that the bytes of an image file hold; nil, and nothing raised, for nil, empty or any
+    // other bytes.
+    static Ref<Picture> FromData(const Ref<MemoryBlock>& data);
 
     // The native image; once the picture has pixels, one made of them as they are now.
     objc::Id Handle() const;

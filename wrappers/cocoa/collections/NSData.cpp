@@ -13,9 +13,7 @@ namespace {
 const bool registered = RegisterWrapper<NSData>("NSData");
 
 framework::Ref<framework::MemoryBlock> bytesOf(const framework::String& text) {
-    auto block = framework::New<framework::MemoryBlock>(text.LenB());
-    std::copy(text.Bytes().begin(), text.Bytes().end(), block->Data());
-    return block;
+    return framework::New<framework::MemoryBlock>(text);
 }
 
 // A present argument holds a native object; the URL members send nothing for any other.
