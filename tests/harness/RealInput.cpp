@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -97,7 +98,14 @@ Process::~Process() {
 bool Process::Ended() {
     if (pid_ < 0) return true;
     int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+    pid_t answer = waitpid(pid_, &raw, WNOHANG);
+    // GNUstep's task class reaps every child from its SIGCHLD handler once it has started a helper
+    // server itself: the child has then ended with a status nobody can read any more.
+    if (answer < 0 && errno == ECHILD) {
+        pid_ = -1;
+        return true;
+    }
+    if (answer != pid_) return false;
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     pid_ = -1;
     return true;
