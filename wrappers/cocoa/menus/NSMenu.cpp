@@ -215,6 +215,16 @@ objc::Id NSMenu::MenuDelegate() const { return GetDelegate(); }
 
 void NSMenu::MenuDelegate(objc::Id delegate) { objc::send(Operator_Convert(), "setDelegate:", delegate); }
 
+framework::Ref<NSFont> NSMenu::Font() const {
+    if (!SystemVersion::IsAtLeast10_6()) return nullptr;
+    return framework::New<NSFont>(objc::send<objc::Id>(Operator_Convert(), "font"), false);
+}
+
+void NSMenu::Font(const framework::Ref<NSFont>& font) {
+    if (!SystemVersion::IsAtLeast10_6()) return;
+    objc::send(Operator_Convert(), "setFont:", RequiredNativeOf(font.get(), "font"));
+}
+
 float NSMenu::MinimumWidth() const {
     if (!SystemVersion::IsAtLeast10_6()) return 0;
     return static_cast<float>(objc::send<double>(Operator_Convert(), "minimumWidth"));

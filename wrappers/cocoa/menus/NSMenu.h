@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/framework/gui/MenuItem.h"
+#include "wrappers/cocoa/text/NSFont.h"
 #include "wrappers/core/NSGeometry.h"
 #include "wrappers/core/NSObject.h"
 
@@ -67,6 +68,8 @@ public:
     static void MenuBarVisible(bool visible);
     objc::Id MenuDelegate() const;
     void MenuDelegate(objc::Id delegate);
+    framework::Ref<NSFont> Font() const;
+    void Font(const framework::Ref<NSFont>& font);
     float MinimumWidth() const;
     void MinimumWidth(float width);
     bool ShowsStateColumn() const;

@@ -161,3 +161,16 @@ TEST(NSMenu, AppendEnablesAndInsertLeavesAlone) {
 }
 
 }  // namespace
+
+TEST(NSMenu, FontReadsBackWhatWasSetAndNilIsRefused) {
+    NSMenu menu("Fonts");
+    Ref<Cocoa::NSFont> bold = Cocoa::NSFont::FontWithName("DejaVuSans-Bold", 15);
+    ASSERT_NE(bold, nullptr);
+    menu.Font(bold);
+    Ref<Cocoa::NSFont> read = menu.Font();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->FontName().ToUTF8(), "DejaVuSans-Bold");
+    EXPECT_FLOAT_EQ(read->PointSize(), 15);
+    EXPECT_THROW(menu.Font(nullptr), framework::NilObjectException);
+    EXPECT_EQ(menu.Font()->FontName().ToUTF8(), "DejaVuSans-Bold");
+}
