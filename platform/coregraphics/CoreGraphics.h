@@ -118,3 +118,4 @@ bool CGPathEqualToPath(CGPathRef path1, CGPathRef path2);
 #endif
 
 #include "platform/coregraphics/CGContext.h"
+#include "platform/coregraphics/CGFont.h"
