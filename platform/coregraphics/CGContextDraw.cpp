@@ -142,9 +142,7 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
     });
 }
 
-// Shadings and PDF pages draw with the layers that read them; until then they leave the pixels alone.
-void CGContextDrawShading(CGContextRef, CGShadingRef) {}
-
+// PDF pages draw with the layer that reads them; until then they leave the pixels alone.
 void CGContextDrawPDFPage(CGContextRef, CGPDFPageRef) {}
 
 void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {
