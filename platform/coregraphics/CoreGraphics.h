@@ -120,3 +120,4 @@ bool CGPathEqualToPath(CGPathRef path1, CGPathRef path2);
 #include "platform/coregraphics/CGContext.h"
 #include "platform/coregraphics/CGFont.h"
 #include "platform/coregraphics/CGShading.h"
+#include "platform/coregraphics/CGPattern.h"
