@@ -142,9 +142,6 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
     });
 }
 
-// PDF pages draw with the layer that reads them; until then they leave the pixels alone.
-void CGContextDrawPDFPage(CGContextRef, CGPDFPageRef) {}
-
 void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {
     if (Context* context = Context::Of(c)) context->BeginLayer();
 }

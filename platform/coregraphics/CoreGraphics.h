@@ -121,3 +121,4 @@ bool CGPathEqualToPath(CGPathRef path1, CGPathRef path2);
 #include "platform/coregraphics/CGFont.h"
 #include "platform/coregraphics/CGShading.h"
 #include "platform/coregraphics/CGPattern.h"
+#include "platform/coregraphics/CGPDFDocument.h"

@@ -17,6 +17,7 @@ public:
     ~Function() override;
 
     std::size_t Inputs() const { return domain_.size() / 2; }
+    std::size_t Outputs() const { return range_.size() / 2; }
     // The outputs for the input, which is held to the domain; the outputs are held to the range.
     std::vector<CGFloat> Evaluate(std::vector<CGFloat> input) const;
     // The first input's smallest and largest values.
