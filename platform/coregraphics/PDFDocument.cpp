@@ -8,10 +8,6 @@ namespace coregraphics {
 
 namespace {
 
-// Glib's objects, unreferenced when the holder goes.
-template <typename T>
-using GlibOwned = std::unique_ptr<T, decltype(&g_object_unref)>;
-
 int rotationOf(poppler::page::orientation_enum orientation) {
     switch (orientation) {
         case poppler::page::landscape: return 90;
@@ -84,20 +80,28 @@ PDFPage::PDFPage(std::shared_ptr<PDFContents> contents, std::size_t number)
 
 CGRect PDFPage::Box(CGPDFBox box) const { return unsigned(box) < 5 ? boxes_[box] : CGRectNull; }
 
+// Opened once per document and page, with the password that unlocked the document.
+_PopplerPage* PDFPage::Drawn() const {
+    PDFContents& contents = *contents_;
+    if (!contents.drawn) {
+        GBytes* bytes = g_bytes_new_static(contents.bytes.data(), contents.bytes.size());
+        const char* password = contents.password.empty() ? nullptr : contents.password.c_str();
+        contents.drawn = {poppler_document_new_from_bytes(bytes, password, nullptr), g_object_unref};
+        g_bytes_unref(bytes);
+        if (!contents.drawn) return nullptr;
+    }
+    if (!drawn_) drawn_ = {poppler_document_get_page(contents.drawn.get(), int(number_ - 1)), g_object_unref};
+    return drawn_.get();
+}
+
 void PDFPage::Draw(cairo_t* cairo) const {
-    GBytes* bytes = g_bytes_new_static(contents_->bytes.data(), contents_->bytes.size());
-    GlibOwned<PopplerDocument> document(
-        poppler_document_new_from_bytes(bytes, contents_->password.empty() ? nullptr : contents_->password.c_str(), nullptr),
-        g_object_unref);
-    g_bytes_unref(bytes);
-    if (!document) return;
-    GlibOwned<PopplerPage> page(poppler_document_get_page(document.get(), int(number_ - 1)), g_object_unref);
+    PopplerPage* page = Drawn();
     if (!page) return;
     cairo_matrix_t toPoppler = popplerSpace(Box(kCGPDFCropBox), rotation_);
     if (cairo_matrix_invert(&toPoppler) != CAIRO_STATUS_SUCCESS) return;
     cairo_save(cairo);
     cairo_transform(cairo, &toPoppler);
-    poppler_page_render(page.get(), cairo);
+    poppler_page_render(page, cairo);
     cairo_restore(cairo);
 }
 

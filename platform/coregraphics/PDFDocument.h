@@ -13,6 +13,8 @@
 namespace poppler {
 class document;
 }
+struct _PopplerDocument;
+struct _PopplerPage;
 
 // The document's objects, owned by its contents: only their addresses leave the layer.
 struct CGPDFDictionary {
@@ -33,6 +35,8 @@ struct PDFContents {
     CGPDFDictionary catalog, info;
     CGPDFArray id;
     std::vector<std::unique_ptr<CGPDFDictionary>> pageDictionaries;
+    // Poppler's drawing side of the same bytes, opened on the first drawing (pages exist only once unlocked).
+    std::unique_ptr<_PopplerDocument, void (*)(void*)> drawn{nullptr, nullptr};
     std::mutex documentLock;
     const void* document = nullptr;  // the live document reference; nullptr once it has gone
     ~PDFContents();
@@ -71,7 +75,10 @@ public:
     void Draw(cairo_t* cairo) const;
 
 private:
+    _PopplerPage* Drawn() const;
+
     std::shared_ptr<PDFContents> contents_;
+    mutable std::unique_ptr<_PopplerPage, void (*)(void*)> drawn_{nullptr, nullptr};
     std::size_t number_;
     int rotation_;
     CGRect boxes_[5];
