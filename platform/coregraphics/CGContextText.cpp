@@ -36,14 +36,15 @@ void CGContextShowText(CGContextRef c, const char* string, size_t length) {
     if (!context || !string) return;
     coregraphics::GState& state = context->State();
     const auto* font = coregraphics::stateOf<coregraphics::Font>(state.font.get());
-    if (!font) return;
+    const CGAffineTransform& m = state.textMatrix;
+    // Cairo would refuse a text space without an inverse for good, so such text draws and advances nothing.
+    if (!font || state.fontSize == 0 || m.a * m.d - m.b * m.c == 0) return;
     std::vector<cairo_glyph_t> glyphs;
     for (unsigned long character : charactersOf(reinterpret_cast<const unsigned char*>(string), length))
         glyphs.push_back({font->GlyphFor(character), 0, 0});
     double advance = 0;
     context->Draw([&](cairo_t* cairo) {
         if (!context->UseUserSpace(cairo)) return;
-        const CGAffineTransform& m = state.textMatrix;
         cairo_matrix_t text{m.a, m.b, m.c, m.d, m.tx, m.ty};
         cairo_transform(cairo, &text);
         cairo_set_font_face(cairo, font->CairoFace());

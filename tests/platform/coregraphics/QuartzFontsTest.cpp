@@ -97,4 +97,22 @@ TEST(QuartzFonts, ShowTextDrawsTheGlyphsCairoDrawsAndAdvances) {
     }
 }
 
+// A size of 0 or a flat text matrix draws nothing and leaves the context able to draw.
+TEST(QuartzFonts, TextWithoutAnInvertibleSpaceDrawsNothing) {
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0);
+    Owned<CGColorSpaceRef> space{CGColorSpaceCreateDeviceRGB()};
+    Owned<CGContextRef> context{CGBitmapContextCreate(pixels.data(), kWidth, kHeight, 8, kWidth * 4, space.get(), kCairoPixels)};
+    auto font = dejaVuFont();
+    CGContextSetFont(context.get(), font.get());
+    CGContextShowText(context.get(), "Hi", 2);
+    CGContextSetFontSize(context.get(), 24);
+    CGContextSetTextMatrix(context.get(), {0, 0, 0, 0, 0, 0});
+    CGContextShowText(context.get(), "Hi", 2);
+    CGContextFlush(context.get());
+    EXPECT_EQ(pixels, std::vector<uint8_t>(pixels.size(), 0));
+    CGContextFillRect(context.get(), CGRect{{0, 0}, {1, 1}});
+    CGContextFlush(context.get());
+    EXPECT_NE(pixels, std::vector<uint8_t>(pixels.size(), 0));
+}
+
 }  // namespace
