@@ -270,17 +270,10 @@ void CGContextSetFont(CGContextRef c, CGFontRef font) { change(c, [&](GState& st
 
 void CGContextSetFontSize(CGContextRef c, CGFloat size) { change(c, [&](GState& state) { state.fontSize = size; }); }
 
-// The matrix's translation is the text position, as setting the position sets the translation.
-void CGContextSetTextMatrix(CGContextRef c, CGAffineTransform t) {
-    change(c, [&](GState& state) {
-        state.textMatrix = t;
-        state.textPosition = {t.tx, t.ty};
-    });
-}
+void CGContextSetTextMatrix(CGContextRef c, CGAffineTransform t) { change(c, [&](GState& state) { state.textMatrix = t; }); }
 
 void CGContextSetTextPosition(CGContextRef c, CGFloat x, CGFloat y) {
     change(c, [&](GState& state) {
-        state.textPosition = {x, y};
         state.textMatrix.tx = x;
         state.textMatrix.ty = y;
     });

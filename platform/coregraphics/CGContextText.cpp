@@ -61,7 +61,6 @@ void CGContextShowText(CGContextRef c, const char* string, size_t length) {
     });
     state.textMatrix.tx += state.textMatrix.a * advance;
     state.textMatrix.ty += state.textMatrix.b * advance;
-    state.textPosition = {state.textMatrix.tx, state.textMatrix.ty};
 }
 
 }  // extern "C"

@@ -40,7 +40,7 @@ struct Filled {
     }
 };
 
-Filled filledWith(CGPatternDrawPatternCallback draw, bool colored, const CGFloat* components) {
+Filled filledWith(CGPatternDrawPatternCallback draw, bool colored, const CGFloat* components, CGSize phase = {0, 0}) {
     Filled filled;
     Owned<CGColorSpaceRef> space{CGColorSpaceCreateDeviceRGB()};
     Owned<CGContextRef> context{CGBitmapContextCreate(filled.pixels.data(), kSide, kSide, 8, kSide * 4, space.get(), kCairoPixels)};
@@ -48,6 +48,7 @@ Filled filledWith(CGPatternDrawPatternCallback draw, bool colored, const CGFloat
     Owned<CGPatternRef> pattern{CGPatternCreate(nullptr, CGRect{{0, 0}, {10, 10}}, CGAffineTransformIdentity, 12.5, 7.25,
                                                 kCGPatternTilingConstantSpacing, colored, &callbacks)};
     CGContextSetFillPattern(context.get(), pattern.get(), components);
+    CGContextSetPatternPhase(context.get(), phase);
     CGContextFillRect(context.get(), CGRect{{0, 0}, {kSide, kSide}});
     CGContextFlush(context.get());
     return filled;
@@ -67,6 +68,14 @@ TEST(QuartzPattern, AColouredCellTilesAtItsSteps) {
     }
     // Up: every 7.25 the square starts again, so no row is clear.
     for (int y = 0; y < kSide; y += 3) EXPECT_EQ(filled.At(4, y)[3], 255) << "row " << y;
+}
+
+TEST(QuartzPattern, ThePhaseMovesTheCells) {
+    const CGFloat opaque[] = {1};
+    Filled filled = filledWith(drawRedSquare, true, opaque, {2.5, 0});
+    EXPECT_LT(filled.At(0, 3)[3], 64);  // the cells now start at 2.5, 15 …
+    EXPECT_EQ(filled.At(11, 3), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_LT(filled.At(13, 3)[3], 64);
 }
 
 TEST(QuartzPattern, AnUncolouredCellTakesTheComponentsColour) {
