@@ -1,21 +1,15 @@
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/Image.h"
+#include "platform/coregraphics/PaintSource.h"
 
 using coregraphics::Context;
-using coregraphics::Paint;
+using coregraphics::setPaintSource;
 
 namespace {
 
-// A pattern paint is kept but not drawn yet: the shape is left out rather than painted in a stale colour.
-bool setSource(cairo_t* cairo, const Paint& paint, CGFloat alpha) {
-    if (paint.pattern) return false;
-    cairo_set_source_rgba(cairo, paint.color.red, paint.color.green, paint.color.blue, paint.color.alpha * alpha);
-    return true;
-}
-
 void fill(Context& context, bool evenOdd) {
     context.Draw([&](cairo_t* cairo) {
-        if (!setSource(cairo, context.State().fill, context.State().alpha)) return;
+        if (!setPaintSource(context, cairo, context.State().fill)) return;
         cairo_identity_matrix(cairo);
         context.CurrentPath().AppendTo(cairo, nullptr);
         cairo_set_fill_rule(cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -25,7 +19,7 @@ void fill(Context& context, bool evenOdd) {
 
 void stroke(Context& context) {
     context.Draw([&](cairo_t* cairo) {
-        if (!setSource(cairo, context.State().stroke, context.State().alpha) || !context.AppendPathForStroke(cairo)) return;
+        if (!setPaintSource(context, cairo, context.State().stroke) || !context.AppendPathForStroke(cairo)) return;
         context.ApplyStrokeStyle(cairo);
         cairo_stroke(cairo);
     });
@@ -138,7 +132,7 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
         cairo_pattern_t* pixels = cairo_pattern_create_for_surface(picture->Surface());
         cairo_pattern_set_filter(pixels, filterOf(context->State().interpolation));
         if (picture->IsMask()) {
-            if (setSource(cairo, context->State().fill, context->State().alpha)) cairo_mask(cairo, pixels);
+            if (setPaintSource(*context, cairo, context->State().fill)) cairo_mask(cairo, pixels);
         } else {
             cairo_set_source(cairo, pixels);
             cairo_paint_with_alpha(cairo, context->State().alpha);
@@ -147,11 +141,6 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
         cairo_restore(cairo);
     });
 }
-
-// Shadings and PDF pages draw with the layers that read them; until then they leave the pixels alone.
-void CGContextDrawShading(CGContextRef, CGShadingRef) {}
-
-void CGContextDrawPDFPage(CGContextRef, CGPDFPageRef) {}
 
 void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {
     if (Context* context = Context::Of(c)) context->BeginLayer();

@@ -4,6 +4,7 @@
 #include "platform/coregraphics/Color.h"
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/Image.h"
+#include "platform/coregraphics/Pattern.h"
 
 using coregraphics::Context;
 using coregraphics::GState;
@@ -25,6 +26,15 @@ bool rgbaOf(CGColorRef color, coregraphics::RGBA& into) {
     else if (values.size() == 4) into = {values[0], values[1], values[2], values[3]};
     else return false;
     return true;
+}
+
+// No pattern colour space is set, so the components are a coloured pattern's alpha or an uncoloured one's
+// red, green, blue and alpha.
+void setPattern(coregraphics::Paint& paint, CGPatternRef pattern, const CGFloat* components) {
+    const auto* state = coregraphics::stateOf<coregraphics::Pattern>(pattern);
+    std::size_t count = !components ? 0 : !state || state->Colored() ? 1 : 4;
+    paint.pattern = coregraphics::keep(pattern);
+    paint.patternComponents.assign(components, components + count);
 }
 
 void clipToPath(Context& context, bool evenOdd) {
@@ -208,13 +218,12 @@ void CGContextSetStrokeColorWithColor(CGContextRef c, CGColorRef color) {
     });
 }
 
-// The pattern is kept for the pattern drawing to come; its components are read then, by its space.
-void CGContextSetFillPattern(CGContextRef c, CGPatternRef pattern, const CGFloat*) {
-    change(c, [&](GState& state) { state.fill.pattern = coregraphics::keep(pattern); });
+void CGContextSetFillPattern(CGContextRef c, CGPatternRef pattern, const CGFloat* components) {
+    change(c, [&](GState& state) { setPattern(state.fill, pattern, components); });
 }
 
-void CGContextSetStrokePattern(CGContextRef c, CGPatternRef pattern, const CGFloat*) {
-    change(c, [&](GState& state) { state.stroke.pattern = coregraphics::keep(pattern); });
+void CGContextSetStrokePattern(CGContextRef c, CGPatternRef pattern, const CGFloat* components) {
+    change(c, [&](GState& state) { setPattern(state.stroke, pattern, components); });
 }
 
 void CGContextSetPatternPhase(CGContextRef c, CGSize phase) { change(c, [&](GState& state) { state.patternPhase = phase; }); }
@@ -264,10 +273,10 @@ void CGContextSetFontSize(CGContextRef c, CGFloat size) { change(c, [&](GState& 
 void CGContextSetTextMatrix(CGContextRef c, CGAffineTransform t) { change(c, [&](GState& state) { state.textMatrix = t; }); }
 
 void CGContextSetTextPosition(CGContextRef c, CGFloat x, CGFloat y) {
-    change(c, [&](GState& state) { state.textPosition = {x, y}; });
+    change(c, [&](GState& state) {
+        state.textMatrix.tx = x;
+        state.textMatrix.ty = y;
+    });
 }
-
-// Glyphs come with the font layer; until then text leaves the pixels and the state alone.
-void CGContextShowText(CGContextRef, const char*, size_t) {}
 
 }  // extern "C"

@@ -118,3 +118,7 @@ bool CGPathEqualToPath(CGPathRef path1, CGPathRef path2);
 #endif
 
 #include "platform/coregraphics/CGContext.h"
+#include "platform/coregraphics/CGFont.h"
+#include "platform/coregraphics/CGShading.h"
+#include "platform/coregraphics/CGPattern.h"
+#include "platform/coregraphics/CGPDFDocument.h"

@@ -52,8 +52,7 @@ struct GState {
     bool shouldAntialias = true, allowsAntialiasing = true, shouldSmoothFonts = true;
     Kept font;
     CGFloat fontSize = 0;
-    CGAffineTransform textMatrix{1, 0, 0, 1, 0, 0};
-    CGPoint textPosition{0, 0};
+    CGAffineTransform textMatrix{1, 0, 0, 1, 0, 0};  // its translation is the text position
     // Device-sized coverage that a clip to a mask leaves; none when only cairo's clip applies.
     std::shared_ptr<cairo_surface_t> clipMask;
 };
