@@ -100,6 +100,14 @@ CGContextRef Picture::NewQuartzContext() const {
     return context;
 }
 
+Ref<gui::Graphics> Picture::Graphics() const {
+    if (!graphics_) {
+        CoreFoundation::Owned<CGContextRef> context(NewQuartzContext());  // reads the pixels first, so the sides are theirs
+        graphics_ = New<gui::Graphics>(std::move(context), Width(), Height());
+    }
+    return graphics_;
+}
+
 Picture::Pixels& Picture::Bitmap() const {
     if (!pixels_) {
         auto pixels = std::make_shared<Pixels>(Pixels{std::max(Width(), 1), std::max(Height(), 1), {}});
