@@ -34,6 +34,7 @@ void InstallAdditions() {
         AddViewMethods();
         AddWindowMethods();
         AddWorkspaceMethods();
+        AddImageMethods();
         return true;
     }();
     (void)installed;
