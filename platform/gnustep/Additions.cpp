@@ -35,6 +35,7 @@ void InstallAdditions() {
         AddWindowMethods();
         AddWorkspaceMethods();
         AddImageMethods();
+        AddGraphicsContextMethods();
         return true;
     }();
     (void)installed;

@@ -38,5 +38,6 @@ void AddViewMethods();
 void AddWindowMethods();
 void AddWorkspaceMethods();
 void AddImageMethods();
+void AddGraphicsContextMethods();
 
 }  // namespace gnustep
