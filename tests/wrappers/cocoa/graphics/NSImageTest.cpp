@@ -7,6 +7,7 @@
 
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/gui/Picture.h"
 #include "platform/objc/Owned.h"
 #include "tests/harness/SharedApplication.h"
@@ -120,6 +121,8 @@ TEST_F(Images, WhatHoldsNoImageGivesNilAndAbsentArgumentsRaise) {
         }
     }
     EXPECT_THROW(New<NSImage>(NSSize{1, 1})->AddRepresentations({}), framework::NilObjectException);
+    EXPECT_THROW(New<NSImage>(uint32_t{7}), framework::ObjCException);  // no icon references here
+    EXPECT_THROW(Cocoa::NSGraphicsContext::GraphicsState(1), framework::ObjCException);
 }
 
 TEST_F(Images, SizesKeepTheAspectRatioAndStayWithinTheMaximum) {
