@@ -224,6 +224,12 @@ TEST(NSBitmapImageRep, FilesOfSeveralPagesGiveEveryRepresentation) {
     EXPECT_NE(std::find(classes.begin(), classes.end(), objc::lookUpClass("NSBitmapImageRep")), classes.end());
     EXPECT_EQ(NSImageRep::ClassForFileType("tiff"), objc::lookUpClass("NSBitmapImageRep"));
     EXPECT_FALSE(NSBitmapImageRep::ImageFileTypes().empty());
+    auto types = NSImageRep::ImageTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), "public.png"), types.end());
+    EXPECT_EQ(std::count(types.begin(), types.end(), "public.tiff"), 1);
+    EXPECT_FALSE(NSBitmapImageRep::ImageUnfilteredTypes().empty());
+    EXPECT_EQ(NSBitmapImageRep::ClassForType("public.jpeg"), objc::lookUpClass("NSBitmapImageRep"));
+    EXPECT_EQ(NSImageRep::ClassForType("org.example.none"), nullptr);
 }
 
 TEST(NSBitmapImageRep, IncrementalLoadCompletesThePicture) {
