@@ -117,18 +117,30 @@ constexpr TypeOfExtension kTypes[] = {
     {"pdf", "com.adobe.pdf"}, {"eps", "com.adobe.encapsulated-postscript"}, {"ps", "com.adobe.postscript"},
 };
 
+// The classes whose extensions a class answers for: the base class speaks for every registered class.
+std::vector<objc::Id> answeringClasses(objc::Id cls) {
+    if (cls != objc::as_id(objc::lookUpClass("NSImageRep"))) return {cls};
+    objc::Id registered = objc::send<objc::Id>(cls, "registeredImageRepClasses");
+    std::vector<objc::Id> classes(registered ? objc::send<objc::NSUInteger>(registered, "count") : 0);
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        classes[i] = objc::send<objc::Id>(registered, "objectAtIndex:", objc::NSUInteger(i));
+    return classes;
+}
+
 objc::Id typesOf(objc::Id cls, const char* fileTypesMessage) {
     std::vector<objc::Id> types;
     std::vector<std::string> seen;
-    objc::Id extensions = objc::send<objc::Id>(cls, fileTypesMessage);
-    const objc::NSUInteger count = extensions ? objc::send<objc::NSUInteger>(extensions, "count") : 0;
-    for (objc::NSUInteger i = 0; i < count; ++i) {
-        std::string extension = objc::toString(objc::send<objc::Id>(extensions, "objectAtIndex:", i)).CaseFolded();
-        for (const TypeOfExtension& known : kTypes)
-            if (extension == known.extension && std::find(seen.begin(), seen.end(), known.type) == seen.end()) {
-                seen.push_back(known.type);
-                types.push_back(objc::send<objc::Id>(objc::toNSString(known.type).take(), "autorelease"));
-            }
+    for (objc::Id answering : answeringClasses(cls)) {
+        objc::Id extensions = objc::send<objc::Id>(answering, fileTypesMessage);
+        const objc::NSUInteger count = extensions ? objc::send<objc::NSUInteger>(extensions, "count") : 0;
+        for (objc::NSUInteger i = 0; i < count; ++i) {
+            std::string extension = objc::toString(objc::send<objc::Id>(extensions, "objectAtIndex:", i)).CaseFolded();
+            for (const TypeOfExtension& known : kTypes)
+                if (extension == known.extension && std::find(seen.begin(), seen.end(), known.type) == seen.end()) {
+                    seen.push_back(known.type);
+                    types.push_back(objc::send<objc::Id>(objc::toNSString(known.type).take(), "autorelease"));
+                }
+        }
     }
     return objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:count:", types.data(),
                                 objc::NSUInteger(types.size()));
