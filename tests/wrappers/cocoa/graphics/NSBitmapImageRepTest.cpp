@@ -17,6 +17,7 @@
 #include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
 #include "wrappers/cocoa/graphics/NSColorspace.h"
+#include "wrappers/cocoa/graphics/NSGraphicsContext.h"
 #include "wrappers/coregraphics/CGImage.h"
 
 using Cocoa::NSBitmapImageRep;
@@ -256,6 +257,21 @@ TEST(NSBitmapImageRep, IncrementalLoadCompletesThePicture) {
     EXPECT_EQ(rep->IncrementalLoad(png, true), NSBitmapImageRep::NSImageRepLoadStatusCompleted);
     EXPECT_EQ(rep->PixelsWide(), 20);
     EXPECT_EQ(rep->PixelsHigh(), 10);
+}
+
+TEST(NSBitmapImageRep, DrawingWithoutAContextSendsNothing) {
+    ASSERT_FALSE(Cocoa::NSGraphicsContext::HasCurrentContext());
+    auto rep = rgbaRep(4, 4, flat);
+    rep->Draw();
+    rep->Draw(Cocoa::NSPoint{1, 1});
+    rep->Draw(Cocoa::NSRect{{0, 0}, {8, 8}});
+    rep->Draw(Cocoa::NSRect{{0, 0}, {2, 2}}, Cocoa::NSRect{{0, 0}, {8, 8}}, 2, 1.0f, true, nullptr);
+    rep->Size(Cocoa::NSSize{8, 6});
+    EXPECT_EQ(rep->Size().width, 8);
+    EXPECT_EQ(rep->Size().height, 6);
+    rep->HasAlpha(false);
+    EXPECT_FALSE(rep->HasAlpha());
+    EXPECT_EQ(rep->ColorSpaceName(), "NSCalibratedRGBColorSpace");
 }
 
 TEST(Ownership, ImageRepWrappersLeaveTheCountAsTheyFoundIt) {
