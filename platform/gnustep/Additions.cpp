@@ -34,6 +34,8 @@ void InstallAdditions() {
         AddViewMethods();
         AddWindowMethods();
         AddWorkspaceMethods();
+        AddImageMethods();
+        AddGraphicsContextMethods();
         return true;
     }();
     (void)installed;

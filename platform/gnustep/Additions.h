@@ -37,5 +37,7 @@ void AddUserDefaultsMethods();
 void AddViewMethods();
 void AddWindowMethods();
 void AddWorkspaceMethods();
+void AddImageMethods();
+void AddGraphicsContextMethods();
 
 }  // namespace gnustep

@@ -8,6 +8,7 @@
 #include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Scheduler.h"
 #include "wrappers/coregraphics/CGBitmapContext.h"
+#include "wrappers/coregraphics/CGContextGraphicsPort.h"
 #include "wrappers/coregraphics/QuartzFunction.h"
 
 #define QUARTZ(function) QuartzFunction<decltype(::function)>(#function)
@@ -102,7 +103,6 @@ framework::Ref<Cocoa::NSImage> CGImage::MakeNSImage() const {
     return framework::New<Cocoa::NSImage>(image, true);
 }
 
-// The picture's own Quartz context, which its graphics object answers as handle type 5.
 framework::Ref<framework::gui::Picture> CGImage::MakePicture() const {
     framework::Ref<framework::gui::Picture> picture;
     try {
@@ -110,7 +110,7 @@ framework::Ref<framework::gui::Picture> CGImage::MakePicture() const {
     } catch (const framework::RuntimeException&) {
     }
     if (!picture) picture = framework::New<framework::gui::Picture>(Width(), Height(), 32);
-    CGContext port(picture->NewQuartzContext(), true);
+    CGContextGraphicsPort port(picture->Graphics());
     port.DrawImage(framework::New<CGImage>(ref(), false), CGRectMake(0, 0, picture->Width(), picture->Height()));
     return picture;
 }

@@ -19,30 +19,6 @@ CoreFoundation::Owned<CGColorSpaceRef> deviceRGB() { return CoreFoundation::Owne
 // The native context's share of the pixels, dropped when Quartz lets go of the context.
 void dropPixels(void* share, void*) { delete static_cast<std::shared_ptr<void>*>(share); }
 
-// A bitmap representation's samples as a Quartz image of the same layout.
-CGImageRef imageOfRepresentation(objc::Id rep) {
-    auto samples = objc::send<objc::NSInteger>(rep, "samplesPerPixel");
-    auto bitsPerSample = objc::send<objc::NSInteger>(rep, "bitsPerSample");
-    bool alpha = objc::send<objc::BOOL>(rep, "hasAlpha");
-    if (objc::send<objc::BOOL>(rep, "isPlanar") || bitsPerSample != 8 || samples < 1 || samples > 4) return nullptr;
-    auto format = objc::send<objc::NSUInteger>(rep, "bitmapFormat");  // 1: alpha first, 2: not premultiplied
-    uint32_t info = kCGImageAlphaNone;
-    if (alpha) info = (format & 1) ? ((format & 2) ? kCGImageAlphaFirst : kCGImageAlphaPremultipliedFirst)
-                                   : ((format & 2) ? kCGImageAlphaLast : kCGImageAlphaPremultipliedLast);
-    auto width = static_cast<size_t>(objc::send<objc::NSInteger>(rep, "pixelsWide"));
-    auto height = static_cast<size_t>(objc::send<objc::NSInteger>(rep, "pixelsHigh"));
-    auto bytesPerRow = static_cast<size_t>(objc::send<objc::NSInteger>(rep, "bytesPerRow"));
-    auto bytes = objc::send<const uint8_t*>(rep, "bitmapData");
-    if (!bytes || width == 0 || height == 0) return nullptr;
-    CoreFoundation::Owned<CFDataRef> data(CFDataCreate(nullptr, bytes, static_cast<CFIndex>(bytesPerRow * height)));
-    CoreFoundation::Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(data.get()));
-    const char* spaceName = samples - (alpha ? 1 : 0) == 1 ? "kCGColorSpaceGenericGray" : "kCGColorSpaceGenericRGB";
-    CoreFoundation::Owned<CFStringRef> name(CFStringCreateWithCString(nullptr, spaceName, kCFStringEncodingUTF8));
-    CoreFoundation::Owned<CGColorSpaceRef> space(CGColorSpaceCreateWithName(name.get()));
-    return CGImageCreate(width, height, 8, static_cast<size_t>(objc::send<objc::NSInteger>(rep, "bitsPerPixel")), bytesPerRow,
-                         space.get(), info, provider.get(), nullptr, true, kCGRenderingIntentDefault);
-}
-
 }  // namespace
 
 Picture::Picture(objc::Owned image) : image_(std::move(image)) {}
@@ -100,6 +76,14 @@ CGContextRef Picture::NewQuartzContext() const {
     return context;
 }
 
+Ref<gui::Graphics> Picture::Graphics() const {
+    if (!graphics_) {
+        CoreFoundation::Owned<CGContextRef> context(NewQuartzContext());  // reads the pixels first, so the sides are theirs
+        graphics_ = New<gui::Graphics>(std::move(context), Width(), Height());
+    }
+    return graphics_;
+}
+
 Picture::Pixels& Picture::Bitmap() const {
     if (!pixels_) {
         auto pixels = std::make_shared<Pixels>(Pixels{std::max(Width(), 1), std::max(Height(), 1), {}});
@@ -109,22 +93,21 @@ Picture::Pixels& Picture::Bitmap() const {
     return *pixels_;
 }
 
-// The native image's first bitmap drawn into the pixels, at its size in pixels; transparent when it has none
-// the layer reads.
+// The native image's pixels at its bitmap's size, as Quartz answers them for it; transparent when it has
+// none the layer reads.
 void Picture::ReadNativeImage(Pixels& into) const {
-    objc::Id tiff = objc::send<objc::Id>(image_.get(), "TIFFRepresentation");
-    objc::Id rep = tiff ? objc::send<objc::Id>(native::cls("NSBitmapImageRep"), "imageRepWithData:", tiff) : nullptr;
-    CoreFoundation::Owned<CGImageRef> image(rep ? imageOfRepresentation(rep) : nullptr);
-    if (image.get()) {
-        into.width = static_cast<int>(CGImageGetWidth(image.get()));
-        into.height = static_cast<int>(CGImageGetHeight(image.get()));
+    auto image = objc::send<CGImageRef>(image_.get(), "CGImageForProposedRect:context:hints:", static_cast<Rect*>(nullptr),
+                                        objc::Id{nullptr}, objc::Id{nullptr});  // the native image keeps it
+    if (image) {
+        into.width = static_cast<int>(CGImageGetWidth(image));
+        into.height = static_cast<int>(CGImageGetHeight(image));
     }
     into.bytes.assign(std::size_t(into.width) * into.height * 4, 0);
-    if (!image.get()) return;
+    if (!image) return;
     CoreFoundation::Owned<CGContextRef> context(CGBitmapContextCreate(into.bytes.data(), std::size_t(into.width),
                                                                       std::size_t(into.height), 8,
                                                                       std::size_t(into.width) * 4, deviceRGB().get(), kPixelInfo));
-    CGContextDrawImage(context.get(), CGRect{{0, 0}, {CGFloat(into.width), CGFloat(into.height)}}, image.get());
+    CGContextDrawImage(context.get(), CGRect{{0, 0}, {CGFloat(into.width), CGFloat(into.height)}}, image);
 }
 
 }  // namespace framework::gui

@@ -6,6 +6,7 @@
 #include "platform/coregraphics/CoreGraphics.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Object.h"
+#include "platform/framework/gui/Graphics.h"
 #include "platform/framework/String.h"
 #include "platform/objc/Owned.h"
 
@@ -34,6 +35,8 @@ public:
     void* CopyOSHandle(int32_t type) const;
     // A new Quartz context on the pixels, y up, which keeps them alive while it lives; the caller releases it.
     CGContextRef NewQuartzContext() const;
+    // What draws on the picture: one graphics for the picture's life, through a Quartz context on its pixels.
+    Ref<gui::Graphics> Graphics() const;
 
     String ClassName() const override { return "Picture"; }
 
@@ -48,6 +51,7 @@ private:
 
     mutable std::shared_ptr<Pixels> pixels_;
     mutable objc::Owned image_;
+    mutable Ref<gui::Graphics> graphics_;
 };
 
 }  // namespace framework::gui

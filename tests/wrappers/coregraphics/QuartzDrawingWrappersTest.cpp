@@ -32,13 +32,6 @@ struct NativeCanvas {
     }
 };
 
-// A graphics object as the framework's answers its Quartz context: handle type 5, held while it lives.
-struct PictureGraphics {
-    Owned<CGContextRef> quartz;
-    explicit PictureGraphics(const Ref<framework::gui::Picture>& picture) : quartz(picture->NewQuartzContext()) {}
-    void* Handle(int32_t type) const { return type == 5 ? quartz.get() : nullptr; }
-};
-
 std::vector<uint8_t> bytesOf(const Ref<CGImage>& image) {
     auto data = image->DataProvider()->CopyData();
     auto ref = static_cast<CFDataRef>(data->Reference());
@@ -163,19 +156,23 @@ TEST(CGContext, ArrayAndWidthArgumentsAreCheckedBeforeQuartz) {
 
 TEST(CGContextGraphicsPort, DrawsOnAPictureAndHoldsTheContextWhileItLives) {
     auto picture = New<framework::gui::Picture>(20, 10);
-    auto graphics = std::make_shared<PictureGraphics>(picture);
-    CFIndex before = CFGetRetainCount(graphics->quartz.get());
+    auto graphics = picture->Graphics();
+    EXPECT_EQ(picture->Graphics(), graphics);
+    auto quartz = static_cast<CGContextRef>(graphics->Handle(5));
+    ASSERT_NE(quartz, nullptr);
+    EXPECT_EQ(graphics->Handle(0), nullptr);
+    CFIndex before = CFGetRetainCount(quartz);
     {
         CGContextGraphicsPort port(graphics);
-        EXPECT_EQ(CFGetRetainCount(graphics->quartz.get()), before + 1);
+        EXPECT_EQ(CFGetRetainCount(quartz), before + 1);
         port.SetFillColor(framework::Color::RGB(255, 0, 0), 1);
         port.FillRect(CGRectMake(0, 0, 20, 10));
     }
-    EXPECT_EQ(CFGetRetainCount(graphics->quartz.get()), before);
+    EXPECT_EQ(CFGetRetainCount(quartz), before);
     auto image = CGImage::NewCGImage(picture);
     std::vector<uint8_t> bytes = bytesOf(image);
     EXPECT_EQ(std::vector<int>(bytes.begin(), bytes.begin() + 4), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_THROW(CGContextGraphicsPort(std::shared_ptr<PictureGraphics>()), framework::NilObjectException);
+    EXPECT_THROW(CGContextGraphicsPort(Ref<framework::gui::Graphics>()), framework::NilObjectException);
     EXPECT_FALSE(CGImage::NewCGImage(nullptr));
 }
 

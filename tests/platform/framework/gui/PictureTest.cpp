@@ -88,3 +88,23 @@ TEST(Picture, APictureFromAFileGetsItsPixelsOnFirstNeed) {
     EXPECT_GT(opaque, 100);
     EXPECT_NE(picture->Handle(), fromFile);  // now made of the pixels
 }
+
+TEST(Picture, ItsOneGraphicsDrawsOnItsPixelsThroughAQuartzContext) {
+    Owned<CGImageRef> drawn;
+    {
+        auto picture = New<Picture>(6, 4);
+        auto graphics = picture->Graphics();
+        EXPECT_EQ(picture->Graphics(), graphics);
+        EXPECT_EQ(graphics->Width(), 6);
+        EXPECT_EQ(graphics->Height(), 4);
+        EXPECT_EQ(graphics->Handle(), nullptr);  // no native context behind a picture
+        EXPECT_EQ(graphics->Handle(0), nullptr);
+        auto quartz = static_cast<CGContextRef>(graphics->Handle(5));
+        ASSERT_NE(quartz, nullptr);
+        CGContextSetRGBFillColor(quartz, 0, 1, 0, 1);
+        CGContextFillRect(quartz, CGRect{{0, 0}, {6, 1}});  // y up: the bottom row
+        drawn = Owned<CGImageRef>{static_cast<CGImageRef>(picture->CopyOSHandle(0))};
+    }
+    EXPECT_EQ(pixelOf(drawn.get(), 5, 3), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(pixelOf(drawn.get(), 5, 2)[3], 0);
+}
