@@ -7,6 +7,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
 #include "wrappers/cocoa/collections/NSArray.h"
+#include "wrappers/cocoa/graphics/CIImage.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
@@ -100,6 +101,11 @@ NSBitmapImageRep::NSBitmapImageRep(const Ref<MemoryBlock>& planes, int32_t pixel
 NSBitmapImageRep::NSBitmapImageRep(const Ref<CoreGraphics::CGImage>& image) {
     if (!SystemVersion::IsAtLeast10_5()) return;
     InitWith("initWithCGImage:", image ? static_cast<Id>(const_cast<void*>(image->Reference())) : nullptr);
+}
+
+NSBitmapImageRep::NSBitmapImageRep(const Ref<CIImage>& image) {
+    if (!SystemVersion::IsAtLeast10_5()) return;
+    InitWith("initWithCIImage:", NativeOf(image.get()));
 }
 
 NSBitmapImageRep::NSBitmapImageRep(NSRect focusedViewRect) {
@@ -266,7 +272,8 @@ Ref<CoreGraphics::CGImage> NSBitmapImageRep::CGImageValue() {
     return image ? framework::New<CoreGraphics::CGImage>(image, false) : nullptr;
 }
 
-Ref<NSBitmapImageRep> NSBitmapImageRep::ConvertToColorSpace(const Ref<NSColorspace>& space, int32_t renderingIntent) {
+Ref<NSBitmapImageRep> NSBitmapImageRep::ConvertToColorSpace(const Ref<NSColorspace>& space,
+                                                            NSGraphicsContext::NSColorRenderingIntent renderingIntent) {
     return WrapUnowned<NSBitmapImageRep>(
         objc::send<Id>(Operator_Convert(), "bitmapImageRepByConvertingToColorSpace:renderingIntent:",
                        NativeOf(space.get()), objc::NSInteger{renderingIntent}));

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "platform/framework/MemoryBlock.h"
+#include "wrappers/cocoa/graphics/NSGraphicsContext.h"
 #include "wrappers/cocoa/graphics/NSImageRep.h"
 
 namespace Cocoa {
 
+class CIImage;
 class NSArray;
 class NSColor;
 class NSColorspace;
@@ -54,6 +56,8 @@ public:
                      const framework::String& colorSpaceName, uint32_t bitmapFormat, int32_t bytesPerRow,
                      int32_t bitsPerPixel);
     explicit NSBitmapImageRep(const framework::Ref<CoreGraphics::CGImage>& image);
+    // The image rendered at its extent.
+    explicit NSBitmapImageRep(const framework::Ref<CIImage>& image);
     explicit NSBitmapImageRep(NSRect focusedViewRect);
     explicit NSBitmapImageRep(const framework::Ref<NSData>& data);
 
@@ -111,8 +115,8 @@ public:
                                        const framework::Ref<NSColor>& shadowColor,
                                        const framework::Ref<NSColor>& lightColor);
     virtual framework::Ref<CoreGraphics::CGImage> CGImageValue();
-    virtual framework::Ref<NSBitmapImageRep> ConvertToColorSpace(const framework::Ref<NSColorspace>& space,
-                                                                 int32_t renderingIntent);
+    virtual framework::Ref<NSBitmapImageRep> ConvertToColorSpace(
+        const framework::Ref<NSColorspace>& space, NSGraphicsContext::NSColorRenderingIntent renderingIntent);
     // The same samples under another space of as many components; nil for any other.
     virtual framework::Ref<NSBitmapImageRep> RetagToColorSpace(const framework::Ref<NSColorspace>& space);
     virtual NSImageRepLoadStatus IncrementalLoad(const framework::Ref<NSData>& data, bool complete);

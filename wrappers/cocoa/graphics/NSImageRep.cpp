@@ -159,8 +159,8 @@ void NSImageRep::Draw(NSRect rectangle) {
     if (NSGraphicsContext::HasCurrentContext()) objc::send<objc::BOOL>(Operator_Convert(), "drawInRect:", rectangle);
 }
 
-void NSImageRep::Draw(NSRect source, NSRect destination, int32_t operation, float fraction, bool respectFlipped,
-                      const Ref<NSDictionary>& hints) {
+void NSImageRep::Draw(NSRect source, NSRect destination, NSImage::NSComposite operation, float fraction,
+                      bool respectFlipped, const Ref<NSDictionary>& hints) {
     if (!NSGraphicsContext::HasCurrentContext()) return;
     // The platform's operation is an NSUInteger and its fraction a CGFloat.
     objc::send<objc::BOOL>(Operator_Convert(), "drawInRect:fromRect:operation:fraction:respectFlipped:hints:",

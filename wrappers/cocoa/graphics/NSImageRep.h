@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/framework/FolderItem.h"
+#include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/graphics/WrappedElements.h"
 #include "wrappers/core/NSGeometry.h"
 #include "wrappers/core/NSObject.h"
@@ -59,8 +60,8 @@ public:
     virtual void Draw(NSPoint point);
     virtual void Draw(NSRect rectangle);
     // Draws the source part of the representation into the destination.
-    virtual void Draw(NSRect source, NSRect destination, int32_t operation, float fraction, bool respectFlipped,
-                      const framework::Ref<NSDictionary>& hints);
+    virtual void Draw(NSRect source, NSRect destination, NSImage::NSComposite operation, float fraction,
+                      bool respectFlipped, const framework::Ref<NSDictionary>& hints);
 
     int32_t BitsPerSample() const;
     void BitsPerSample(int32_t value);

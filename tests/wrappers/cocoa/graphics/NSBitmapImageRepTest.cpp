@@ -14,6 +14,7 @@
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/collections/NSNumber.h"
+#include "wrappers/cocoa/graphics/CIImage.h"
 #include "wrappers/cocoa/graphics/NSBitmapImageRep.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
 #include "wrappers/cocoa/graphics/NSColorspace.h"
@@ -119,7 +120,8 @@ TEST(NSBitmapImageRep, ColourSpacesConvertAndRetag) {
     auto space = rep->ColorSpace();
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(space->ColorSpaceModel(), Cocoa::NSColorspace::NSRGBColorSpaceModel);
-    auto grey = rep->ConvertToColorSpace(Cocoa::NSColorspace::GenericGrayColorSpace(), 0);
+    auto grey = rep->ConvertToColorSpace(Cocoa::NSColorspace::GenericGrayColorSpace(),
+                                         Cocoa::NSGraphicsContext::NSColorRenderingIntentDefault);
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->PixelsWide(), 4);
     EXPECT_EQ(grey->PixelsHigh(), 3);
@@ -142,6 +144,13 @@ TEST(NSBitmapImageRep, QuartzImagesCarryThePixels) {
     for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {7, 3}, {19, 9}})
         for (int s = 0; s < 4; ++s)
             EXPECT_EQ(back->GetPixel(x, y)->UInt64Value(s * 8), rep->GetPixel(x, y)->UInt64Value(s * 8)) << x << "," << y;
+
+    objc::Id ciImage = objc::send<objc::Id>(objc::lookUpClass("CIImage"), "imageWithCGImage:",
+                                            const_cast<void*>(image->Reference()));
+    auto fromCoreImage = framework::New<NSBitmapImageRep>(framework::New<Cocoa::CIImage>(ciImage, false));
+    ASSERT_NE(fromCoreImage->id(), nullptr);
+    EXPECT_EQ(fromCoreImage->PixelsHigh(), 10);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(fromCoreImage->GetPixel(7, 3)->UInt64Value(s * 8), rep->GetPixel(7, 3)->UInt64Value(s * 8));
 
     Cocoa::NSRect proposed{{5, 6}, {0, 0}};
     auto proposedImage = rep->CGImageForProposedRect(proposed, nullptr, nullptr);
@@ -265,7 +274,8 @@ TEST(NSBitmapImageRep, DrawingWithoutAContextSendsNothing) {
     rep->Draw();
     rep->Draw(Cocoa::NSPoint{1, 1});
     rep->Draw(Cocoa::NSRect{{0, 0}, {8, 8}});
-    rep->Draw(Cocoa::NSRect{{0, 0}, {2, 2}}, Cocoa::NSRect{{0, 0}, {8, 8}}, 2, 1.0f, true, nullptr);
+    rep->Draw(Cocoa::NSRect{{0, 0}, {2, 2}}, Cocoa::NSRect{{0, 0}, {8, 8}}, Cocoa::NSImage::NSCompositeSourceOver, 1.0f,
+              true, nullptr);
     rep->Size(Cocoa::NSSize{8, 6});
     EXPECT_EQ(rep->Size().width, 8);
     EXPECT_EQ(rep->Size().height, 6);
