@@ -234,16 +234,24 @@ Ref<MemoryBlock> NSBitmapImageRep::BitmapDataPlanes() {
     return MemoryBlock::Over(planes[0], static_cast<std::size_t>(std::max(BytesPerPlane(), 0)));
 }
 
+std::size_t NSBitmapImageRep::PixelBytes() {
+    if (pixelBytesOf_ != Operator_Convert() || !pixelBytesOf_) {
+        // The native calls read and write one NSUInteger per sample.
+        pixelBytes_ = static_cast<std::size_t>(std::max(SamplesPerPixel(), 0)) * sizeof(objc::NSUInteger);
+        pixelBytesOf_ = Operator_Convert();
+    }
+    return pixelBytes_;
+}
+
 Ref<MemoryBlock> NSBitmapImageRep::GetPixel(int32_t x, int32_t y) {
-    // The native call writes one NSUInteger per sample.
-    auto pixel = framework::New<MemoryBlock>(std::max(SamplesPerPixel(), 0) * sizeof(objc::NSUInteger));
+    auto pixel = framework::New<MemoryBlock>(PixelBytes());
     objc::send<void>(Operator_Convert(), "getPixel:atX:y:", pixel->Data(), objc::NSInteger{x}, objc::NSInteger{y});
     return pixel;
 }
 
 void NSBitmapImageRep::SetPixel(const Ref<MemoryBlock>& pixel, int32_t x, int32_t y) {
     if (!pixel) return;
-    if (pixel->Size() < std::max(SamplesPerPixel(), 0) * sizeof(objc::NSUInteger))
+    if (pixel->Size() < PixelBytes())
         throw framework::OutOfBoundsException("The pixel block holds fewer samples than a pixel has");
     objc::send<void>(Operator_Convert(), "setPixel:atX:y:", pixel->Data(), objc::NSInteger{x}, objc::NSInteger{y});
 }

@@ -167,6 +167,11 @@ private:
                         bool hasAlpha, bool isPlanar, const framework::String& colorSpaceName,
                         const uint32_t* bitmapFormat, int32_t bytesPerRow, int32_t bitsPerPixel);
     void InitWith(const char* selector, objc::Id argument);
+    // The bytes of one pixel's samples. A representation's samples per pixel never change, so the count is
+    // asked once per native object: pixel loops then cost one send per pixel, as direct sends do.
+    std::size_t PixelBytes();
+    objc::Id pixelBytesOf_ = nullptr;
+    std::size_t pixelBytes_ = 0;
 };
 
 }  // namespace Cocoa
