@@ -269,6 +269,7 @@ TEST(NSBitmapImageRep, IncrementalLoadCompletesThePicture) {
 }
 
 TEST(NSBitmapImageRep, DrawingWithoutAContextSendsNothing) {
+    Cocoa::NSGraphicsContext::CurrentContext(nullptr);
     ASSERT_FALSE(Cocoa::NSGraphicsContext::HasCurrentContext());
     auto rep = rgbaRep(4, 4, flat);
     rep->Draw();
