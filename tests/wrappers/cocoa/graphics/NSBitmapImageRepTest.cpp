@@ -10,6 +10,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
+#include "tests/harness/SharedApplication.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -283,6 +284,26 @@ TEST(NSBitmapImageRep, DrawingWithoutAContextSendsNothing) {
     rep->HasAlpha(false);
     EXPECT_FALSE(rep->HasAlpha());
     EXPECT_EQ(rep->ColorSpaceName(), "NSCalibratedRGBColorSpace");
+}
+
+uint8_t redThenBlue(int x, int, int s) { return s == 3 ? 255 : (x == 0 ? s == 0 : s == 2) ? 255 : 0; }
+
+TEST(NSBitmapImageRep, DrawsThePartAskedForIntoTheDestination) {
+    testing_support::SharedApplication();
+    auto target = rgbaRep(8, 8, flat);
+    auto context = Cocoa::NSGraphicsContext::CreateWithBitmapImageRep(target);
+    ASSERT_TRUE(context);
+    auto source = rgbaRep(2, 1, redThenBlue);
+    Cocoa::NSGraphicsContext::CurrentContext(context);
+    source->Draw(Cocoa::NSRect{{1, 0}, {1, 1}}, Cocoa::NSRect{{0, 0}, {8, 8}}, Cocoa::NSImage::NSCompositeCopy, 1.0f,
+                 false, nullptr);
+    context->Flush();
+    Cocoa::NSGraphicsContext::CurrentContext(nullptr);
+    for (auto [x, y] : {std::pair{0, 0}, {7, 7}, {3, 4}}) {
+        auto pixel = target->GetPixel(x, y);
+        EXPECT_EQ(pixel->UInt64Value(0), 0u) << x << "," << y;
+        EXPECT_EQ(pixel->UInt64Value(16), 255u) << x << "," << y;
+    }
 }
 
 TEST(Ownership, ImageRepWrappersLeaveTheCountAsTheyFoundIt) {
