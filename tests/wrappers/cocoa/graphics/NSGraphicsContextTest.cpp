@@ -21,14 +21,19 @@ using framework::New;
 
 namespace {
 
-TEST(NSGraphicsContext, CurrentContextIsSetAndCleared) {
-    testing_support::SharedApplication();
+// An 8 × 8 RGBA bitmap representation, owned by the caller.
+objc::Owned newBitmap() {
     objc::Owned colorSpace = objc::toNSString("NSDeviceRGBColorSpace");
-    objc::Owned bitmap(objc::send<objc::Id>(
+    return objc::Owned(objc::send<objc::Id>(
         objc::send<objc::Id>(objc::lookUpClass("NSBitmapImageRep"), "alloc"),
         "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bytesPerRow:bitsPerPixel:",
         static_cast<unsigned char**>(nullptr), objc::NSInteger{8}, objc::NSInteger{8}, objc::NSInteger{8},
         objc::NSInteger{4}, objc::BOOL{1}, objc::BOOL{0}, colorSpace.get(), objc::NSInteger{0}, objc::NSInteger{0}));
+}
+
+TEST(NSGraphicsContext, CurrentContextIsSetAndCleared) {
+    testing_support::SharedApplication();
+    objc::Owned bitmap = newBitmap();
     objc::Id native =
         objc::send<objc::Id>(objc::lookUpClass("NSGraphicsContext"), "graphicsContextWithBitmapImageRep:", bitmap.get());
     auto context = New<NSGraphicsContext>(native, false);
@@ -85,12 +90,7 @@ TEST(NSGraphicsContext, AContextOnAPicturesGraphicsDrawsIntoItsPixels) {
 
 TEST(NSGraphicsContext, ABitmapContextDrawsIntoTheRepresentationWhenFlushed) {
     testing_support::SharedApplication();
-    objc::Owned colorSpace = objc::toNSString("NSDeviceRGBColorSpace");
-    objc::Owned bitmap(objc::send<objc::Id>(
-        objc::send<objc::Id>(objc::lookUpClass("NSBitmapImageRep"), "alloc"),
-        "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bytesPerRow:bitsPerPixel:",
-        static_cast<unsigned char**>(nullptr), objc::NSInteger{8}, objc::NSInteger{8}, objc::NSInteger{8},
-        objc::NSInteger{4}, objc::BOOL{1}, objc::BOOL{0}, colorSpace.get(), objc::NSInteger{0}, objc::NSInteger{0}));
+    objc::Owned bitmap = newBitmap();
     auto context = NSGraphicsContext::CreateWithBitmapImageRep(New<Cocoa::NSBitmapImageRep>(bitmap.get(), false));
     ASSERT_TRUE(context);
     drawRedInto(context, 8, 8);

@@ -7,10 +7,12 @@
 
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/gui/Picture.h"
 #include "platform/objc/Owned.h"
 #include "tests/harness/SharedApplication.h"
 #include "wrappers/cocoa/collections/NSData.h"
+#include "wrappers/cocoa/graphics/NSColor.h"
 #include "wrappers/cocoa/graphics/NSGraphicsContext.h"
 #include "wrappers/cocoa/graphics/NSImage.h"
 #include "wrappers/cocoa/graphics/NSImageRep.h"
@@ -120,6 +122,8 @@ TEST_F(Images, WhatHoldsNoImageGivesNilAndAbsentArgumentsRaise) {
         }
     }
     EXPECT_THROW(New<NSImage>(NSSize{1, 1})->AddRepresentations({}), framework::NilObjectException);
+    EXPECT_THROW(New<NSImage>(uint32_t{7}), framework::ObjCException);  // no icon references here
+    EXPECT_THROW(Cocoa::NSGraphicsContext::GraphicsState(1), framework::ObjCException);
 }
 
 TEST_F(Images, SizesKeepTheAspectRatioAndStayWithinTheMaximum) {
@@ -181,6 +185,16 @@ TEST_F(Images, PropertiesRoundTripAndTypeListsAreFilled) {
     EXPECT_EQ(image->Name(), "corvane-test-square");
     EXPECT_EQ(NSImage::LoadByName("corvane-test-square")->id(), image->id());
     image->CancelIncrementalLoad();
+    for (bool flag : {true, false}) {
+        image->PrefersColorMatch(flag);
+        image->MatchesOnMultipleResolution(flag);
+        image->UsesEPSOnResolutionMismatch(flag);
+        EXPECT_EQ(image->PrefersColorMatch(), flag);
+        EXPECT_EQ(image->MatchesOnMultipleResolution(), flag);
+        EXPECT_EQ(image->UsesEPSOnResolutionMismatch(), flag);
+    }
+    image->BackgroundColor(Cocoa::NSColor::Red());
+    EXPECT_EQ(image->BackgroundColor()->ColorValue(), framework::Color::RGB(255, 0, 0));
     EXPECT_FALSE(NSImage::ImageTypes().empty());
     EXPECT_FALSE(NSImage::ImageUnfilteredTypes().empty());
     EXPECT_FALSE(NSImage::ImageFileTypes().empty());
