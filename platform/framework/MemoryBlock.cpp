@@ -16,8 +16,20 @@ T swapped(T value) {
 }
 }  // namespace
 
+Ref<MemoryBlock> MemoryBlock::Over(void* address, std::size_t size) {
+    auto block = New<MemoryBlock>();
+    block->view_ = static_cast<uint8_t*>(address);
+    block->viewSize_ = address ? size : 0;
+    return block;
+}
+
+void MemoryBlock::SetSize(std::size_t size) {
+    if (view_) throw InvalidArgumentException("A block over another's memory keeps its size");
+    bytes_.resize(size);
+}
+
 void MemoryBlock::check(std::size_t offset, std::size_t length) const {
-    if (offset > bytes_.size() || length > bytes_.size() - offset)
+    if (offset > Size() || length > Size() - offset)
         throw OutOfBoundsException("The offset lies outside the memory block");
 }
 
@@ -25,7 +37,7 @@ template <typename T>
 T MemoryBlock::read(std::size_t offset) const {
     check(offset, sizeof(T));
     T value;
-    std::memcpy(&value, bytes_.data() + offset, sizeof(T));
+    std::memcpy(&value, Data() + offset, sizeof(T));
     if (LittleEndian != (std::endian::native == std::endian::little)) value = swapped(value);
     return value;
 }
@@ -34,7 +46,7 @@ template <typename T>
 void MemoryBlock::write(std::size_t offset, T value) {
     check(offset, sizeof(T));
     if (LittleEndian != (std::endian::native == std::endian::little)) value = swapped(value);
-    std::memcpy(bytes_.data() + offset, &value, sizeof(T));
+    std::memcpy(Data() + offset, &value, sizeof(T));
 }
 
 template uint8_t MemoryBlock::read<uint8_t>(std::size_t) const;
@@ -48,18 +60,18 @@ void* MemoryBlock::PtrValue(std::size_t offset) const {
     // Pointers are kept in the machine's own order: they are read back by native code.
     check(offset, sizeof(void*));
     void* value;
-    std::memcpy(&value, bytes_.data() + offset, sizeof value);
+    std::memcpy(&value, Data() + offset, sizeof value);
     return value;
 }
 
 void MemoryBlock::SetPtrValue(std::size_t offset, void* value) {
     check(offset, sizeof(void*));
-    std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    std::memcpy(Data() + offset, &value, sizeof value);
 }
 
 String MemoryBlock::StringValue(std::size_t offset, std::size_t length) const {
     check(offset, length);
-    return String::FromBytes(std::string(reinterpret_cast<const char*>(bytes_.data()) + offset, length), nullptr);
+    return String::FromBytes(std::string(reinterpret_cast<const char*>(Data()) + offset, length), nullptr);
 }
 
 }  // namespace framework

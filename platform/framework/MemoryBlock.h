@@ -14,11 +14,14 @@ public:
     explicit MemoryBlock(std::size_t size = 0) : bytes_(size) {}
     // A block holding a copy of the string's bytes.
     explicit MemoryBlock(const String& bytes) : bytes_(bytes.Bytes().begin(), bytes.Bytes().end()) {}
+    // A block over memory that stays another's: nothing is copied or freed, reads and writes go straight to
+    // it, and it holds only while that memory lives. Its size cannot change.
+    static Ref<MemoryBlock> Over(void* address, std::size_t size);
 
-    std::size_t Size() const { return bytes_.size(); }
-    void SetSize(std::size_t size) { bytes_.resize(size); }
-    uint8_t* Data() { return bytes_.data(); }
-    const uint8_t* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return view_ ? viewSize_ : bytes_.size(); }
+    void SetSize(std::size_t size);
+    uint8_t* Data() { return view_ ? view_ : bytes_.data(); }
+    const uint8_t* Data() const { return view_ ? view_ : bytes_.data(); }
     bool LittleEndian = true;
 
     uint8_t UInt8Value(std::size_t offset) const { return read<uint8_t>(offset); }
@@ -42,6 +45,8 @@ private:
     void check(std::size_t offset, std::size_t length) const;
 
     std::vector<uint8_t> bytes_;
+    uint8_t* view_ = nullptr;
+    std::size_t viewSize_ = 0;
 };
 
 }  // namespace framework

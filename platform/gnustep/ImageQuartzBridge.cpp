@@ -19,28 +19,10 @@ namespace gnustep {
 
 namespace {
 
-// The image drawn upright into premultiplied R G B A bytes, the layout of AppKit's default bitmap format.
-std::vector<uint8_t> pixelsOf(CGImageRef image, std::size_t width, std::size_t height) {
-    std::vector<uint8_t> pixels(width * height * 4, 0);
-    CoreFoundation::Owned<CGColorSpaceRef> space(CGColorSpaceCreateDeviceRGB());
-    CoreFoundation::Owned<CGContextRef> context(CGBitmapContextCreate(pixels.data(), width, height, 8, width * 4,
-                                                                      space.get(), kCGImageAlphaPremultipliedLast));
-    CGContextDrawImage(context.get(), CGRect{{0, 0}, {CGFloat(width), CGFloat(height)}}, image);
-    CGContextFlush(context.get());
-    return pixels;
-}
-
+// The bitmap class makes its own of the image's pixels.
 objc::Id bitmapOf(CGImageRef image) {
-    const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
-    std::vector<uint8_t> pixels = pixelsOf(image, width, height);
     objc::Id allocated = objc::send<objc::Id>(objc::as_id(objc::lookUpClass("NSBitmapImageRep")), "alloc");
-    objc::Id rep = objc::send<objc::Id>(
-        allocated, "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bytesPerRow:bitsPerPixel:",
-        static_cast<unsigned char**>(nullptr), objc::NSInteger(width), objc::NSInteger(height), objc::NSInteger{8},
-        objc::NSInteger{4}, objc::BOOL{1}, objc::BOOL{0}, AutoreleasedString("NSCalibratedRGBColorSpace"),
-        objc::NSInteger(width * 4), objc::NSInteger{32});
-    if (rep) std::memcpy(objc::send<unsigned char*>(rep, "bitmapData"), pixels.data(), pixels.size());
-    return rep;
+    return objc::send<objc::Id>(allocated, "initWithCGImage:", static_cast<void*>(image));
 }
 
 // A size of (0, 0) means the image's own size in pixels. No image, or one AppKit cannot hold, gives nil.

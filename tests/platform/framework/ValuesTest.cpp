@@ -169,6 +169,19 @@ TEST(MemoryBlock, ReadsInItsByteOrderAndChecksBounds) {
     EXPECT_THROW(block.StringValue(7, 2), OutOfBoundsException);
 }
 
+TEST(MemoryBlock, OverAnothersMemoryReadsAndWritesItInPlace) {
+    uint8_t memory[6] = {1, 2, 3, 4, 5, 6};
+    auto block = MemoryBlock::Over(memory, 4);
+    EXPECT_EQ(block->Data(), memory);
+    EXPECT_EQ(block->Size(), 4u);
+    EXPECT_EQ(block->UInt32Value(0), 0x04030201u);
+    block->SetUInt8Value(3, 9);
+    EXPECT_EQ(memory[3], 9);
+    EXPECT_THROW(block->UInt8Value(4), OutOfBoundsException);  // the bytes past the size stay out of reach
+    EXPECT_THROW(block->SetSize(8), InvalidArgumentException);
+    EXPECT_EQ(MemoryBlock::Over(nullptr, 16)->Size(), 0u);
+}
+
 TEST(WeakRef, DoesNotKeepItsObject) {
     WeakRef weak;
     {
