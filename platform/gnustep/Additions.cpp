@@ -34,6 +34,7 @@ void InstallAdditions() {
         AddViewMethods();
         AddWindowMethods();
         AddWorkspaceMethods();
+        AddTextMethods();
         return true;
     }();
     (void)installed;

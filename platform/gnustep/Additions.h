@@ -37,5 +37,6 @@ void AddUserDefaultsMethods();
 void AddViewMethods();
 void AddWindowMethods();
 void AddWorkspaceMethods();
+void AddTextMethods();
 
 }  // namespace gnustep
