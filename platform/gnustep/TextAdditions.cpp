@@ -14,7 +14,8 @@ void objc_exception_throw(objc::Id exception);
 // Text objects lack a base writing direction of their own: it is read from and written to the paragraph
 // styles of the text and of the typing attributes, in GNUstep's numbering. Layout managers take container
 // indexes beyond their list without a check (removing one crashes, inserting one appends): such an index
-// raises NSRangeException and leaves the list as it was.
+// raises NSRangeException and leaves the list as it was. Paragraph styles that differ only in their
+// direction compared equal, so attributed strings kept the old style in place of the new one.
 
 namespace gnustep {
 
@@ -60,12 +61,49 @@ void setTypingDirection(Id self, objc::NSInteger direction) {
     objc::send(self, "setTypingAttributes:", attributes.get());
 }
 
+// Closes the storage's editing bracket on every way out, so that a failure leaves it editable.
+struct EditingBracket {
+    Id storage;
+    explicit EditingBracket(Id text) : storage(objc::send<Id>(text, "textStorage")) { objc::send(storage, "beginEditing"); }
+    ~EditingBracket() {
+        guarded<int>("-[NSTextStorage endEditing]", 0, [&] {
+            objc::send(storage, "endEditing");
+            return 0;
+        });
+    }
+};
+
+// Each paragraph keeps its own style, with the new direction.
+void setTextDirection(Id self, objc::NSInteger direction) {
+    objc::NSUInteger length = textLength(self);
+    if (length == 0) return;
+    EditingBracket editing(self);
+    for (objc::NSUInteger index = 0; index < length;) {
+        Range run{index, 1};
+        Id style = objc::send<Id>(editing.storage, "attribute:atIndex:effectiveRange:", paragraphStyleKey(), index, &run);
+        if (!style) style = objc::send<Id>(objc::lookUpClass("NSParagraphStyle"), "defaultParagraphStyle");
+        objc::Owned changed(objc::send<Id>(style, "mutableCopy"));
+        objc::send(changed.get(), "setBaseWritingDirection:", direction);
+        objc::send(editing.storage, "addAttribute:value:range:", paragraphStyleKey(), changed.get(), run);
+        index = run.location + run.length;
+    }
+}
+
 void setBaseWritingDirection(Id self, Sel, objc::NSInteger direction) {
     guarded<int>("-[NSText setBaseWritingDirection:]", 0, [&] {
-        if (objc::NSUInteger length = textLength(self))
-            objc::send(self, "setBaseWritingDirection:range:", direction, Range{0, length});
+        setTextDirection(self, direction);
         setTypingDirection(self, direction);
         return 0;
+    });
+}
+
+Original originalStyleEqual;
+
+objc::BOOL paragraphStyleEqual(Id self, Sel selector, Id other) {
+    if (!originalStyleEqual.call<objc::BOOL>(self, selector, other)) return 0;
+    return guarded<objc::BOOL>("-[NSParagraphStyle isEqual:]", 0, [&]() -> objc::BOOL {
+        return objc::send<objc::NSInteger>(self, "baseWritingDirection") ==
+               objc::send<objc::NSInteger>(other, "baseWritingDirection");
     });
 }
 
@@ -100,6 +138,7 @@ void AddTextMethods() {
     objc::ClassRef text = objc::lookUpClass("NSText");
     add(text, "baseWritingDirection", objc::function_cast<objc::Imp>(&baseWritingDirection), "q16@0:8");
     add(text, "setBaseWritingDirection:", objc::function_cast<objc::Imp>(&setBaseWritingDirection), "v24@0:8q16");
+    originalStyleEqual = replace(objc::lookUpClass("NSParagraphStyle"), "isEqual:", objc::function_cast<objc::Imp>(&paragraphStyleEqual));
     objc::ClassRef layout = objc::lookUpClass("NSLayoutManager");
     originalInsert = replace(layout, "insertTextContainer:atIndex:", objc::function_cast<objc::Imp>(&insertTextContainer));
     originalRemove = replace(layout, "removeTextContainerAtIndex:", objc::function_cast<objc::Imp>(&removeTextContainer));
