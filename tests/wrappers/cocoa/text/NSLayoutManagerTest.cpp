@@ -110,6 +110,7 @@ TEST(NSLayoutManager, InvisibleCharactersLeaveControlCharactersAlone) {
 }
 
 TEST(NSTextStorage, EnsuringFixedAttributesTakesTheRangeAsGiven) {
+    testing_support::SharedApplication();  // fixing attributes picks the user's font
     NSTextStorage storage;
     EXPECT_TRUE(objc::send<objc::BOOL>(storage.id(), "isKindOfClass:", objc::lookUpClass("NSTextStorage")));
     storage.ReplaceCharactersInRange(NSRange{0, 0}, New<Cocoa::NSAttributedString>("Hello"));
