@@ -56,6 +56,7 @@ protected:
 
 TEST_F(TextAreaWindow, WrapsTheTextViewInsideTheScrollView) {
     EXPECT_EQ(view->id(), area->TextView());
+    EXPECT_GT(objc::send<Cocoa::NSRect>(view->id(), "frame").size.width, 200);  // it follows the area's width
     EXPECT_EQ(view->StringValue(), String("Hello world"));
     NSText& text = *view;
     text.StringValue("Changed");  // the text object's setter stays reachable
