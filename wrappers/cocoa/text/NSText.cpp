@@ -24,10 +24,7 @@ void NSText::AlignCenter() { Action("alignCenter:"); }
 void NSText::AlignLeft() { Action("alignLeft:"); }
 void NSText::AlignRight() { Action("alignRight:"); }
 
-void NSText::ChangeFont() {
-    objc::Id self = Operator_Convert();
-    objc::send(self, "changeFont:", NSFontManager::SharedManager()->id());
-}
+void NSText::ChangeFont() { objc::send(Operator_Convert(), "changeFont:", NSFontManager::SharedManager()->id()); }
 
 void NSText::CheckSpelling() { Action("checkSpelling:"); }
 void NSText::Copy() { Action("copy:"); }
