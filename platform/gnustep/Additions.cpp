@@ -36,6 +36,7 @@ void InstallAdditions() {
         AddWorkspaceMethods();
         AddImageMethods();
         AddGraphicsContextMethods();
+        AddTextMethods();
         return true;
     }();
     (void)installed;

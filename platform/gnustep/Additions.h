@@ -39,5 +39,6 @@ void AddWindowMethods();
 void AddWorkspaceMethods();
 void AddImageMethods();
 void AddGraphicsContextMethods();
+void AddTextMethods();
 
 }  // namespace gnustep
