@@ -14,6 +14,7 @@
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/services/NSNotification.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/LibraryExceptions.h"
 #include "wrappers/core/NSObject.h"
 
@@ -53,14 +54,7 @@ objc::ClassRef NotificationObserver::MakeClass(const char* className, const char
 }
 
 objc::ClassRef NotificationObserver::ClassRef() {
-    // Built once; a failed build is not tried again.
-    static bool done = false;
-    static objc::ClassRef cls = nullptr;
-    if (!done) {
-        done = true;
-        cls = MakeClass("orvalisNotificationObserver", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeClass("orvalisNotificationObserver", "NSObject"); });
 }
 
 NotificationObserver::NotificationObserver() : NotificationObserver(defaultCenter()) {}

@@ -9,6 +9,7 @@
 #include "wrappers/cocoa/menus/NSToolbarItemInterface.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/Frameworks.h"
 
 namespace CocoaToolbar {
@@ -203,14 +204,7 @@ objc::ClassRef NSToolbar::MakeDelegateClass(const framework::String& className, 
 }
 
 objc::ClassRef NSToolbar::DelegateClassID() {
-    // Built once; a failed build is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeDelegateClass("OVNSToolbarDelegate", "NSObject");
-    }
-    return cls;
+    return Cocoa::BuildOnce([] { return MakeDelegateClass("OVNSToolbarDelegate", "NSObject"); });
 }
 
 void NSToolbar::SetDelegate() {

@@ -11,6 +11,7 @@
 #include "wrappers/cocoa/services/NSRunLoop.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/Frameworks.h"
 #include "wrappers/core/LibraryExceptions.h"
 #include "wrappers/core/WrapperRegistry.h"
@@ -234,14 +235,7 @@ objc::ClassRef NSNetService::MakeDelegateClass(const framework::String& classNam
 }
 
 objc::ClassRef NSNetService::DelegateClassID() {
-    // Built once; a failed build is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeDelegateClass("orvalisNSNetServiceDelegate", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeDelegateClass("orvalisNSNetServiceDelegate", "NSObject"); });
 }
 
 void NSNetService::SetDelegate() {

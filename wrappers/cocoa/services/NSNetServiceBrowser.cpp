@@ -8,6 +8,7 @@
 #include "wrappers/cocoa/services/NSRunLoop.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/Frameworks.h"
 #include "wrappers/core/WrapperRegistry.h"
 
@@ -107,14 +108,7 @@ objc::ClassRef NSNetServiceBrowser::MakeDelegateClass(const framework::String& c
 }
 
 objc::ClassRef NSNetServiceBrowser::DelegateClassID() {
-    // Built once; a failed build is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeDelegateClass("orvalisNSNetServiceBrowserDelegate", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeDelegateClass("orvalisNSNetServiceBrowserDelegate", "NSObject"); });
 }
 
 void NSNetServiceBrowser::SetDelegate() {

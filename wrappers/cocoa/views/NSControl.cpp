@@ -14,6 +14,7 @@
 #include "wrappers/cocoa/views/NSCell.h"
 #include "wrappers/cocoa/views/NSView.h"
 #include "wrappers/core/CocoaClasses.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/LibraryExceptions.h"
 #include "wrappers/core/NSObject.h"
 
@@ -135,14 +136,7 @@ void NSControl::HandleAction() {
 }
 
 objc::ClassRef NSControl::TargetClass() {
-    // Built once: a build that failed is not tried again.
-    static bool asked = false;
-    static objc::ClassRef cls = nullptr;
-    if (!asked) {
-        asked = true;
-        cls = MakeTargetClass("NSControlTarget", "NSObject");
-    }
-    return cls;
+    return BuildOnce([] { return MakeTargetClass("NSControlTarget", "NSObject"); });
 }
 
 objc::ClassRef NSControl::MakeTargetClass(const framework::String& className, const framework::String& superclassName) {

@@ -19,6 +19,7 @@
 #include "wrappers/cocoa/windows/NSApplication.h"
 #include "wrappers/core/CocoaClasses.h"
 #include "wrappers/core/CreateObjCClass.h"
+#include "wrappers/core/DelegateMap.h"
 #include "wrappers/core/Tuple.h"
 
 namespace Cocoa {
@@ -46,14 +47,7 @@ struct SearchFieldDelegate {
     }
 
     static objc::ClassRef DelegateClassID() {
-        // Built once: a build that failed is not tried again.
-        static bool asked = false;
-        static objc::ClassRef cls = nullptr;
-        if (!asked) {
-            asked = true;
-            cls = MakeDelegateClass("orvalisNSSearchFieldDelegate", "NSObject");
-        }
-        return cls;
+        return BuildOnce([] { return MakeDelegateClass("orvalisNSSearchFieldDelegate", "NSObject"); });
     }
 
     static framework::Ref<Tuple> method(const char* selector, auto implementation, const char* types) {
