@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include <jpeglib.h>
@@ -124,21 +125,50 @@ struct GifMap {
     ~GifMap() { GifFreeMapObject(map); }
 };
 
-// One frame of at most 256 colours; with alpha the last index stands for pixels under half covered.
-Bytes gifOf(const Picture& picture) {
-    const std::size_t count = picture.width * picture.height;
-    std::vector<GifByteType> red(count), green(count), blue(count), indices(count);
+// GIF shows a pixel under half covered as clear.
+bool clearAt(const Picture& picture, std::size_t i) { return picture.alpha && picture.rgba[i * 4 + 3] < 128; }
+
+// Each visible pixel's index in a palette of the picture's own colours; false when they do not fit in room.
+bool ownPalette(const Picture& picture, std::size_t room, GifColorType* palette, std::vector<GifByteType>& indices) {
+    std::unordered_map<uint32_t, GifByteType> index;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (clearAt(picture, i)) continue;
+        const uint8_t* p = &picture.rgba[i * 4];
+        const auto [at, added] = index.try_emplace(uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2],
+                                                   static_cast<GifByteType>(index.size()));
+        if (added && index.size() > room) return false;
+        if (added) palette[at->second] = GifColorType{p[0], p[1], p[2]};
+        indices[i] = at->second;
+    }
+    return true;
+}
+
+// A palette that giflib's 5-bit colour cube and median cut make, for pictures of more colours than fit.
+void quantizedPalette(const Picture& picture, int room, GifColorType* palette, std::vector<GifByteType>& indices) {
+    const std::size_t count = indices.size();
+    std::vector<GifByteType> red(count), green(count), blue(count);
     for (std::size_t i = 0; i < count; ++i)
         red[i] = picture.rgba[i * 4], green[i] = picture.rgba[i * 4 + 1], blue[i] = picture.rgba[i * 4 + 2];
-    GifMap map{GifMakeMapObject(256, nullptr)};
-    int colours = picture.alpha ? 255 : 256;
-    if (!map.map || GifQuantizeBuffer(static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height),
-                                      &colours, red.data(), green.data(), blue.data(), indices.data(),
-                                      map.map->Colors) == GIF_ERROR)
+    if (GifQuantizeBuffer(static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), &room,
+                          red.data(), green.data(), blue.data(), indices.data(), palette) == GIF_ERROR)
         throw std::runtime_error("GIF colour quantisation failed");
-    if (picture.alpha)
+}
+
+// One frame in a palette of 256 colours: the picture's own when they fit, else the nearest the quantizer
+// finds; the last index stands for the clear pixels when there are any.
+Bytes gifOf(const Picture& picture) {
+    const std::size_t count = picture.width * picture.height;
+    std::vector<GifByteType> indices(count);
+    bool clear = false;
+    for (std::size_t i = 0; i < count && !clear; ++i) clear = clearAt(picture, i);
+    const int room = clear ? 255 : 256;
+    GifMap map{GifMakeMapObject(256, nullptr)};
+    if (!map.map) throw std::runtime_error("GIF palette");
+    if (!ownPalette(picture, static_cast<std::size_t>(room), map.map->Colors, indices))
+        quantizedPalette(picture, room, map.map->Colors, indices);
+    if (clear)
         for (std::size_t i = 0; i < count; ++i)
-            if (picture.rgba[i * 4 + 3] < 128) indices[i] = 255;
+            if (clearAt(picture, i)) indices[i] = 255;
 
     Bytes out;
     int error = 0;
@@ -146,7 +176,7 @@ Bytes gifOf(const Picture& picture) {
     if (!file) throw std::runtime_error("GIF writer");
     const int width = static_cast<int>(picture.width), height = static_cast<int>(picture.height);
     bool written = EGifPutScreenDesc(file, width, height, 8, 0, map.map) != GIF_ERROR;
-    if (written && picture.alpha) {
+    if (written && clear) {
         GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, 255};
         GifByteType extension[4];
         const std::size_t length = EGifGCBToExtension(&control, extension);

@@ -9,11 +9,12 @@
 namespace CoreGraphics {
 
 // The caller's own callbacks in the platform's layout: version, padding, then the evaluate and release
-// callbacks (24 bytes); the caller fills it and its address goes to Quartz.
+// callbacks (24 bytes); the caller fills it and Quartz calls them through the wrapper.
 using CGFunctionCallbacks = ::CGFunctionCallbacks;
 
-// A Quartz function over the caller's callbacks. The info block and the domain and range blocks live as long
-// as the wrapper; the callbacks receive the info block's bytes as their info.
+// A Quartz function over the caller's callbacks. The callbacks receive the info block's bytes as their info;
+// the block lives as long as the wrapper and, past it, until Quartz frees the function and has called the
+// release callback. The domain and range blocks live as long as the wrapper.
 class CGFunction : public CoreFoundation::CFType {
 public:
     CGFunction() = default;

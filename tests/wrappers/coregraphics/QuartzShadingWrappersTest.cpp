@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/corefoundation/Owned.h"
 #include "platform/coregraphics/Function.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/MemoryBlock.h"
 #include "tests/wrappers/coregraphics/QuartzOwnership.h"
 #include "wrappers/coregraphics/CGContext.h"
 #include "wrappers/coregraphics/CGPattern.h"
@@ -139,6 +143,72 @@ TEST(CGPattern, ACellTilesAtItsStepsInItsOwnOrTheGivenColour) {
             EXPECT_EQ(seen.info, nullptr);
         }
     }
+}
+
+// What the release-info callbacks read from their info when Quartz let go of it, and what drawing read.
+std::vector<std::string> released;
+std::string drawnWith;
+
+void readBlockOnRelease(void* info) { released.emplace_back(static_cast<const char*>(info)); }
+
+void readStringOnRelease(void* info) {
+    std::unique_ptr<std::string> text(static_cast<std::string*>(info));
+    released.push_back(*text);
+}
+
+// The grey of the info's first letter, so that drawing reads the info too.
+void greyOfInfo(void* info, const CGFloat*, CGFloat* out) {
+    out[0] = out[1] = out[2] = static_cast<const char*>(info)[0] / 255.0;
+    out[3] = 1;
+}
+
+void drawReadingInfo(void* info, CGContextRef context) {
+    drawnWith = *static_cast<const std::string*>(info);
+    CGContextFillRect(context, CGRect{{0, 0}, {10, 10}});
+}
+
+// A function whose info block holds the text.
+Ref<CGFunction> functionOver(const std::string& text) {
+    auto info = New<framework::MemoryBlock>(text.size() + 1);
+    std::memcpy(info->Data(), text.c_str(), info->Size());
+    CGFunctionCallbacks callbacks{0, greyOfInfo, readBlockOnRelease};
+    return New<CGFunction>(info, std::vector<double>{0, 1}, std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1}, callbacks);
+}
+
+Ref<CGShading> shadingOver(const Ref<CGFunction>& f) {
+    return New<CGShading>(CGColorSpace::DeviceRGB(), CGPointMake(0, 0), CGPointMake(4, 0), f, true, true);
+}
+
+TEST(CoreGraphicsOwnership, InfoLivesUntilQuartzLetsGoOfWhatCallsBackWithIt) {
+    released.clear();
+    functionOver("function");
+    {
+        auto f = functionOver("shading");
+        auto shading = shadingOver(f);
+        f.reset();  // the shading's wrapper holds the last function wrapper
+    }
+    EXPECT_EQ(released, (std::vector<std::string>{"function", "shading"}));
+
+    // Native objects held beyond every wrapper call back with live info.
+    released.clear();
+    Canvas canvas(4, 1);
+    Owned<CGShadingRef> shading{
+        static_cast<CGShadingRef>(const_cast<void*>(CFRetain(shadingOver(functionOver("@drawn"))->Reference())))};
+    auto pattern = New<CGPattern>(new std::string("pattern"), CGRectMake(0, 0, 10, 10), CoreGraphics::CGAffineTransformIdentity(),
+                                  10, 10, kCGPatternTilingConstantSpacing, true,
+                                  CGPatternCallbacks{0, drawReadingInfo, readStringOnRelease});
+    canvas.context->SetFillPattern(pattern, std::vector<double>{1});
+    pattern.reset();
+    CGContextDrawShading(canvas.native.get(), shading.get());
+    EXPECT_EQ(canvas.At(1, 0), (std::vector<int>{64, 64, 64, 255}));  // '@'
+    canvas.context->FillRect(CGRectMake(0, 0, 4, 1));
+    EXPECT_EQ(drawnWith, "pattern");
+    EXPECT_TRUE(released.empty());
+    shading = {};
+    EXPECT_EQ(released, (std::vector<std::string>{"@drawn"}));
+    canvas.context = nullptr;
+    canvas.native = {};
+    EXPECT_EQ(released, (std::vector<std::string>{"@drawn", "pattern"}));
 }
 
 TEST(CoreGraphicsOwnership, FunctionsShadingsAndPatternsLeaveTheCountAsTheyFoundIt) {

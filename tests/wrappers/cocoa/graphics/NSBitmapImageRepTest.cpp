@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,75 @@ TEST(NSBitmapImageRep, EveryFileTypeEncodesEverySize) {
         return rep->Representation(C::NSJPEGFileType, properties)->Length();
     };
     EXPECT_LT(factorOf(0.2), factorOf(1.0));
+}
+
+// The straight R G B A rows, from the top, that ImageMagick reads from the encoded bytes; empty when it reads none.
+std::vector<uint8_t> magickPixels(const Ref<Cocoa::NSData>& data, const char* extension) {
+    std::string path = std::string(std::getenv("HOME")) + "/magick." + extension;
+    data->WriteToFile(framework::New<framework::FolderItem>(path), true);
+    std::FILE* convert = popen(("convert " + path + " -depth 8 rgba:- 2>/dev/null").c_str(), "r");
+    std::vector<uint8_t> pixels;
+    if (!convert) return pixels;
+    for (int c; (c = std::fgetc(convert)) != EOF;) pixels.push_back(static_cast<uint8_t>(c));
+    pclose(convert);
+    return pixels;
+}
+
+uint8_t sixtyFour(int x, int y, int s) {
+    const uint8_t rgb[] = {uint8_t(10 + 30 * x), uint8_t(20 + 25 * y), uint8_t(30 + x + y)};  // (0, 0) is 10, 20, 30
+    return s == 3 ? 255 : rgb[s];
+}
+uint8_t twoFiftySix(int x, int y, int s) {
+    const int v = y * 16 + x;
+    const uint8_t rgb[] = {uint8_t(v), uint8_t(255 - v), uint8_t(v * 7 % 256)};
+    return s == 3 ? 255 : rgb[s];
+}
+uint8_t halfClear(int x, int y, int s) { return s == 3 ? ((x + y) % 2 ? 0 : 255) : uint8_t(1 + x + y * 5 + s); }
+
+TEST(NSBitmapImageRep, GIFKeepsTheExactColoursOfPicturesOfAtMost256) {
+    struct Case {
+        const char* name;
+        int width, height;
+        uint8_t (*sample)(int, int, int);
+    };
+    for (const Case& c : {Case{"64 colours", 8, 8, sixtyFour}, Case{"256 colours", 16, 16, twoFiftySix},
+                          Case{"one colour", 3, 2, flat}, Case{"clear pixels", 5, 3, halfClear}}) {
+        SCOPED_TRACE(c.name);
+        auto rep = rgbaRep(c.width, c.height, c.sample);
+        auto gif = rep->Representation(NSBitmapImageRep::NSGIFFileType, nullptr);
+        ASSERT_NE(gif, nullptr);
+        auto pixels = magickPixels(gif, "gif");
+        ASSERT_EQ(pixels.size(), std::size_t(c.width * c.height * 4));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* p = &pixels[std::size_t(y * c.width + x) * 4];
+                if (c.sample(x, y, 3) == 0) {
+                    EXPECT_EQ(p[3], 0) << x << "," << y;
+                    continue;
+                }
+                EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{c.sample(x, y, 0), c.sample(x, y, 1),
+                                                                          c.sample(x, y, 2), 255}))
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST(NSBitmapImageRep, GIFOfManyColoursComesCloseInAPalette) {
+    auto gif = rgbaRep(64, 64, gradient)->Representation(NSBitmapImageRep::NSGIFFileType, nullptr);
+    ASSERT_NE(gif, nullptr);
+    auto pixels = magickPixels(gif, "gif");
+    ASSERT_EQ(pixels.size(), std::size_t(64 * 64 * 4));
+    std::set<std::vector<uint8_t>> colours;
+    long error = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t* p = &pixels[std::size_t(y * 64 + x) * 4];
+            colours.insert({p, p + 3});
+            for (int s = 0; s < 3; ++s) error += std::abs(p[s] - gradient(x, y, s));
+        }
+    EXPECT_LE(colours.size(), 256u);
+    EXPECT_GT(colours.size(), 64u);
+    EXPECT_LT(error, 4 * 64 * 64 * 3);  // four levels a channel on average
 }
 
 TEST(NSBitmapImageRep, FilesOfSeveralPagesGiveEveryRepresentation) {
