@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -146,6 +148,72 @@ objc::Id localizedName(objc::Id self, objc::Sel, objc::NSInteger style, objc::Id
         if (style == 4 || style == 5) return genericZoneName(zone, style == 5, localeID);
         return nullptr;
     });
+}
+
+// GNUstep answers from the transitions a zone file lists and ignores the rule at its end, so that from 2038 on
+// it answers standard time all year. These answer from the whole file; zones without one (fixed offsets) keep
+// GNUstep's own answers.
+Original originalSecondsFromGMT, originalIsDST, originalAbbreviation, originalDSTOffset, originalNextTransition;
+
+// Read anew for each question: GNUstep keeps the file's bytes, and reading them takes a few microseconds.
+std::optional<ZoneFile> zoneFileOf(objc::Id zone) {
+    objc::Id data = objc::send<objc::Id>(zone, "data");
+    const void* bytes = data ? objc::send<const void*>(data, "bytes") : nullptr;
+    if (!bytes) return std::nullopt;
+    return ZoneFile::Read(
+        std::string_view(static_cast<const char*>(bytes), objc::send<objc::NSUInteger>(data, "length")));
+}
+
+// Whole seconds, the instant's own second for a fraction; kept within a million years either way.
+int64_t secondsOf(objc::Id date) {
+    constexpr double kLimit = 3.2e13;
+    const double seconds = std::floor(objc::send<double>(date, "timeIntervalSince1970"));
+    return static_cast<int64_t>(seconds > -kLimit ? (seconds < kLimit ? seconds : kLimit) : -kLimit);
+}
+
+// The answer of the zone's file for the date, or GNUstep's own where there is no file or no date.
+template <typename R, typename Answer>
+R fromZoneFile(const char* name, const Original& original, objc::Id self, objc::Sel selector, objc::Id date,
+               Answer answer) noexcept {
+    return guarded<R>(name, R{}, [&]() -> R {
+        std::optional<ZoneFile> zone = date ? zoneFileOf(self) : std::nullopt;
+        return zone ? answer(*zone, secondsOf(date)) : original.call<R>(self, selector, date);
+    });
+}
+
+objc::NSInteger secondsFromGMTForDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return fromZoneFile<objc::NSInteger>("secondsFromGMTForDate:", originalSecondsFromGMT, self, selector, date,
+                                         [](const ZoneFile& zone, int64_t at) { return zone.At(at).offset; });
+}
+
+objc::BOOL isDaylightSavingTimeForDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return fromZoneFile<objc::BOOL>("isDaylightSavingTimeForDate:", originalIsDST, self, selector, date,
+                                    [](const ZoneFile& zone, int64_t at) -> objc::BOOL { return zone.At(at).isDST; });
+}
+
+objc::Id abbreviationForDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return fromZoneFile<objc::Id>(
+        "abbreviationForDate:", originalAbbreviation, self, selector, date,
+        [](const ZoneFile& zone, int64_t at) { return nativeString(zone.At(at).abbreviation); });
+}
+
+double daylightSavingTimeOffsetForDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return fromZoneFile<double>("daylightSavingTimeOffsetForDate:", originalDSTOffset, self, selector, date,
+                                [](const ZoneFile& zone, int64_t at) -> double {
+                                    LocalTimeType local = zone.At(at);
+                                    return local.isDST ? local.offset - zone.StandardOffsetAt(at) : 0;
+                                });
+}
+
+objc::Id nextDaylightSavingTimeTransitionAfterDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
+    return fromZoneFile<objc::Id>("nextDaylightSavingTimeTransitionAfterDate:", originalNextTransition, self, selector,
+                                  date, [](const ZoneFile& zone, int64_t at) -> objc::Id {
+                                      std::optional<int64_t> next = zone.NextTransitionAfter(at);
+                                      if (!next) return nullptr;
+                                      return objc::send<objc::Id>(
+                                          objc::lookUpClass("NSDate"),
+                                          "dateWithTimeIntervalSince1970:", static_cast<double>(*next));
+                                  });
 }
 
 // ---- Calendars ----
@@ -641,7 +709,20 @@ void AddTimeZoneMethods() {
         replace(meta, "abbreviationDictionary", objc::function_cast<objc::Imp>(&abbreviationDictionary));
     originalZoneWithAbbreviation =
         replace(meta, "timeZoneWithAbbreviation:", objc::function_cast<objc::Imp>(&timeZoneWithAbbreviation));
-    replace(objc::lookUpClass("NSTimeZone"), "localizedName:locale:", objc::function_cast<objc::Imp>(&localizedName));
+    objc::ClassRef zone = objc::lookUpClass("NSTimeZone");
+    replace(zone, "localizedName:locale:", objc::function_cast<objc::Imp>(&localizedName));
+    originalDSTOffset = replace(
+        zone, "daylightSavingTimeOffsetForDate:", objc::function_cast<objc::Imp>(&daylightSavingTimeOffsetForDate));
+    originalNextTransition = replace(zone, "nextDaylightSavingTimeTransitionAfterDate:",
+                                     objc::function_cast<objc::Imp>(&nextDaylightSavingTimeTransitionAfterDate));
+    // The zones read from files; the local zone hands these questions to one of them.
+    objc::ClassRef fromFile = objc::lookUpClass("GSTimeZone");
+    originalSecondsFromGMT =
+        replace(fromFile, "secondsFromGMTForDate:", objc::function_cast<objc::Imp>(&secondsFromGMTForDate));
+    originalIsDST =
+        replace(fromFile, "isDaylightSavingTimeForDate:", objc::function_cast<objc::Imp>(&isDaylightSavingTimeForDate));
+    originalAbbreviation =
+        replace(fromFile, "abbreviationForDate:", objc::function_cast<objc::Imp>(&abbreviationForDate));
 }
 
 }  // namespace gnustep
