@@ -142,7 +142,6 @@ void setView(objc::Id self, objc::Sel, objc::Id value) noexcept {
     });
 }
 
-
 // ---- Tracking ----
 
 // GNUstep's tracking loop (-[NSMenuView _trackWithEvent:startingMenuView:]) ends only on a mouse release, and
@@ -205,8 +204,9 @@ objc::BOOL trackWithEvent(objc::Id self, objc::Sel selector, objc::Id event, obj
 }
 
 // The loop asks for the item under the pointer on every periodic event. While its tracking is being
-// cancelled the pointer is over none, and for each periodic event the loop is handed the release it waits
-// for as the next event it reads (the first release leaves open a menu that nobody has moved over yet).
+// cancelled the pointer is over none, and once per periodic event a release is put first in the queue: the
+// loop reads it before any later periodic event, so no release is left over (a loop that has met neither a
+// release nor a move takes the first as the end of the opening press and needs a second).
 objc::NSInteger indexOfItemAtPoint(objc::Id self, objc::Sel selector, Point point) noexcept {
     bool cancelling = guarded<bool>("indexOfItemAtPoint:", false, [&] {
         objc::Id menu = cancelledAbove(objc::send<objc::Id>(self, "menu"));
@@ -220,6 +220,7 @@ objc::NSInteger indexOfItemAtPoint(objc::Id self, objc::Sel selector, Point poin
     });
     return cancelling ? -1 : originalIndexOfItem.call<objc::NSInteger>(self, selector, point);
 }
+
 
 // ---- The delegate's reports ----
 
@@ -307,8 +308,7 @@ objc::BOOL performKeyEquivalent(objc::Id self, objc::Sel selector, objc::Id even
         objc::Id target = nullptr;
         objc::Sel action = nullptr;
         if (!objc::send<objc::BOOL>(delegate, kAsk, self, event, &target, &action)) return -1;
-        objc::Id app = objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
-        if (action) objc::send<objc::BOOL>(app, "sendAction:to:from:", action, target, self);
+        if (action) objc::send<objc::BOOL>(application(), "sendAction:to:from:", action, target, self);
         return 1;
     });
     return answered > 0 ? 1 : originalKeyEquivalent.call<objc::BOOL>(self, selector, event);
