@@ -142,6 +142,85 @@ void setView(objc::Id self, objc::Sel, objc::Id value) noexcept {
     });
 }
 
+// ---- Tracking ----
+
+// GNUstep's tracking loop (-[NSMenuView _trackWithEvent:startingMenuView:]) ends only on a mouse release, and
+// on the first one only where the pointer has moved to another item since the start: a release outside the
+// menu before that leaves it open. It then performs the item highlighted.
+
+constexpr objc::NSUInteger kLeftMouseDown = 1, kRightMouseDown = 3, kRightMouseUp = 4, kOtherMouseDown = 25;
+
+objc::Id application() { return objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication"); }
+
+objc::Id mouseEvent(objc::NSUInteger type, Point onScreen) {
+    return objc::send<objc::Id>(
+        objc::lookUpClass("NSEvent"),
+        "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+        type, onScreen, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{}, objc::NSInteger{0},
+        objc::NSInteger{1}, 1.0f);
+}
+
+void postFirst(objc::Id event) { objc::send(application(), "postEvent:atStart:", event, objc::BOOL{1}); }
+
+// Whether the event being handled is a press whose release is still to come.
+bool pressIsHeld() {
+    objc::Id event = objc::send<objc::Id>(application(), "currentEvent");
+    if (!event) return false;
+    auto type = objc::send<objc::NSUInteger>(event, "type");
+    return type == kLeftMouseDown || type == kRightMouseDown || type == kOtherMouseDown;
+}
+
+// The menu, or one above it, whose tracking is being cancelled; nil when none is.
+objc::Id cancelledAbove(objc::Id menu) {
+    for (; menu; menu = objc::send<objc::Id>(menu, "supermenu"))
+        if (KeptState::Integer(menu, "cancelled", 0)) return menu;
+    return nullptr;
+}
+
+Original originalTrack, originalIndexOfItem;
+
+// Counts the trackings of the menu under way (a submenu's runs inside its supermenu's); a cancel ends with
+// the last of them.
+objc::Id countTracking(objc::Id menu, objc::NSInteger by) {
+    if (!menu) return nullptr;
+    objc::NSInteger underWay = KeptState::Integer(menu, "tracking", 0) + by;
+    KeptState::SetInteger(menu, "tracking", underWay);
+    if (underWay == 0) {
+        KeptState::SetInteger(menu, "cancelled", 0);
+        KeptState::SetObject(menu, "releasedDuring", nullptr);
+    }
+    return menu;
+}
+
+// Not noexcept: a native exception from an item's action goes on to the caller as before, and the count is
+// undone on its way.
+objc::BOOL trackWithEvent(objc::Id self, objc::Sel selector, objc::Id event, objc::Id startingView) {
+    constexpr const char* kName = "_trackWithEvent:startingMenuView:";
+    struct UnderWay {
+        objc::Id menu;
+        ~UnderWay() { guarded<objc::Id>(kName, nullptr, [&] { return countTracking(menu, -1); }); }
+    } underWay{guarded<objc::Id>(kName, nullptr, [&] { return countTracking(objc::send<objc::Id>(self, "menu"), 1); })};
+    return originalTrack.call<objc::BOOL>(self, selector, event, startingView);
+}
+
+// The loop asks for the item under the pointer on every periodic event. While its tracking is being
+// cancelled the pointer is over none, and once per periodic event a release is put first in the queue: the
+// loop reads it before any later periodic event, so no release is left over (a loop that has met neither a
+// release nor a move takes the first as the end of the opening press and needs a second).
+objc::NSInteger indexOfItemAtPoint(objc::Id self, objc::Sel selector, Point point) noexcept {
+    bool cancelling = guarded<bool>("indexOfItemAtPoint:", false, [&] {
+        objc::Id menu = cancelledAbove(objc::send<objc::Id>(self, "menu"));
+        if (!menu) return false;
+        objc::Id handling = objc::send<objc::Id>(application(), "currentEvent");
+        if (handling != KeptState::Object(menu, "releasedDuring")) {
+            KeptState::SetObject(menu, "releasedDuring", handling);
+            postFirst(mouseEvent(kRightMouseUp, Point{0, 0}));
+        }
+        return true;
+    });
+    return cancelling ? -1 : originalIndexOfItem.call<objc::NSInteger>(self, selector, point);
+}
+
 
 // ---- The delegate's reports ----
 
@@ -206,10 +285,12 @@ void close(objc::Id self, objc::Sel selector) noexcept { closeThrough(originalCl
 
 void closeTransient(objc::Id self, objc::Sel selector) noexcept { closeThrough(originalCloseTransient, self, selector); }
 
-// -[NSMenuView setHighlightedItemIndex:]: a change while the menu is open is reported before it shows.
+// -[NSMenuView setHighlightedItemIndex:]: a change while the menu is open is reported before it shows; a
+// tracking that is being cancelled highlights nothing.
 void setHighlightedItemIndex(objc::Id self, objc::Sel selector, objc::NSInteger index) noexcept {
     guarded<bool>("setHighlightedItemIndex:", false, [&] {
         objc::Id menu = objc::send<objc::Id>(self, "menu");
+        if (cancelledAbove(menu)) index = -1;
         if (!menu || !isOpen(menu) || objc::send<objc::NSInteger>(self, "highlightedItemIndex") == index) return true;
         if (objc::Id delegate = delegateAnswering(menu, "menu:willHighlightItem:"))
             objc::send(delegate, "menu:willHighlightItem:", menu, itemAt(menu, index));
@@ -227,29 +308,37 @@ objc::BOOL performKeyEquivalent(objc::Id self, objc::Sel selector, objc::Id even
         objc::Id target = nullptr;
         objc::Sel action = nullptr;
         if (!objc::send<objc::BOOL>(delegate, kAsk, self, event, &target, &action)) return -1;
-        objc::Id app = objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
-        if (action) objc::send<objc::BOOL>(app, "sendAction:to:from:", action, target, self);
+        if (action) objc::send<objc::BOOL>(application(), "sendAction:to:from:", action, target, self);
         return 1;
     });
     return answered > 0 ? 1 : originalKeyEquivalent.call<objc::BOOL>(self, selector, event);
 }
 
 // Shown as a context menu at the location, made from a right mouse-down there (GNUstep's own
-// popUpMenuPositionItem: shows nothing); YES when the menu closed on an item.
+// popUpMenuPositionItem: shows nothing); YES when the menu closed on an item. Unless the caller is handling a
+// press that is still held, the press is released at once: the menu then stays open and the next click,
+// on an item or outside, ends it.
 objc::BOOL popUpMenuPositioningItem(objc::Id self, objc::Sel, objc::Id, Point location, objc::Id view) noexcept {
     return guarded<objc::BOOL>("popUpMenuPositioningItem:atLocation:inView:", 0, [&]() -> objc::BOOL {
         objc::Id window = objc::send<objc::Id>(view, "window");
         if (!window) return 0;
         Point inWindow = objc::send<Point>(view, "convertPoint:toView:", location, objc::Id{});
         Point onScreen = objc::send<Point>(window, "convertBaseToScreen:", inWindow);
-        constexpr objc::NSUInteger kRightMouseDown = 3;
-        objc::Id event = objc::send<objc::Id>(
-            objc::lookUpClass("NSEvent"),
-            "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
-            kRightMouseDown, onScreen, objc::NSUInteger{0}, 0.0, objc::NSInteger{0},
-            objc::Id{}, objc::NSInteger{0}, objc::NSInteger{1}, 1.0f);
-        objc::send(objc::lookUpClass("NSMenu"), "popUpContextMenu:withEvent:forView:", self, event, view);
+        if (!pressIsHeld()) postFirst(mouseEvent(kRightMouseUp, onScreen));
+        objc::send(objc::lookUpClass("NSMenu"), "popUpContextMenu:withEvent:forView:", self,
+                   mouseEvent(kRightMouseDown, onScreen), view);
         return KeptState::Object(self, "closedOn") != nullptr;
+    });
+}
+
+// GNUstep animates no menu: both end the tracking at once.
+void cancelTracking(objc::Id self, objc::Sel) noexcept {
+    guarded<bool>("cancelTracking", false, [&] {
+        if (KeptState::Integer(self, "tracking", 0) == 0) return true;
+        KeptState::SetInteger(self, "cancelled", 1);
+        for (objc::Id menu = self; menu; menu = objc::send<objc::Id>(menu, "attachedMenu"))
+            objc::send(representationOf(menu), "setHighlightedItemIndex:", objc::NSInteger{-1});
+        return true;
     });
 }
 
@@ -271,12 +360,17 @@ void AddMenuMethods() {
     add(menu, "setAllowsContextMenuPlugIns:", imp(&setStoredFlag<kAllowsContextMenuPlugIns>), "v20@0:8C16");
     add(menu, "popUpMenuPositioningItem:atLocation:inView:", imp(&popUpMenuPositioningItem),
         "C48@0:8@16{_NSPoint=dd}24@40");
+    add(menu, "cancelTracking", imp(&cancelTracking), "v16@0:8");
+    add(menu, "cancelTrackingWithoutAnimation", imp(&cancelTracking), "v16@0:8");
     originalDisplay = replace(menu, "display", imp(&display));
     originalDisplayTransient = replace(menu, "displayTransient", imp(&displayTransient));
     originalClose = replace(menu, "close", imp(&close));
     originalCloseTransient = replace(menu, "closeTransient", imp(&closeTransient));
     originalKeyEquivalent = replace(menu, "performKeyEquivalent:", imp(&performKeyEquivalent));
-    originalHighlight = replace(objc::lookUpClass("NSMenuView"), "setHighlightedItemIndex:", imp(&setHighlightedItemIndex));
+    objc::ClassRef menuView = objc::lookUpClass("NSMenuView");
+    originalHighlight = replace(menuView, "setHighlightedItemIndex:", imp(&setHighlightedItemIndex));
+    originalTrack = replace(menuView, "_trackWithEvent:startingMenuView:", imp(&trackWithEvent));
+    originalIndexOfItem = replace(menuView, "indexOfItemAtPoint:", imp(&indexOfItemAtPoint));
 
     objc::ClassRef item = objc::lookUpClass("NSMenuItem");
     KeptState::RegisterClass(item);
