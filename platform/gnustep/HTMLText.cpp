@@ -81,8 +81,10 @@ public:
     Id build(Id* documentAttributes) const {
         objc::Owned result(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"), "init"));
         for (const auto& [text, style] : runs_) {
+            // Made before the allocation, which nothing would release if making them raised.
+            Id string = AutoreleasedString(text), info = attributes(style);
             objc::Owned run(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc"),
-                                           "initWithString:attributes:", AutoreleasedString(text), attributes(style)));
+                                           "initWithString:attributes:", string, info));
             objc::send(result.get(), "appendAttributedString:", run.get());
         }
         if (documentAttributes) {
