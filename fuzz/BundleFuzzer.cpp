@@ -13,7 +13,6 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -90,13 +89,8 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "A.bundle\\;<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>x</string></dict></plist>\x01";
-    fuzz::Prepare({"NSBundle", "NSURL", "NSFileManager"}, [&] { run(reinterpret_cast<const uint8_t*>(seed), sizeof seed - 1); });
-    return 0;
+    return fuzz::Prepare({"NSBundle", "NSURL", "NSFileManager"}, run,
+                         "A.bundle\\;<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>x</string></dict></plist>\x01");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
 
 using CoreFoundation::Owned;
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -47,13 +49,7 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "caf\xc3\xa9\x08\x00\x00";
-    fuzz::Prepare({}, [&] { run(reinterpret_cast<const uint8_t*>(seed), sizeof seed - 1); });
-    return 0;
+    return fuzz::Prepare({}, run, "caf\xc3\xa9\x08\x00\x00"sv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

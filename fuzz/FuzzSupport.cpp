@@ -17,14 +17,22 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-void Prepare(std::initializer_list<const char*> classes, const std::function<void()>& warmUp) {
+int Prepare(std::initializer_list<const char*> classes, Body body, std::string_view warmUp, void (*setUp)()) {
     __lsan::ScopedDisabler disabled;
     objc::AutoreleasePool pool;
     for (const char* name : {"NSObject", "NSString", "NSMutableString", "NSNumber", "NSArray", "NSMutableArray", "NSDictionary",
                              "NSMutableDictionary", "NSData", "NSMutableData", "NSDate", "NSException", "NSError", "NSCharacterSet"})
         objc::send<objc::ClassRef>(objc::lookUpClass(name), "class");
     for (const char* name : classes) objc::send<objc::ClassRef>(objc::lookUpClass(name), "class");
-    warmUp();
+    if (setUp) setUp();
+    body(reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    return 0;
+}
+
+int RunOne(Body body, const uint8_t* data, std::size_t size) {
+    objc::AutoreleasePool pool;
+    body(data, size);
+    return 0;
 }
 
 CFStringEncoding EncodingAt(uint8_t index) {

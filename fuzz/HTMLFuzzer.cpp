@@ -11,7 +11,6 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/gnustep/NativeErrors.h"
-#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -81,16 +80,8 @@ void makeSharedApplication() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "<title>t</title><p>a <b>b</b> <a href=\"x\">c</a></p>\x01";
-    fuzz::Prepare({"NSAttributedString", "NSMutableAttributedString", "NSURL"}, [&] {
-        makeSharedApplication();
-        run(reinterpret_cast<const uint8_t*>(seed), sizeof seed - 1);
-    });
-    return 0;
+    return fuzz::Prepare({"NSAttributedString", "NSMutableAttributedString", "NSURL"}, run,
+                         "<title>t</title><p>a <b>b</b> <a href=\"x\">c</a></p>\x01", makeSharedApplication);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

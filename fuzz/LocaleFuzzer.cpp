@@ -9,7 +9,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/gnustep/NativeErrors.h"
-#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -66,13 +65,7 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "en_US@calendar=japanese";
-    fuzz::Prepare({"NSLocale", "NSTimeZone", "NSCalendar"}, [&] { run(reinterpret_cast<const uint8_t*>(seed), sizeof seed - 1); });
-    return 0;
+    return fuzz::Prepare({"NSLocale", "NSTimeZone", "NSCalendar"}, run, "en_US@calendar=japanese");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

@@ -11,7 +11,6 @@
 #include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
 
 using CoreFoundation::Owned;
 using fuzz::Require;
@@ -75,22 +74,16 @@ void readEntryPoints(const uint8_t* data, std::size_t size) {
     readStream(data, size);
 }
 
-void initialiseFoundation() {
-    const char xml[] = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>";
-    fuzz::Prepare({"NSPropertyListSerialization", "NSInputStream"},
-                  [&] { readEntryPoints(reinterpret_cast<const uint8_t*>(xml), sizeof xml - 1); });
+void run(const uint8_t* data, std::size_t size) {
+    readBinary(data, size);
+    readEntryPoints(data, size);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initialiseFoundation();
-    return 0;
+    return fuzz::Prepare({"NSPropertyListSerialization", "NSInputStream"}, run,
+                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    readBinary(data, size);
-    readEntryPoints(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -50,13 +49,7 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "\x03" "a=b" "\x01" "c";
-    fuzz::Prepare({"NSNetService", "GSAvahiNetService"}, [&] { run(reinterpret_cast<const uint8_t*>(seed), sizeof seed - 1); });
-    return 0;
+    return fuzz::Prepare({"NSNetService", "GSAvahiNetService"}, run, "\x03" "a=b" "\x01" "c");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

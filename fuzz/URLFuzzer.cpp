@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
 
 using CoreFoundation::Owned;
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -65,12 +67,7 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Prepare({"NSURL"}, [] { run(reinterpret_cast<const uint8_t*>("\x00\x01http://h/b/\\;c?q#f"), 20); });
-    return 0;
+    return fuzz::Prepare({"NSURL"}, run, "\x00\x01http://h/b/\\;c?q#f"sv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
 
 using CoreFoundation::Owned;
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -36,13 +38,7 @@ void run(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char seed[] = "68753A44-4D6F-1226-9C60-0050E4C00067";
-    fuzz::Prepare({"NSUUID"}, [&] { run(reinterpret_cast<const uint8_t*>(seed), sizeof seed); });
-    return 0;
+    return fuzz::Prepare({"NSUUID"}, run, "68753A44-4D6F-1226-9C60-0050E4C00067\x00"sv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    run(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }
