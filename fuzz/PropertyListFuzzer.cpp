@@ -3,33 +3,25 @@
 // Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
 // read is written again in both formats, under the same rule. Every read and write runs under
 // AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker.
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/objc/AutoreleasePool.h"
-#include "platform/objc/Classes.h"
-#include "platform/objc/Send.h"
 
 using CoreFoundation::Owned;
+using fuzz::Require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 void readBinary(const uint8_t* data, std::size_t size) {
     for (int mutability : {0, 1, 2}) {
         std::string error;
         objc::Owned list = corefoundation::ReadBinaryPropertyList(data, size, mutability, error);
-        require((list.get() == nullptr) != error.empty());
+        Require((list.get() == nullptr) != error.empty());
     }
 }
 
@@ -40,19 +32,19 @@ void write(CFPropertyListRef list) {
         CFErrorRef error = nullptr;
         Owned<CFDataRef> written(CFPropertyListCreateData(nullptr, list, format, 0, &error));
         Owned<CFErrorRef> ownedError(error);
-        require((written.get() == nullptr) != (error == nullptr));
+        Require((written.get() == nullptr) != (error == nullptr));
         if (!written.get()) continue;
         CFPropertyListFormat found = 0;
         Owned<CFPropertyListRef> back(CFPropertyListCreateWithData(nullptr, written.get(), 0, &found, nullptr));
-        require(back.get() && found == format);
+        Require(back.get() && found == format);
     }
 }
 
 void checkRead(CFPropertyListRef list, CFErrorRef error, CFPropertyListFormat format) {
     Owned<CFPropertyListRef> owned(list);
     Owned<CFErrorRef> ownedError(error);
-    require((list == nullptr) != (error == nullptr));
-    require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
+    Require((list == nullptr) != (error == nullptr));
+    Require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
     if (list) write(list);
 }
 
@@ -69,7 +61,7 @@ void readData(const uint8_t* data, std::size_t size) {
 // The plug-in scan's road: the list read from an open stream to its end.
 void readStream(const uint8_t* data, std::size_t size) {
     Owned<CFReadStreamRef> stream(CFReadStreamCreateWithBytesNoCopy(nullptr, data, static_cast<CFIndex>(size), kCFAllocatorNull));
-    require(CFReadStreamOpen(stream.get()));
+    Require(CFReadStreamOpen(stream.get()));
     CFErrorRef error = nullptr;
     CFPropertyListFormat format = 0;
     CFPropertyListRef list = CFPropertyListCreateWithStream(nullptr, stream.get(), 0, kCFPropertyListImmutable, &format, &error);
@@ -82,29 +74,16 @@ void readEntryPoints(const uint8_t* data, std::size_t size) {
     readStream(data, size);
 }
 
-// Foundation's classes keep one-time objects from +initialize where the leak checker cannot follow;
-// making them before the first input, with the checker off, keeps them out of every report.
-void initialiseFoundation() {
-    __lsan::ScopedDisabler disabled;
-    objc::AutoreleasePool pool;
-    for (const char* name : {"NSObject", "NSString", "NSMutableString", "NSNumber", "NSArray", "NSMutableArray", "NSDictionary",
-                             "NSMutableDictionary", "NSData", "NSMutableData", "NSDate", "NSException", "NSError",
-                             "NSPropertyListSerialization", "NSInputStream", "NSCharacterSet"})
-        objc::send<objc::ClassRef>(objc::lookUpClass(name), "class");
-    const char xml[] = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>";
-    readEntryPoints(reinterpret_cast<const uint8_t*>(xml), sizeof xml - 1);
+void run(const uint8_t* data, std::size_t size) {
+    readBinary(data, size);
+    readEntryPoints(data, size);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initialiseFoundation();
-    return 0;
+    return fuzz::Prepare({"NSPropertyListSerialization", "NSInputStream"}, run,
+                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    objc::AutoreleasePool pool;
-    readBinary(data, size);
-    readEntryPoints(data, size);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

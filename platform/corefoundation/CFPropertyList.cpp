@@ -10,6 +10,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/BundleLayout.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 
@@ -120,6 +121,14 @@ CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& 
         written += count;
     }
     return written;
+}
+
+// Bundles' information files, Foundation's bundles' too, are read by this layer's readers.
+[[gnu::constructor]] void readBundleInformation() {
+    gnustep::BundleLayout::UsePropertyListReader([](const uint8_t* bytes, std::size_t length) {
+        std::string error;
+        return readBytes(bytes, length, kCFPropertyListImmutable, nullptr, error);
+    });
 }
 
 }  // namespace

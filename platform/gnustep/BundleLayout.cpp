@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -22,6 +26,8 @@ bool isFile(const std::string& path) {
 }
 
 objc::Owned emptyDictionary() { return objc::Owned(objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "new")); }
+
+BundleLayout::PropertyListReader reader = nullptr;
 
 bool isKindOf(objc::Id object, const char* className) {
     return object && (objc::send<objc::BOOL>(object, "isKindOfClass:", objc::lookUpClass(className)) & 1);
@@ -43,16 +49,19 @@ std::string BundleLayout::Folder(const std::string& name) const {
 }
 
 objc::Owned BundleLayout::ReadInfo() const {
-    objc::AutoreleasePool pool;
-    objc::Owned file = objc::toNSString((support_ + "/Info.plist").c_str());
-    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfFile:", file.get());
-    if (!data) return emptyDictionary();
-    // Property-list serialisation reads both the XML and the binary form.
-    objc::Id list = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                         "propertyListWithData:options:format:error:", data, objc::NSUInteger{0},
-                                         static_cast<objc::NSUInteger*>(nullptr), static_cast<objc::Id*>(nullptr));
-    return isKindOf(list, "NSDictionary") ? objc::retained(list) : emptyDictionary();
+    std::string path = support_ + "/Info.plist";
+    objc::Id info = guarded<objc::Id>(path.c_str(), nullptr, [&]() -> objc::Id {
+        std::ifstream file(path, std::ios::binary);
+        if (!reader || !file) return nullptr;
+        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        objc::AutoreleasePool pool;
+        objc::Owned list = reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        return isKindOf(list.get(), "NSDictionary") ? list.take() : nullptr;
+    });
+    return info ? objc::Owned(info) : emptyDictionary();
 }
+
+void BundleLayout::UsePropertyListReader(PropertyListReader use) { reader = use; }
 
 std::string BundleLayout::ExecutablePath(objc::Id info) const {
     std::string name = InfoString(info, "CFBundleExecutable");

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/objc/Owned.h"
@@ -22,8 +24,13 @@ public:
     // A standard folder by its macOS name ("Resources", "PlugIns", "Frameworks", "SharedSupport" …);
     // the flat layout keeps its own names for the plug-ins and the private frameworks.
     std::string Folder(const std::string& name) const;
-    // The information dictionary, XML or binary; an empty one when the file is missing or unreadable.
+    // The information dictionary, XML or binary; an empty one when the file is missing or unreadable, or
+    // when no property-list reader has been handed in. Nothing raised leaves it.
     objc::Owned ReadInfo() const;
+    // Reads information files from now on: a new list of the bytes, or nil. The CoreFoundation layer
+    // hands in its own readers when it loads: GNUstep's raise and leak on a broken file.
+    using PropertyListReader = objc::Owned (*)(const uint8_t* bytes, std::size_t length);
+    static void UsePropertyListReader(PropertyListReader reader);
     // The executable the information names (or the one named as the folder), "" when there is none.
     std::string ExecutablePath(objc::Id info) const;
 

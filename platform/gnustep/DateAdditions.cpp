@@ -10,6 +10,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -54,15 +55,33 @@ objc::Id nativeString(const UChar* text, int32_t length) {
 
 // ---- Locales ----
 
-// +[NSLocale canonicalLocaleIdentifierFromString:]: GNUstep's own raises for "en-us".
+// The canonical form ICU gives, of any length; nothing when ICU gives none.
+std::optional<std::string> canonicalForm(const std::string& identifier) {
+    std::string canonical(ULOC_FULLNAME_CAPACITY, '\0');
+    // A second try has the room the first one asked for, terminator included.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto capacity = static_cast<int32_t>(canonical.size());
+        int32_t length = uloc_canonicalize(identifier.c_str(), canonical.data(), capacity, &status);
+        if (U_SUCCESS(status) && length >= 0 && length < capacity) {
+            canonical.resize(static_cast<std::size_t>(length));
+            return canonical;
+        }
+        if (length < 0 || (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)) break;
+        canonical.assign(static_cast<std::size_t>(length) + 1, '\0');
+    }
+    return std::nullopt;
+}
+
+// +[NSLocale canonicalLocaleIdentifierFromString:]: GNUstep's own raises for "en-us". Where ICU gives no
+// canonical form the identifier answers as it is, as an object of its own: the caller may let the
+// argument go before it reads the answer.
 objc::Id canonicalLocaleIdentifier(objc::Id, objc::Sel, objc::Id identifier) noexcept {
     return guarded<objc::Id>("canonicalLocaleIdentifierFromString:", nullptr, [&]() -> objc::Id {
         if (!identifier) return nullptr;
-        char canonical[ULOC_FULLNAME_CAPACITY];
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t length = uloc_canonicalize(utf8(identifier).c_str(), canonical, sizeof canonical, &status);
-        if (U_FAILURE(status) || length >= static_cast<int32_t>(sizeof canonical)) return identifier;
-        return nativeString(std::string(canonical, static_cast<std::size_t>(length)));
+        std::optional<std::string> canonical = canonicalForm(utf8(identifier));
+        if (objc::Id answer = canonical ? nativeString(*canonical) : nullptr) return answer;
+        return objc::send<objc::Id>(objc::send<objc::Id>(identifier, "copy"), "autorelease");
     });
 }
 

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,19 @@ bool isBlock(const xmlNode* node) {
     return false;
 }
 
+// What libxml2 allocates, freed on every way out: reading the document raises on text that is no UTF-8.
+struct FreeText {
+    void operator()(xmlChar* text) const { xmlFree(text); }
+};
+struct FreeDocument {
+    void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
+};
+using Text = std::unique_ptr<xmlChar, FreeText>;
+using Document = std::unique_ptr<xmlDoc, FreeDocument>;
+
 std::string contentOf(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return text;
+    Text content(xmlNodeGetContent(node));
+    return content ? reinterpret_cast<const char*>(content.get()) : "";
 }
 
 // Walks the parsed document into runs of text, collapsing white space as a browser does.
@@ -72,8 +81,10 @@ public:
     Id build(Id* documentAttributes) const {
         objc::Owned result(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"), "init"));
         for (const auto& [text, style] : runs_) {
+            // Made before the allocation, which nothing would release if making them raised.
+            Id string = AutoreleasedString(text), info = attributes(style);
             objc::Owned run(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc"),
-                                           "initWithString:attributes:", AutoreleasedString(text), attributes(style)));
+                                           "initWithString:attributes:", string, info));
             objc::send(result.get(), "appendAttributedString:", run.get());
         }
         if (documentAttributes) {
@@ -94,10 +105,8 @@ private:
         if (named(node, "i") || named(node, "em")) style.italic = true;
         if (named(node, "u")) style.underline = true;
         if (named(node, "a")) {
-            if (xmlChar* href = xmlGetProp(node, reinterpret_cast<const xmlChar*>("href"))) {
-                style.link = link(reinterpret_cast<const char*>(href));
-                xmlFree(href);
-            }
+            if (Text href{xmlGetProp(node, reinterpret_cast<const xmlChar*>("href"))})
+                style.link = link(reinterpret_cast<const char*>(href.get()));
         }
         walk(node->children, style);
         if (block) endBlock();
@@ -217,12 +226,12 @@ Id ReadHTML(Id data, Id baseURL, Id* documentAttributes) {
     auto length = objc::send<objc::NSUInteger>(data, "length");
     if (length == 0 || length > static_cast<objc::NSUInteger>(INT_MAX)) return nullptr;
     auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
-    htmlDocPtr document = htmlReadMemory(bytes, static_cast<int>(length), nullptr, nullptr,
-                                         HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
+    Document document(htmlReadMemory(bytes, static_cast<int>(length), nullptr, nullptr,
+                                     HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER));
     if (!document) return nullptr;
     Reader reader(baseURL);
-    reader.walk(xmlDocGetRootElement(document), Style{});
-    xmlFreeDoc(document);
+    reader.walk(xmlDocGetRootElement(document.get()), Style{});
+    document.reset();
     return reader.build(documentAttributes);
 }
 

@@ -8,7 +8,7 @@ namespace gnustep {
 
 // A new attributed string the caller owns, and (when asked) autoreleased document attributes that
 // name the type "NSHTML" and the title; nil for data that holds no document. Relative links resolve
-// against the base URL when there is one.
+// against the base URL when there is one. Text that is no UTF-8 raises, and nothing read is kept.
 objc::Id ReadHTML(objc::Id data, objc::Id baseURL, objc::Id* documentAttributes);
 
 // The characters of the range as an HTML document (autoreleased data); a title among the document

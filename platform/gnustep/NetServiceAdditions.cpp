@@ -1,5 +1,9 @@
-#include <avahi-common/strlst.h>
 #include <time.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
@@ -20,8 +24,8 @@ constexpr objc::NSInteger TimeoutError = -72007;
 Activity activityOf(objc::Id service) { return static_cast<Activity>(KeptState::Integer(service, "serviceActivity", Idle)); }
 void setActivity(objc::Id service, Activity activity) { KeptState::SetInteger(service, "serviceActivity", activity); }
 
-Original originalInitForResolving, originalPublish, originalResolve, originalStop, originalDictionary,
-    originalStartMonitoring, originalSetTXTRecordData;
+Original originalInitForResolving, originalPublish, originalResolve, originalStop, originalStartMonitoring,
+    originalSetTXTRecordData;
 
 double now() {
     timespec time{};
@@ -162,19 +166,46 @@ void stopMonitoring(objc::Id self, objc::Sel) noexcept {
     });
 }
 
-// GNUstep's Avahi client asserts on data that is no TXT record, and on no data at all.
-bool isTXTRecord(objc::Id data) {
-    AvahiStringList* parsed = nullptr;
-    auto* bytes = objc::send<const void*>(data, "bytes");
+// The strings of a TXT record, each a length byte and that many bytes; empty ones are skipped, as the
+// daemon's own reader skips them. Nothing for no bytes at all, or when a length runs past the end.
+std::optional<std::vector<std::string_view>> txtStrings(objc::Id data) {
+    auto* bytes = static_cast<const unsigned char*>(objc::send<const void*>(data, "bytes"));
     auto length = objc::send<objc::NSUInteger>(data, "length");
-    if (!bytes || length == 0 || avahi_string_list_parse(bytes, length, &parsed) < 0) return false;
-    avahi_string_list_free(parsed);
-    return true;
+    if (!bytes || length == 0) return std::nullopt;
+    std::vector<std::string_view> strings;
+    for (objc::NSUInteger at = 0; at < length;) {
+        objc::NSUInteger size = bytes[at++];
+        if (size > length - at) return std::nullopt;
+        if (size > 0) strings.emplace_back(reinterpret_cast<const char*>(bytes + at), size);
+        at += size;
+    }
+    return strings;
 }
 
-objc::Id dictionaryFromTXTRecordData(objc::Id self, objc::Sel selector, objc::Id data) noexcept {
+// GNUstep's Avahi client asserts on data that is no TXT record, and on no data at all.
+bool isTXTRecord(objc::Id data) { return txtStrings(data).has_value(); }
+
+// Read here rather than by GNUstep, which leaks the daemon's parsed list, with GNUstep's answers: each
+// string is a key, up to its first "=" (or a NUL), with the bytes after that "=" as its data (empty data
+// for a key alone); the first of equal keys counts. A key that is no UTF-8 fails the whole record, and a
+// record of empty strings has no dictionary.
+objc::Id dictionaryFromTXTRecordData(objc::Id, objc::Sel, objc::Id data) noexcept {
     return guarded<objc::Id>("dictionaryFromTXTRecordData:", nullptr, [&]() -> objc::Id {
-        return data && isTXTRecord(data) ? originalDictionary.call<objc::Id>(self, selector, data) : nullptr;
+        std::optional<std::vector<std::string_view>> strings = txtStrings(data);
+        if (!strings || strings->empty()) return nullptr;
+        objc::Id dictionary = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+        for (std::string_view entry : *strings) {
+            std::size_t equals = entry.find('=');
+            objc::Id key = text(std::string(entry.substr(0, equals)).c_str());
+            if (!key) return nullptr;
+            if (objc::send<objc::Id>(dictionary, "objectForKey:", key)) continue;
+            std::string_view value = equals == std::string_view::npos ? std::string_view() : entry.substr(equals + 1);
+            objc::send(dictionary, "setObject:forKey:",
+                       objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", value.data(),
+                                            static_cast<objc::NSUInteger>(value.size())),
+                       key);
+        }
+        return dictionary;
     });
 }
 
@@ -217,8 +248,8 @@ void AddNetServiceMethods() {
     originalStartMonitoring = replace(cls, "startMonitoring", objc::function_cast<objc::Imp>(&startMonitoring));
     replace(cls, "stopMonitoring", objc::function_cast<objc::Imp>(&stopMonitoring));
     originalSetTXTRecordData = replace(cls, "setTXTRecordData:", objc::function_cast<objc::Imp>(&setTXTRecordData));
-    originalDictionary = replace(metaclassOf("GSAvahiNetService"), "dictionaryFromTXTRecordData:",
-                                 objc::function_cast<objc::Imp>(&dictionaryFromTXTRecordData));
+    replace(metaclassOf("GSAvahiNetService"), "dictionaryFromTXTRecordData:",
+            objc::function_cast<objc::Imp>(&dictionaryFromTXTRecordData));
 }
 
 }  // namespace gnustep

@@ -1,5 +1,7 @@
 #include "wrappers/cocoa/datetime/NSLocale.h"
 
+#include <functional>
+
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
@@ -16,10 +18,12 @@ std::vector<framework::String> stringsOf(objc::Id nativeArray) {
     return array ? array->Operator_ConvertStrings() : std::vector<framework::String>{};
 }
 
-template <typename R>
-R answerFor(objc::ClassRef cls, const char* selector, const framework::String& text) {
+// The class's answer about the text, read while the native text is still held: an answer may be the
+// argument itself.
+template <typename R, typename Read = std::identity>
+auto answerFor(objc::ClassRef cls, const char* selector, const framework::String& text, Read read = {}) {
     objc::Owned native = objc::toNSString(text);
-    return objc::send<R>(cls, selector, native.get());
+    return read(objc::send<R>(cls, selector, native.get()));
 }
 
 NSLocale::NSLocaleLanguageDirection direction(objc::NSUInteger native) {
@@ -64,7 +68,7 @@ framework::Ref<NSLocale> NSLocale::SystemLocale() {
 }
 
 framework::Ref<NSDictionary> NSLocale::Components(const framework::String& identifier) {
-    return WrapUnowned<NSDictionary>(answerFor<objc::Id>(ClassRef(), "componentsFromLocaleIdentifier:", identifier));
+    return answerFor<objc::Id>(ClassRef(), "componentsFromLocaleIdentifier:", identifier, WrapUnowned<NSDictionary>);
 }
 
 std::vector<framework::String> NSLocale::AvailableLocaleIdentifiers() {
@@ -87,7 +91,8 @@ std::vector<framework::String> NSLocale::PreferredLanguages() {
 }
 
 framework::String NSLocale::CanonicalLocaleIdentifier(const framework::String& identifier) {
-    return objc::toString(answerFor<objc::Id>(ClassRef(), "canonicalLocaleIdentifierFromString:", identifier));
+    return answerFor<objc::Id>(ClassRef(), "canonicalLocaleIdentifierFromString:", identifier,
+                               [](objc::Id canonical) { return objc::toString(canonical); });
 }
 
 NSLocale::NSLocaleLanguageDirection NSLocale::CharacterDirection(const framework::String& language) {

@@ -189,6 +189,35 @@ TEST(NSBundle, TheCoreFoundationLayersBundleAnswersAsABundle) {
     EXPECT_EQ(other->PathForResource("data", "txt"), String(root.substr(0, root.rfind('/')) + "/Other.bundle/Contents/Resources/data.txt"));
 }
 
+// An information file that is no dictionary, or no property list at all, reads as an empty dictionary through
+// both roads, and nothing of it is kept (the leak checker watches). The binary one of 39 bytes names an
+// offset size GNUstep's reader raises for.
+TEST(NSBundle, ABrokenInformationFileReadsAsAnEmptyDictionary) {
+    std::string offsetSize8("bplist00", 8);
+    offsetSize8.append(31, '\0');
+    offsetSize8[offsetSize8.size() - 26] = 8;
+    const std::string broken[] = {offsetSize8, "bplist00", "", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a",
+                                  "<plist><array><string>x</string></array></plist>", "\x01\x02garbage",
+                                  std::string("\xff\xfe<\x00p\x00", 6)};
+    int index = 0;
+    for (const std::string& bytes : broken) {
+        std::string root = writeBundle("Broken" + std::to_string(index++), false);
+        testfiles::write(root + "/Contents/Info.plist", bytes);
+        CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const uint8_t*>(root.data()),
+                                                               static_cast<CFIndex>(root.size()), 1);
+        objc::Owned ownedURL(objc::as_id(url));
+        objc::Owned native(objc::as_id(CFBundleCreate(nullptr, url)));
+        ASSERT_NE(native.get(), nullptr) << index;
+        auto* info = CFBundleGetInfoDictionary(reinterpret_cast<CFBundleRef>(native.get()));
+        ASSERT_NE(info, nullptr) << index;
+        EXPECT_EQ(objc::send<objc::NSUInteger>(objc::as_id(info), "count"), 0u) << index;
+        auto bundle = New<NSBundle>(String(root));
+        ASSERT_NE(bundle->InfoDictionary(), nullptr) << index;
+        EXPECT_EQ(bundle->InfoDictionary()->Count(), 0) << index;
+        EXPECT_EQ(bundle->BundleIdentifier(), "") << index;
+    }
+}
+
 TEST(NSBundle, TheFlatLayoutKeepsWorking) {
     std::string root = testfiles::home() + "/Flat.bundle";
     testfiles::write(root + "/Resources/flat.txt", "flat");

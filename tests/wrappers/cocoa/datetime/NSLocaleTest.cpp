@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/framework/NSStringBridge.h"
 #include "tests/harness/WrapperOwnership.h"
@@ -45,6 +46,16 @@ TEST(NSLocale, ConvertsIdentifiers) {
     EXPECT_EQ(NSLocale::CharacterDirection("ar"), NSLocale::NSLocaleLanguageDirectionRightToLeft);
     EXPECT_EQ(NSLocale::CharacterDirection("en"), NSLocale::NSLocaleLanguageDirectionLeftToRight);
     EXPECT_EQ(NSLocale::LineDirection("en"), NSLocale::NSLocaleLanguageDirectionTopToBottom);
+}
+
+// Identifiers longer than ICU's usual buffer keep their canonical form, and one that ICU cannot read answers
+// as it is: either stays readable after the caller has let its own string go.
+TEST(NSLocale, CanonicalIdentifiersOfAnyLengthAndForm) {
+    struct Case { std::string in, out; };
+    const std::string many(160, 'a');
+    for (const Case& c : {Case{many, many}, Case{std::string(157, 'a'), std::string(157, 'a')},
+                          Case{many + "-us", many + "_US"}, Case{"a@=b", "a@=b"}, Case{"en-us", "en_US"}})
+        EXPECT_EQ(NSLocale::CanonicalLocaleIdentifier(String(c.in.c_str())), String(c.out.c_str())) << c.in.size();
 }
 
 TEST(NSLocale, AnswersItsKeysAndThePlatformLists) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/services/NSNetService.h"
@@ -192,6 +195,39 @@ TEST_F(NSNetServiceTest, TXTRecordsRoundTripAndBadDataHasNoDictionary) {
     EXPECT_EQ(service->ServiceTXTDictionary()->Count(), 0u);
     EXPECT_EQ(NSNetService::DictionaryFromTXTRecordData(nullptr), nullptr);
     EXPECT_EQ(NSNetService::DataFromTXTRecordDictionary(nullptr), nullptr);
+}
+
+// A TXT record reads as the platform reads it: key=value strings (a key alone has empty data), the first
+// of equal keys counting, bytes kept as they are; a key that is no UTF-8, a length that runs past the end
+// and a record of empty strings have no dictionary. Nothing read is kept (the leak checker watches).
+TEST_F(NSNetServiceTest, TXTRecordsReadAsKeysAndData) {
+    auto entries = [](const std::string& record) -> std::string {
+        auto dictionary = NSNetService::DictionaryFromTXTRecordData(New<Cocoa::NSData>(String(std::string_view(record))));
+        if (!dictionary) return "nil";
+        std::map<std::string, std::string> sorted;
+        auto keys = dictionary->AllKeys();
+        for (int32_t i = 0; i < keys->Count(); ++i) {
+            objc::Id key = keys->Value(i);
+            objc::Id data = dictionary->Value(key);
+            auto* bytes = static_cast<const unsigned char*>(objc::send<const void*>(data, "bytes"));
+            std::string hex;
+            for (objc::NSUInteger at = 0; at < objc::send<objc::NSUInteger>(data, "length"); ++at)
+                hex += "0123456789abcdef"[bytes[at] >> 4], hex += "0123456789abcdef"[bytes[at] & 15];
+            sorted[objc::toString(key).ToUTF8()] = hex;
+        }
+        std::string text;
+        for (const auto& [key, hex] : sorted) text += key + ":" + hex + ";";
+        return text;
+    };
+    using namespace std::string_literals;
+    struct Case { std::string record, read; };
+    for (const Case& c : {Case{"\x03" "a=b", "a:62;"}, Case{"\x01" "a", "a:;"}, Case{"\x02" "a=" "\x02" "=x", ":78;a:;"},
+                          Case{"\x03" "a=b" "\x03" "a=c" "\x01" "a", "a:62;"}, Case{"\x04" "a=b=", "a:623d;"},
+                          Case{"\x03" "A=b" "\x00" "\x03" "a=c"s, "A:62;a:63;"}, Case{"\x05" "k=\xff\x00z"s, "k:ff007a;"},
+                          Case{"\x04" "a\x00=b"s, "a:62;"}, Case{"\x04" "\xc3\xa9=b", "\xc3\xa9:62;"},
+                          Case{"\x03" "\xff=b", "nil"}, Case{"\x03" "a=b" "\x02" "\xff" "b", "nil"}, Case{"\x00"s, "nil"},
+                          Case{"\x03" "a=b" "\x09" "ab", "nil"}})
+        EXPECT_EQ(entries(c.record), c.read) << c.read;
 }
 
 TEST_F(NSNetServiceTest, WithoutADaemonFailuresAreToldAndTheProcessLives) {

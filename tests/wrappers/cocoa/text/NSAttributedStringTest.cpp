@@ -225,6 +225,13 @@ TEST_F(NSAttributedStringTest, HTMLReadsAndWritesStyledText) {
     EXPECT_EQ(NSAttributedString::CreateFromDocFormat(html, none), nullptr);
 }
 
+// HTML whose links are no UTF-8 reads as nothing, and keeps nothing of the parsed document.
+TEST_F(NSAttributedStringTest, HTMLThatIsNoUTF8ReadsAsNothing) {
+    for (const char* html : {"<a href=\"\xed\xa0\x80\">x</a>", "<p>a <b><a href=\"ok\">b</a><a href=\"\xed\xa0\x80\">c</a></b></p>"})
+        EXPECT_EQ(NSAttributedString::CreateFromHTML(Cocoa::NSData::CreateWithString(html), Ref<Cocoa::NSURL>()), nullptr)
+            << html;
+}
+
 TEST_F(NSAttributedStringTest, DocumentsReadIntoTheWrapperAndByType) {
     auto rtf = NSAttributedString("plain").RTF({0, 5}, nullptr);
     Ref<NSDictionary> attributes;

@@ -1,0 +1,172 @@
+// Writes the fuzzers' seed corpora into the folder given, one folder per target: the Info.plists and
+// property lists the tests write (each in XML and in the binary form the layer's own writer makes of it),
+// the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers and
+// texts the tests and callers use, laid out as each target reads its input.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/objc/AutoreleasePool.h"
+
+using CoreFoundation::Owned;
+using namespace std::string_literals;
+
+namespace {
+
+const char* const kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char* const kDoctype =
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+struct PropertyList {
+    const char* name;
+    std::string xml;
+};
+
+const PropertyList kLists[] = {
+    {"plugin-info", std::string(kHead) + kDoctype +
+                        "<plist version=\"1.0\">\n<dict>\n\t<key>CFBundleShortVersionString</key>\n\t<string>2.3.1</string>\n"
+                        "\t<key>CFBundleName</key>\n\t<string>Alpha</string>\n</dict>\n</plist>\n"},
+    {"road-info", std::string(kHead) +
+                      "<plist version=\"1.0\">\n<dict>\n<key>CFBundleShortVersionString</key><string>12.4.1</string>\n"
+                      "<key>CFBundleName</key><string>Délai</string>\n</dict>\n</plist>\n"},
+    {"bundle-info", std::string(kHead) +
+                        "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.example.x</string>"
+                        "<key>CFBundleShortVersionString</key><string>12.4</string>"
+                        "<key>CFBundleExecutable</key><string>Fixture</string>"
+                        "<key>CFBundleDevelopmentRegion</key><string>en</string></dict></plist>\n"},
+    {"every-kind", std::string(kHead) +
+                       "<plist version=\"1.0\"><dict>"
+                       "<key>nested</key><array><array><integer>-7</integer><real>2.5</real></array>"
+                       "<dict><key>yes</key><true/><key>no</key><false/></dict></array>"
+                       "<key>date</key><date>2021-03-04T05:06:07Z</date>"
+                       "<key>data</key><data>AAEC/w==</data>"
+                       "<key>text</key><string>Grüße 日本 ✓</string>"
+                       "<key>big</key><integer>9000000000</integer>"
+                       "</dict></plist>"},
+};
+
+// Indexes into the targets' table of encodings (fuzz::EncodingAt).
+constexpr char kUTF8 = 0, kMacRoman = 1, kLatin1 = 2, kASCII = 4, kUTF16 = 5, kUTF16LE = 7, kNonLossyASCII = 9;
+// The end of a string that the targets read with a length of its own.
+const std::string kEnd = "\\;";
+
+struct Seed {
+    const char* target;
+    std::string bytes;
+};
+
+std::string utf16le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += c, out += '\0';
+    return out;
+}
+
+// URL: the base, the string, then whether a file URL names a folder and the encoding of both texts.
+std::string url(const std::string& base, const std::string& text, char encoding = kUTF8, bool folder = false) {
+    return base + kEnd + text + char(folder) + encoding;
+}
+
+const Seed kSeeds[] = {
+    {"url", url("http://host.invalid/base/", "sub/page.html?q=1&r=%20#frag")},
+    {"url", url("", "file:///tmp/a%20b/c.txt")},
+    {"url", url("http://user:pw@host.invalid:8080/p/q/", "../up;params?x=1#y")},
+    {"url", url("file:///home/me/", "Documents/", kUTF8, true)},
+    {"url", url("", "/Volumes/Disk/file name.txt")},
+    {"url", url("https://[::1]:443/", "//other.invalid/x")},
+    {"url", url("", "mailto:someone@example.invalid")},
+    {"url", url("http://host.invalid/", "caf\x8e", kMacRoman)},
+    {"url", url("", "data:text/plain,hi")},
+    {"url", url(utf16le("http://host.invalid/"), utf16le("a/b"), kUTF16LE)},
+    // HTML: the document, then the base URL's index (none, http, file, no scheme).
+    {"html", "<title>T</title><b>Hi</b> there\x00"s},
+    {"html", "<p>one</p><p>two<br>three</p>\x01"},
+    {"html", "<i>a</i>  <u>b</u>\n<script>x()</script>&amp;\x01"},
+    {"html", "<a href=\"sub/page.html\">link</a> <a href=\"../x\">up</a>\x01"},
+    {"html", "<!DOCTYPE x SYSTEM \"/etc/hostname\"><p>&ext; <img src=\"http://host.invalid/i.png\"></p>\x02"},
+    {"html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>x</title></head><body><h1>H</h1><ul><li>one</li>"
+             "<li>two</li></ul><blockquote><em>e</em> <strong>s</strong></blockquote><div>caf\xc3\xa9 \xe2\x80\x94 &lt;&amp;&gt;"
+             "</div></body></html>\x00"s},
+    {"html", "<a href=\"#top\">t</a><a href=\"mailto:x@host.invalid\">m</a>\x03"},
+    // TXT records: length-prefixed key=value strings.
+    {"txt", "\x03" "a=b" "\x01" "c"},
+    {"txt", "\x00"s},
+    {"txt", "\x09" "txtvers=1" "\x0b" "path=/a/b/c" "\x02" "=x" "\x04" "flag"},
+    {"txt", "\x05" "k=\xff\x00z" "\x03" "k=y"s},
+    {"txt", "\x09" "n\xc3\xa9" "=caf\xc3\xa9" "\x00"s},
+    // UUIDs: the text, then its encoding.
+    {"uuid", "68753A44-4D6F-1226-9C60-0050E4C00067"s + kUTF8},
+    {"uuid", "68753a44-4d6f-1226-9c60-0050e4c00067"s + kASCII},
+    {"uuid", "{68753A44-4D6F-1226-9C60-0050E4C00067}"s + kUTF8},
+    {"uuid", "68753A444D6F12269C600050E4C00067"s + kLatin1},
+    {"uuid", utf16le("00000000-0000-0000-0000-000000000000") + kUTF16LE},
+    // Locale identifiers.
+    {"locale", "en_US"}, {"locale", "en-us"}, {"locale", "fr_FR@calendar=buddhist"}, {"locale", "zh-Hant-TW"},
+    {"locale", "sr_Latn_RS@currency=EUR;collation=phonebook"}, {"locale", "ja_JP_TRADITIONAL"}, {"locale", "root"},
+    {"locale", "x-private"}, {"locale", "de_DE_PREEURO"},
+    // C strings: the bytes, then the size of the buffer written into, the encoding written and the one read.
+    {"cstring", "caf\xc3\xa9\x08"s + kMacRoman + kUTF8},
+    {"cstring", "plain text\x20"s + kUTF16 + kASCII},
+    {"cstring", "\xe9t\xe9\x04"s + kUTF8 + kLatin1},
+    {"cstring", "\\u00e9 and \\U0001F600\x10"s + kUTF8 + kNonLossyASCII},
+    {"cstring", utf16le("wide") + "\x0c"s + kNonLossyASCII + kUTF16LE},
+};
+
+bool write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+// The list in the binary form the layer writes; empty when it cannot be made.
+std::string binaryForm(const std::string& xml) {
+    Owned<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<CFIndex>(xml.size())));
+    Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr));
+    Owned<CFDataRef> binary(list.get() ? CFPropertyListCreateData(nullptr, list.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr)
+                                       : nullptr);
+    if (!binary.get()) return {};
+    return {reinterpret_cast<const char*>(CFDataGetBytePtr(binary.get())), static_cast<std::size_t>(CFDataGetLength(binary.get()))};
+}
+
+// Each list in both forms, as a property list and as a bundle's information (the bundle's folder name,
+// the file, then whether the bundle has the macOS layout).
+bool writeLists(const std::filesystem::path& folder) {
+    for (const PropertyList& list : kLists) {
+        std::string binary = binaryForm(list.xml);
+        if (binary.empty()) return false;
+        for (const auto& [form, bytes] : {std::pair{".plist", list.xml}, std::pair{".bplist", binary}}) {
+            std::string name = list.name + std::string(form);
+            if (!write(folder / "plist" / name, bytes) || !write(folder / "bundle" / name, std::string(list.name) + ".bundle" + kEnd + bytes + '\x01') ||
+                !write(folder / "bundle" / ("flat-" + name), "Flat" + kEnd + bytes + '\x00'))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    objc::AutoreleasePool pool;
+    std::filesystem::path folder(argv[1]);
+    if (!writeLists(folder)) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write the property-list seeds\n");
+        return 1;
+    }
+    int index = 0;
+    for (const Seed& seed : kSeeds) {
+        if (!write(folder / seed.target / ("seed-" + std::to_string(index++)), seed.bytes)) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write the seeds of %s\n", seed.target);
+            return 1;
+        }
+    }
+    return 0;
+}
