@@ -209,6 +209,18 @@ objc::Id newDockTileOf(objc::Id window) {
     return tile.get();
 }
 
+// A tile may outlive its window (a caller still holds it): the window takes itself off its tile as it
+// goes, before its kept rows, the tile among them, are dropped.
+Original originalDealloc;
+
+void deallocLeavingTile(objc::Id self, objc::Sel selector) noexcept {
+    guarded<int>("dealloc", 0, [&] {
+        objc::send(KeptState::Object(self, "dockTile"), "setOwner:", objc::Id{nullptr});
+        return 0;
+    });
+    originalDealloc.call<void>(self, selector);
+}
+
 // The window properties GNUstep lacks, or takes and forgets: each is kept in the side table under its
 // getter's name (or the row of the property it reads), and reads the real platform's default until set.
 enum class Kept { Flag, Integer, Unsigned, Size, Object };
@@ -492,6 +504,7 @@ void AddScreenMethods() {
 void AddWindowMethods() {
     objc::ClassRef window = objc::lookUpClass("NSWindow");
     KeptState::RegisterClass(window);
+    originalDealloc = replace(window, "dealloc", objc::function_cast<objc::Imp>(&deallocLeavingTile));  // runs first
     addBackingConversions(window);
     add(window, "setStyleMask:", objc::function_cast<objc::Imp>(&setStyleMask), "v24@0:8Q16");
     add(window, "contentBorderThicknessForEdge:", objc::function_cast<objc::Imp>(&contentBorderThickness), "d24@0:8Q16");

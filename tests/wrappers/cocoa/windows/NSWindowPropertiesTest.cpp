@@ -14,6 +14,7 @@
 #include "wrappers/cocoa/windows/NSScreen.h"
 #include "wrappers/cocoa/windows/NSWindow.h"
 #include "wrappers/cocoa/windows/NSWindowController.h"
+#include "wrappers/core/CocoaClasses.h"
 
 namespace {
 
@@ -325,6 +326,19 @@ TEST(NSWindowProperties, AKeptURLGoesWithItsWindow) {
         EXPECT_EQ(objc::retainCount(url->id()), before + 1) << "the window keeps the URL";
     }
     EXPECT_EQ(objc::retainCount(url->id()), before);
+}
+
+// The tile keeps its window as a bare reference: a caller who holds the tile after the window has gone
+// meets nil, not freed memory (the sanitizers see any use of it).
+TEST(NSWindowProperties, ATileThatOutlivesItsWindowHasNoOwner) {
+    framework::Ref<Cocoa::NSDockTile> tile;
+    {
+        auto window = framework::New<NSWindow>(NSRect{{0, 0}, {50, 50}}, 15u, NSWindow::NSBackingStoreBuffered, true);
+        tile = window->DockTile();
+        EXPECT_EQ(tile->Owner(), window->id());
+    }
+    EXPECT_EQ(tile->Owner(), nullptr);
+    EXPECT_EQ(Cocoa::NSObjectFromID(tile->Owner(), false, false), nullptr);
 }
 
 }  // namespace
