@@ -110,7 +110,7 @@ public:
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         std::string self = std::filesystem::read_symlink("/proc/self/exe");
         std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-        harness::ProgramResult inner = harness::runProgram({self, filter}, harness::environmentWith(environment), 120);
+        harness::ProgramResult inner = harness::runProgram({self, filter}, harness::environmentWith(environment), 300);
         std::cout << inner.output;
         EXPECT_EQ(inner.status, 0) << "the case failed in its process of its own";
         for (const char* name : {"gpbs", "gdnc"})

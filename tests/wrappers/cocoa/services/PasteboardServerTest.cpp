@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/framework/ObjCException.h"
 #include "platform/framework/NSStringBridge.h"
@@ -44,11 +45,16 @@ TEST(PasteboardAcrossPrograms, CopiesGoOnAfterAnotherProgramPastesThem) {
     if (!helpers.Enter()) return;
     auto board = Cocoa::NSPasteboard::GeneralPasteboard();
     ASSERT_NE(board, nullptr);
+    std::vector<pid_t> servers;
     for (int round = 1; round <= 10; ++round) {
         std::string text = "copy " + std::to_string(round);
         copyText(*board, text);
         EXPECT_EQ(pastedElsewhere(), text);
+        if (round == 1) servers = OwnHelperServers::Servers("gpbs");
     }
+    // One server served every round: none ended when the other program went.
+    EXPECT_EQ(servers.size(), 1u);
+    EXPECT_EQ(OwnHelperServers::Servers("gpbs"), servers);
 }
 
 TEST(PasteboardAcrossPrograms, AServerThatWentAwayIsStartedAgainAndTheWorkDoneAgain) {
