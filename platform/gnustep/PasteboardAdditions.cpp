@@ -3,6 +3,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/PasteboardServer.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -34,9 +35,11 @@ void declare(Id self, Id type) {
     objc::send<int>(self, none ? "declareTypes:owner:" : "addTypes:owner:", oneElementArray(type), Id{});
 }
 
+// The work of every method here that goes to the server runs through OverServer, which hands a failure
+// on to the caller.
 template <Original* Setter>
-objc::BOOL setForType(Id self, Sel selector, Id value, Id type) noexcept {
-    return guarded<objc::BOOL>("pasteboard setter", 0, [&] {
+objc::BOOL setForType(Id self, Sel selector, Id value, Id type) {
+    return OverServer<objc::BOOL>(self, [&] {
         declare(self, type);
         return Setter->call<objc::BOOL>(self, selector, value, type);
     });
@@ -75,31 +78,35 @@ bool writeItem(Id self, Id item) {
                                                            : "setPropertyList:forType:";
         written = objc::send<objc::BOOL>(self, setter, value, type) && written;
     }
-    objc::send(keptItems(self), "addObject:", item);
     return written;
 }
 
-// Strings become items of the string type; URLs write themselves; items keep their order.
-objc::BOOL writeObjects(Id self, Sel, Id objects) noexcept {
-    return guarded<objc::BOOL>("writeObjects:", 0, [&]() -> objc::BOOL {
+// Strings become items of the string type; URLs write themselves; items keep their order. The items
+// are kept once all are written, so that writing them again after a lost connection keeps each once.
+objc::BOOL writeObjects(Id self, Sel, Id objects) {
+    return OverServer<objc::BOOL>(self, [&]() -> objc::BOOL {
         if (!objects) return 0;
         bool written = true;
+        Id items = objc::send<Id>(objc::lookUpClass("NSMutableArray"), "array");
         auto count = objc::send<objc::NSUInteger>(objects, "count");
         for (objc::NSUInteger index = 0; index < count; ++index) {
             Id object = objc::send<Id>(objects, "objectAtIndex:", index);
             if (isKindOf(object, "NSPasteboardItem")) {
                 written = writeItem(self, object) && written;
+                objc::send(items, "addObject:", object);
             } else if (isKindOf(object, "NSString")) {
                 objc::Owned item(objc::send<Id>(objc::lookUpClass("NSPasteboardItem"), "new"));
                 objc::Owned type(stringType());
                 objc::send<objc::BOOL>(item.get(), "setString:forType:", object, type.get());
                 written = writeItem(self, item.get()) && written;
+                objc::send(items, "addObject:", item.get());
             } else if (isKindOf(object, "NSURL")) {
                 objc::send(object, "writeToPasteboard:", self);
             } else {
                 written = false;
             }
         }
+        objc::send(keptItems(self), "addObjectsFromArray:", items);
         return written ? 1 : 0;
     });
 }
@@ -115,8 +122,8 @@ objc::NSUInteger indexOfPasteboardItem(Id self, Sel, Id item) noexcept {
     });
 }
 
-objc::BOOL canReadItem(Id self, Sel, Id types) noexcept {
-    return guarded<objc::BOOL>("canReadItemWithDataConformingToTypes:", 0, [&]() -> objc::BOOL {
+objc::BOOL canReadItem(Id self, Sel, Id types) {
+    return OverServer<objc::BOOL>(self, [&]() -> objc::BOOL {
         return types && objc::send<Id>(self, "availableTypeFromArray:", types) ? 1 : 0;
     });
 }
@@ -130,8 +137,8 @@ Id readAs(Id self, objc::ClassRef cls) {
     return nullptr;
 }
 
-Id readObjects(Id self, Sel, Id classes, Id) noexcept {
-    return guarded<Id>("readObjectsForClasses:options:", nullptr, [&]() -> Id {
+Id readObjects(Id self, Sel, Id classes, Id) {
+    return OverServer<Id>(self, [&]() -> Id {
         Id found = objc::send<Id>(objc::lookUpClass("NSMutableArray"), "array");
         auto count = classes ? objc::send<objc::NSUInteger>(classes, "count") : 0;
         for (objc::NSUInteger index = 0; index < count; ++index) {
@@ -143,14 +150,14 @@ Id readObjects(Id self, Sel, Id classes, Id) noexcept {
     });
 }
 
-objc::BOOL canReadObject(Id self, Sel selector, Id classes, Id options) noexcept {
+objc::BOOL canReadObject(Id self, Sel selector, Id classes, Id options) {
     Id read = readObjects(self, selector, classes, options);
     return read && objc::send<objc::NSUInteger>(read, "count") > 0 ? 1 : 0;
 }
 
 // Clearing declares no types and forgets the items: the previous contents go with their types.
-objc::NSInteger clearContents(Id self, Sel) noexcept {
-    return guarded<objc::NSInteger>("clearContents", 0, [&] {
+objc::NSInteger clearContents(Id self, Sel) {
+    return OverServer<objc::NSInteger>(self, [&] {
         objc::send(keptItems(self), "removeAllObjects");
         Id none = objc::send<Id>(objc::lookUpClass("NSArray"), "array");
         return static_cast<objc::NSInteger>(objc::send<int>(self, "declareTypes:owner:", none, Id{}));
@@ -158,8 +165,8 @@ objc::NSInteger clearContents(Id self, Sel) noexcept {
 }
 
 // GNUstep answers a proxy that fills one slot when asked for several: answer a plain local array.
-Id types(Id self, Sel selector) noexcept {
-    return guarded<Id>("types", nullptr, [&]() -> Id {
+Id types(Id self, Sel selector) {
+    return OverServer<Id>(self, [&]() -> Id {
         Id remote = originalTypes.call<Id>(self, selector);
         if (!remote) return nullptr;
         Id local = objc::send<Id>(objc::lookUpClass("NSMutableArray"), "array");
@@ -180,6 +187,7 @@ void AddPasteboardMethods() {
 
     objc::ClassRef cls = objc::lookUpClass("NSPasteboard");
     if (!cls) return;
+    AddPasteboardServerMethods();
     originalTypes = replace(cls, "types", objc::function_cast<objc::Imp>(&types));
     originalSetData = replace(cls, "setData:forType:", objc::function_cast<objc::Imp>(&setForType<&originalSetData>));
     originalSetString =

@@ -3,6 +3,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
 #include "platform/gnustep/NativeGeometry.h"
+#include "platform/gnustep/PasteboardServer.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -131,21 +132,21 @@ objc::BOOL isInFullScreenMode(objc::Id self, objc::Sel) noexcept {
     });
 }
 
-// GNUstep's own writers leave the pasteboard empty: the view's data goes there under its type.
+// GNUstep's own writers leave the pasteboard empty: the view's data goes there under its type. A
+// failure to reach the pasteboard's server reaches the caller.
 void writeData(objc::Id self, const char* dataSelector, Rect rect, objc::Id pasteboard, objc::Id type) {
-    guarded<int>(dataSelector, 0, [&] {
-        if (!pasteboard) return 0;
+    if (!pasteboard) return;
+    OverServer<void>(pasteboard, [&] {
         objc::Id data = objc::send<objc::Id>(self, dataSelector, rect);
         objc::Id types = objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObject:", type);
-        objc::send<objc::NSInteger>(pasteboard, "declareTypes:owner:", types, objc::Id{nullptr});
+        objc::send<int>(pasteboard, "declareTypes:owner:", types, objc::Id{nullptr});
         objc::send<objc::BOOL>(pasteboard, "setData:forType:", data, type);
-        return 0;
     });
 }
-void writePDF(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) noexcept {
+void writePDF(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) {
     writeData(self, "dataWithPDFInsideRect:", rect, pasteboard, NSPDFPboardType);
 }
-void writeEPS(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) noexcept {
+void writeEPS(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) {
     writeData(self, "dataWithEPSInsideRect:", rect, pasteboard, NSPostScriptPboardType);
 }
 
