@@ -3,6 +3,7 @@
 #include "platform/corefoundation/CFBase.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
 namespace corefoundation {
@@ -28,12 +29,13 @@ inline NSRange toNSRange(CFRange range) {
 // The layer's callers need no autorelease pool (a C program has none), yet Foundation autoreleases inside
 // its initialisers and copies: every object the layer makes is made inside a pool of the layer's own.
 
-// A new instance of a Foundation class: alloc, then the initialiser with its arguments. Owned by the caller.
+// A new instance of a Foundation class: alloc, then the initialiser with its arguments. Owned by the caller;
+// an initialiser that raises leaves nothing behind.
 template <typename... Args>
 objc::Id create(const char* className, const char* initialiser, Args... args) {
     objc::AutoreleasePool pool;
     objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass(className), "alloc");
-    return objc::send<objc::Id>(allocated, initialiser, args...);
+    return objc::initialise(allocated, initialiser, args...);
 }
 
 // A new object from a method that answers one owned by the caller ("copy", "mutableCopy").

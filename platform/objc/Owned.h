@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/objc/Runtime.h"
+#include "platform/objc/Send.h"
 
 namespace objc {
 
@@ -27,5 +28,22 @@ private:
 // Adds one reference to an object the caller only borrowed, so that it can be held as Owned.
 Owned retained(Id borrowed);
 NSUInteger retainCount(Id object);
+
+// Sends an initialiser to a freshly allocated object and answers what it answers, owned by the caller.
+// An initialiser that raises gives the allocation back before the exception goes on. Most of GNUstep's
+// keep their reference when they raise (NSUUID's, NSURL's), some release it first (NSDictionary's) and
+// shared placeholders count no references at all: the retain count tells which, while a reference of
+// our own keeps the object readable.
+template <typename... Args>
+Id initialise(Id allocated, const char* initialiser, Args... args) {
+    Owned kept = retained(allocated);
+    NSUInteger held = retainCount(allocated);
+    try {
+        return send<Id>(allocated, initialiser, args...);
+    } catch (...) {
+        if (retainCount(allocated) == held) send(allocated, "release");
+        throw;
+    }
+}
 
 }  // namespace objc

@@ -46,13 +46,10 @@ public:
     static objc::Id Allocate(const framework::String& className);  // owned by the caller
     static objc::Id Initialize(objc::Id object);                   // owned by the caller
     // Sends an initialiser to a freshly allocated object and answers the result, owned by the caller.
-    // An initialiser that raises leaves the allocation behind: it is released before the exception goes on.
+    // An initialiser that raises gives the allocation back before the exception goes on.
     template <typename... Args>
     static objc::Id InitializeWith(objc::Id allocated, const char* selector, Args... args) {
-        objc::Owned pending(allocated);
-        objc::Id initialised = objc::send<objc::Id>(pending.get(), selector, args...);
-        pending.take();
-        return initialised;
+        return objc::initialise(allocated, selector, args...);
     }
 
     framework::String ClassName() const override { return "Cocoa.NSObject"; }

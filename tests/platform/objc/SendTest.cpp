@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeException.h"
 #include "platform/objc/NativeStrings.h"
@@ -77,6 +79,36 @@ TEST(Owned, ReleasesOnEveryExitPath) {
     target = std::move(moved);
     EXPECT_EQ(moved.get(), nullptr);
     EXPECT_EQ(objc::retainCount(object.get()), before + 1);
+}
+
+// Run under the leak checker and the address checker: an allocation the initialiser kept would leak, one it
+// had released already would be released twice.
+TEST(Owned, AnInitialiserThatRaisesLeavesNoAllocationBehind) {
+    objc::Owned accented = objc::newNSString(u"\u00e9"), key = objc::newNSString(u"key");
+    objc::Id nothing[] = {nullptr}, keys[] = {key.get()};
+    struct Case {
+        const char* className;
+        std::function<objc::Id(objc::Id)> initialise;
+    };
+    const Case cases[] = {
+        // keeps its reference as it raises
+        {"NSUUID", [&](objc::Id a) { return objc::initialise(a, "initWithUUIDString:", accented.get()); }},
+        // releases its object before it raises
+        {"NSDictionary",
+         [&](objc::Id a) {
+             return objc::initialise(a, "initWithObjects:forKeys:count:", nothing, keys, objc::NSUInteger{1});
+         }},
+        // a shared placeholder, which counts no references
+        {"NSArray",
+         [&](objc::Id a) { return objc::initialise(a, "initWithObjects:count:", nothing, objc::NSUInteger{1}); }},
+    };
+    for (const Case& c : cases) {
+        objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass(c.className), "alloc");
+        EXPECT_THROW(c.initialise(allocated), objc::NativeException) << c.className;
+    }
+    objc::Id made = objc::initialise(objc::send<objc::Id>(objc::lookUpClass("NSObject"), "alloc"), "init");
+    EXPECT_EQ(objc::retainCount(made), 1u);
+    objc::Owned given(made);
 }
 
 TEST(NativeStrings, TextCrossesBothWaysAsUTF16) {
