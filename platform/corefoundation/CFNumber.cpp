@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/Numbers.h"
 #include "platform/objc/AutoreleasePool.h"
 
 using namespace corefoundation;
@@ -29,20 +30,15 @@ char storedType(CFNumberRef number) {
 
 bool isFloat(char type) { return type == 'f' || type == 'd'; }
 
+// A real beyond the type's range stores the nearer end and reports the loss; NaN stores 0.
 template <typename T>
 Boolean storeInteger(CFNumberRef number, void* value) {
     T stored;
     bool exact;
     if (isFloat(storedType(number))) {
         double real = objc::send<double>(toId(number), "doubleValue");
-        exact = std::trunc(real) == real && real >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                real <= static_cast<double>(std::numeric_limits<T>::max());
-        stored = exact ? static_cast<T>(real)
-                 : std::isnan(real) ? T{0}
-                 : real < 0 ? (real < static_cast<double>(std::numeric_limits<T>::min()) ? std::numeric_limits<T>::min()
-                                                                                        : static_cast<T>(real))
-                            : (real > static_cast<double>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
-                                                                                        : static_cast<T>(real));
+        exact = std::trunc(real) == real && framework::FitsInteger<T>(real);
+        stored = framework::SaturatedInteger<T>(real);
     } else {
         long long whole = objc::send<long long>(toId(number), "longLongValue");
         exact = whole >= std::numeric_limits<T>::min() && whole <= std::numeric_limits<T>::max();
@@ -59,7 +55,10 @@ Boolean storeReal(CFNumberRef number, void* value) {
                              : static_cast<double>(objc::send<long long>(toId(number), "longLongValue"));
     T stored = static_cast<T>(exactValue);
     bool exact = std::isnan(exactValue) || static_cast<double>(stored) == exactValue;
-    if (!real) exact = exact && static_cast<long long>(stored) == objc::send<long long>(toId(number), "longLongValue");
+    // An integer near the 64-bit ends rounds to a real that no 64-bit integer holds: a loss as well.
+    if (!real)
+        exact = exact && framework::FitsInteger<long long>(stored) &&
+                static_cast<long long>(stored) == objc::send<long long>(toId(number), "longLongValue");
     std::memcpy(value, &stored, sizeof stored);
     return exact;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/framework/Numbers.h"
+
 namespace framework {
 
 namespace {
@@ -36,7 +38,7 @@ void Date::SetTotalSeconds(double seconds) {
 }
 
 Date::Parts Date::parts() const {
-    std::time_t shown = static_cast<std::time_t>(std::floor(secondsFrom1970_ + gmtOffsetHours_ * 3600.0));
+    std::time_t shown = SaturatedInteger<std::time_t>(std::floor(secondsFrom1970_ + gmtOffsetHours_ * 3600.0));
     std::tm t{};
     gmtime_r(&shown, &t);
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};

@@ -9,6 +9,7 @@
 #include "platform/framework/Date.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/MemoryBlock.h"
+#include "platform/framework/Numbers.h"
 
 namespace framework {
 
@@ -52,6 +53,18 @@ bool Variant::IsNumeric() const {
 
 bool Variant::IsArray() const { return std::holds_alternative<std::shared_ptr<Array>>(value_); }
 
+bool Variant::holdsReal() const {
+    return std::holds_alternative<String>(value_) || std::holds_alternative<float>(value_) ||
+           std::holds_alternative<double>(value_);
+}
+
+// A real that is no finite number gives 0; beyond the integer type's range it saturates at the nearer end.
+template <typename T>
+T Variant::realAsInteger() const {
+    double d = DoubleValue();
+    return std::isfinite(d) ? SaturatedInteger<T>(d) : 0;
+}
+
 int64_t Variant::Int64Value() const {
     if (auto v = std::get_if<int32_t>(&value_)) return *v;
     if (auto v = std::get_if<int64_t>(&value_)) return *v;
@@ -59,15 +72,12 @@ int64_t Variant::Int64Value() const {
     if (auto v = std::get_if<Color>(&value_)) return v->Packed();
     if (auto v = std::get_if<Pointer>(&value_)) return static_cast<int64_t>(reinterpret_cast<intptr_t>(v->value));
     if (IsNull()) return 0;
-    if (std::holds_alternative<String>(value_) || std::holds_alternative<float>(value_) ||
-        std::holds_alternative<double>(value_)) {
-        double d = DoubleValue();
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
-    }
+    if (holdsReal()) return realAsInteger<int64_t>();
     throw TypeMismatchException("The value cannot be read as a number");
 }
 
-int32_t Variant::Int32Value() const { return static_cast<int32_t>(Int64Value()); }
+// A real narrowed through Int64 would wrap around: it saturates at Int32's own ends instead.
+int32_t Variant::Int32Value() const { return holdsReal() ? realAsInteger<int32_t>() : static_cast<int32_t>(Int64Value()); }
 
 double Variant::DoubleValue() const {
     if (auto v = std::get_if<float>(&value_)) return *v;

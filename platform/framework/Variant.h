@@ -61,6 +61,8 @@ public:
     bool IsNumeric() const;
     bool IsArray() const;
 
+    // A real, or text read as one, beyond the type's range saturates at the nearer end; one that is no finite
+    // number gives 0.
     int32_t Int32Value() const;
     int64_t Int64Value() const;
     double DoubleValue() const;
@@ -93,6 +95,11 @@ public:
     friend bool operator==(const Variant& a, const Variant& b) { return a.Equals(b); }
 
 private:
+    // Text, Single or Double: read as a real number where an integer is asked for.
+    bool holdsReal() const;
+    template <typename T>
+    T realAsInteger() const;
+
     struct Array;
     struct Pointer {
         void* value;

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
@@ -152,6 +154,44 @@ TEST(CFLayer, NumbersKeepLargeValuesAndReportLoss) {
     CFNumberGetValue(kCFNumberNaN, kCFNumberDoubleType, &nan);
     EXPECT_TRUE(std::isnan(nan));
     EXPECT_EQ(CFNumberCompare(kCFNumberPositiveInfinity, real.get(), nullptr), kCFCompareGreaterThan);
+}
+
+// The number read as the integer type: whether exactly, and the value stored.
+template <typename T>
+std::pair<bool, long long> readAs(CFNumberRef number, CFNumberType type) {
+    T value{};
+    bool exact = CFNumberGetValue(number, type, &value);
+    return {exact, value};
+}
+
+// A real stores the nearest integer the type holds and reports any loss; 2^63 is one past the 64-bit range.
+TEST(CFLayer, RealsBeyondAnIntegerTypeReportLossAndSaturate) {
+    struct Case {
+        double real;
+        CFNumberType type;
+        std::pair<bool, long long> (*read)(CFNumberRef, CFNumberType);
+        std::pair<bool, long long> answer;
+    };
+    const double kTwoTo63 = 9223372036854775808.0;
+    const auto wide = &readAs<long long>;
+    for (const Case& c : {Case{kTwoTo63, kCFNumberSInt64Type, wide, {false, INT64_MAX}},
+                          Case{-kTwoTo63, kCFNumberSInt64Type, wide, {true, INT64_MIN}},
+                          Case{kTwoTo63 - 1024, kCFNumberSInt64Type, wide, {true, INT64_MAX - 1023}},
+                          Case{1e300, kCFNumberLongType, wide, {false, INT64_MAX}},
+                          Case{-1e300, kCFNumberCFIndexType, wide, {false, INT64_MIN}},
+                          Case{std::nan(""), kCFNumberSInt64Type, wide, {false, 0}},
+                          Case{2147483648.0, kCFNumberSInt32Type, &readAs<int>, {false, INT32_MAX}},
+                          Case{-2147483648.5, kCFNumberSInt32Type, &readAs<int>, {false, INT32_MIN}},
+                          Case{128.0, kCFNumberSInt8Type, &readAs<signed char>, {false, 127}},
+                          Case{-128.0, kCFNumberSInt8Type, &readAs<signed char>, {true, -128}}}) {
+        Owned<CFNumberRef> number{CFNumberCreate(nullptr, kCFNumberFloat64Type, &c.real)};
+        EXPECT_EQ(c.read(number.get(), c.type), c.answer) << c.real;
+    }
+    long long most = INT64_MAX;  // as a real it rounds to 2^63, which no 64-bit integer holds
+    Owned<CFNumberRef> integer{CFNumberCreate(nullptr, kCFNumberSInt64Type, &most)};
+    double real = 0;
+    EXPECT_FALSE(CFNumberGetValue(integer.get(), kCFNumberFloat64Type, &real));
+    EXPECT_EQ(real, kTwoTo63);
 }
 
 TEST(CFLayer, DataRangesAreChecked) {

@@ -118,6 +118,23 @@ TEST(Variant, ReadsTextAsANumberWithItsExponent) {
         EXPECT_EQ(Variant(c.text).DoubleValue(), c.number) << c.text;
 }
 
+TEST(Variant, RealsBeyondAnIntegerSaturate) {
+    constexpr int64_t kMost64 = INT64_MAX, kLeast64 = INT64_MIN;
+    struct Case {
+        Variant value;
+        int64_t int64;
+        int32_t int32;
+    };
+    for (const Case& c : {Case{"1e19", kMost64, INT32_MAX}, Case{"18446744073709551616", kMost64, INT32_MAX},
+                          Case{9223372036854775808.0, kMost64, INT32_MAX}, Case{"-1e19", kLeast64, INT32_MIN},
+                          Case{-9223372036854775808.0, kLeast64, INT32_MIN}, Case{3e9, 3000000000, INT32_MAX},
+                          Case{-3e9, -3000000000, INT32_MIN}, Case{"inf", 0, 0}, Case{"nan", 0, 0},
+                          Case{"-12.9", -12, -12}, Case{int64_t{3000000000}, 3000000000, -1294967296}}) {
+        EXPECT_EQ(c.value.Int64Value(), c.int64) << c.value.DebugText().ToUTF8();
+        EXPECT_EQ(c.value.Int32Value(), c.int32) << c.value.DebugText().ToUTF8();
+    }
+}
+
 TEST(Dictionary, KeepsEntryOrderAndMatchesStringKeysWithoutCase) {
     Dictionary d;
     d.SetValue("Name", 1);

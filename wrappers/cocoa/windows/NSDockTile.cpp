@@ -1,8 +1,5 @@
 #include "wrappers/cocoa/windows/NSDockTile.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Variant.h"
 #include "platform/objc/Send.h"
@@ -26,13 +23,8 @@ void NSDockTile::BadgeLabel(const framework::String& label) {
 }
 
 int32_t NSDockTile::BadgeValue() const {
-    // A label such as "1e30" reads as a number no Int32 holds: it saturates rather than overflowing.
-    double number = framework::Variant(BadgeLabel()).DoubleValue();
-    if (!std::isfinite(number)) return 0;
-    constexpr double kLowest = std::numeric_limits<int32_t>::min(), kHighest = std::numeric_limits<int32_t>::max();
-    if (number <= kLowest) return std::numeric_limits<int32_t>::min();
-    if (number >= kHighest) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(number);
+    // A label such as "1e30" reads as a number no Int32 holds: the framework's conversion saturates.
+    return framework::Variant(BadgeLabel()).Int32Value();
 }
 
 void NSDockTile::BadgeValue(int32_t value) { BadgeLabel(framework::Variant(value).StringValue()); }
