@@ -15,9 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gnustep/URLAdditions.h"
+
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/Replacement.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -359,10 +363,47 @@ objc::BOOL setResourceValues(objc::Id self, objc::Sel, objc::Id values, objc::Id
     return 0;
 }
 
+Original originalInitWithString;
+
+// Whether the text begins with a scheme: a letter, then letters, digits, "+", "-" or ".", up to a colon.
+bool startsWithScheme(const std::string& text) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (text.empty() || !letter(text[0])) return false;
+    for (char c : text.substr(1)) {
+        if (c == ':') return true;
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    }
+    return false;
+}
+
+// -[NSURL initWithString:relativeToURL:], through which every URL made of a string and a base passes.
+// GNUstep compares the string's scheme with the base's and reads a NULL one when the base has none, which
+// ends the process. A string with a scheme needs no base (GNUstep itself drops a base of another scheme),
+// so it is read alone there. GNUstep's own exceptions pass on as before.
+objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id string, objc::Id base) {
+    bool alone = guarded("-[NSURL initWithString:relativeToURL:]", false, [&] {
+        return base && !objc::send<objc::Id>(base, "scheme") && startsWithScheme(objc::toString(string).ToUTF8());
+    });
+    return originalInitWithString.call<objc::Id>(self, selector, string, alone ? nullptr : base);
+}
+
 }  // namespace
+
+bool HasPathToDerive(objc::Id url) {
+    objc::AutoreleasePool pool;
+    return !((objc::send<objc::BOOL>(url, "isFileURL") & 1) && !objc::send<objc::Id>(url, "path"));
+}
+
+bool CanDeriveComponents(objc::Id url) {
+    objc::AutoreleasePool pool;
+    objc::send<objc::Id>(url, "host");
+    return HasPathToDerive(url);
+}
 
 void AddURLMethods() {
     objc::ClassRef url = objc_getClass("NSURL");
+    originalInitWithString = replace(url, "initWithString:relativeToURL:",
+                                     objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
     class_replaceMethod(url, sel_registerName("setResourceValue:forKey:error:"),

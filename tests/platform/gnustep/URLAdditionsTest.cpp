@@ -8,8 +8,11 @@
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/HTMLText.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/SharedApplication.h"
 #include "tests/harness/TestFiles.h"
 
 namespace {
@@ -164,6 +167,49 @@ TEST(URLResourcesOfOtherSchemes, AnswerNoWithAnError) {
                                         constant("NSURLIsDirectoryKey"), &error));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(objc::send<objc::NSInteger>(error, "code"), 262);
+}
+
+std::string text(objc::Id string) { return objc::toString(string).ToUTF8(); }
+
+objc::Id urlOf(const char* string, objc::Id base) {
+    objc::Owned native = objc::toNSString(string);
+    return objc::send<objc::Id>(objc::lookUpClass("NSURL"), "URLWithString:relativeToURL:", native.get(), base);
+}
+
+// GNUstep's own reading compares the string's scheme with the base's, and crashed on a base without one.
+TEST(URLFromStringAndBase, AStringWithASchemeNeedsNoBase) {
+    objc::AutoreleasePool pool;
+    struct Case {
+        const char* string;
+        const char* base;
+        const char* absolute;
+        bool keepsTheBase;
+    };
+    for (const Case& c : {Case{"e:", "//", "e:", false}, Case{"o:", "#f", "o:", false},
+                          Case{"a.b+c-d:x", "?q", "a.b+c-d:x", false}, Case{"E:/p", "a", "E:/p", false},
+                          // no scheme: read against the base, as before
+                          Case{"1a:", "/x", "/1a:", true}, Case{"page", "http://h/dir/", "http://h/dir/page", true},
+                          // the base's own scheme: relative, as GNUstep reads it
+                          Case{"http:x", "http://h/", "http://h/x", true}}) {
+        objc::Id url = urlOf(c.string, urlOf(c.base, nullptr));
+        ASSERT_NE(url, nullptr) << c.string << " against " << c.base;
+        EXPECT_EQ(text(objc::send<objc::Id>(url, "absoluteString")), c.absolute) << c.string << " against " << c.base;
+        EXPECT_EQ(objc::send<objc::Id>(url, "baseURL") != nullptr, c.keepsTheBase) << c.string << " against " << c.base;
+    }
+}
+
+TEST(URLFromStringAndBase, TheHTMLReaderTakesALinkWithASchemeAgainstABaseWithoutOne) {
+    testing_support::SharedApplication();  // the reader's fonts come from AppKit
+    objc::AutoreleasePool pool;
+    static const char kPage[] = "<a href=\"o:\">x</a>";
+    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:",
+                                         static_cast<const void*>(kPage), objc::NSUInteger{sizeof kPage - 1});
+    objc::Owned read(gnustep::ReadHTML(data, urlOf("#f", nullptr), nullptr));
+    ASSERT_NE(read.get(), nullptr);
+    objc::Id link = objc::send<objc::Id>(read.get(), "attribute:atIndex:effectiveRange:", constant("NSLinkAttributeName"),
+                                         objc::NSUInteger{0}, static_cast<void*>(nullptr));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(text(objc::send<objc::Id>(link, "absoluteString")), "o:");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"
@@ -147,30 +148,45 @@ void NSURL::keepError(objc::Id error) {
 
 framework::Ref<NSURL> NSURL::derived(const char* selector) const { return wrap(objc::send<Id>(id(), selector)); }
 
+template <typename... Args>
+framework::Ref<NSURL> NSURL::derivedFrom(bool (*derivable)(objc::Id), const char* selector, Args... args) const {
+    if (!derivable(id())) return nullptr;
+    return wrap(objc::send<Id>(id(), selector, args...));
+}
+
 framework::Ref<NSURL> NSURL::AppendComponent(const framework::String& component) const {
     objc::Owned native = objc::toNSString(component);
-    return wrap(objc::send<Id>(id(), "URLByAppendingPathComponent:", native.get()));
+    return derivedFrom(gnustep::CanDeriveComponents, "URLByAppendingPathComponent:", native.get());
 }
 
 framework::Ref<NSURL> NSURL::AppendComponent(const framework::String& component, bool isDirectory) const {
     objc::Owned native = objc::toNSString(component);
     objc::BOOL directory = isDirectory ? 1 : 0;
-    return wrap(objc::send<Id>(id(), "URLByAppendingPathComponent:isDirectory:", native.get(), directory));
+    return derivedFrom(gnustep::CanDeriveComponents, "URLByAppendingPathComponent:isDirectory:", native.get(),
+                       directory);
 }
 
 framework::Ref<NSURL> NSURL::AppendExtension(const framework::String& extension) const {
     objc::Owned native = objc::toNSString(extension);
-    return wrap(objc::send<Id>(id(), "URLByAppendingPathExtension:", native.get()));
+    return derivedFrom(gnustep::CanDeriveComponents, "URLByAppendingPathExtension:", native.get());
 }
 
 framework::Ref<NSURL> NSURL::BaseURL() const { return derived("baseURL"); }
-framework::Ref<NSURL> NSURL::DeleteExtension() const { return derived("URLByDeletingPathExtension"); }
-framework::Ref<NSURL> NSURL::DeleteLastComponent() const { return derived("URLByDeletingLastPathComponent"); }
+framework::Ref<NSURL> NSURL::DeleteExtension() const {
+    return derivedFrom(gnustep::CanDeriveComponents, "URLByDeletingPathExtension");
+}
+framework::Ref<NSURL> NSURL::DeleteLastComponent() const {
+    return derivedFrom(gnustep::CanDeriveComponents, "URLByDeletingLastPathComponent");
+}
 framework::Ref<NSURL> NSURL::absoluteURL() const { return derived("absoluteURL"); }
 framework::Ref<NSURL> NSURL::FilePathURL() const { return derived("filePathURL"); }
 framework::Ref<NSURL> NSURL::FileReferenceURL() const { return derived("fileReferenceURL"); }
-framework::Ref<NSURL> NSURL::ResolveSymlinks() const { return derived("URLByResolvingSymlinksInPath"); }
-framework::Ref<NSURL> NSURL::StandardizedPathURL() const { return derived("URLByStandardizingPath"); }
+framework::Ref<NSURL> NSURL::ResolveSymlinks() const {
+    return derivedFrom(gnustep::HasPathToDerive, "URLByResolvingSymlinksInPath");
+}
+framework::Ref<NSURL> NSURL::StandardizedPathURL() const {
+    return derivedFrom(gnustep::HasPathToDerive, "URLByStandardizingPath");
+}
 framework::Ref<NSURL> NSURL::StandardizedURL() const { return derived("standardizedURL"); }
 
 // Components

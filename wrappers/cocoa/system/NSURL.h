@@ -132,6 +132,10 @@ private:
     static objc::ClassRef ClassRef();
     framework::String text(const char* selector) const;
     framework::Ref<NSURL> derived(const char* selector) const;
+    // A URL the platform derives through the path: nil where it has nothing to derive from, as it would raise
+    // there and leak the URL it was making.
+    template <typename... Args>
+    framework::Ref<NSURL> derivedFrom(bool (*derivable)(objc::Id), const char* selector, Args... args) const;
     void keepError(objc::Id error);
 
     framework::Ref<CoreFoundation::CFError> mLastError;

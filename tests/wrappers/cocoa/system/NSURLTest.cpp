@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/ObjCException.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
 
@@ -96,6 +97,44 @@ TEST(NSURL, DerivedURLsAreNewWrappersAndLeaveTheReceiverAlone) {
     EXPECT_EQ(allocated.absoluteString(), "http://h/dir/page.html");
     NSURL parts(String("http"), String("h"), String("/p"));
     EXPECT_EQ(parts.absoluteString(), "http://h/p");
+}
+
+// Run under the leak checker: the platform raises while it derives these, after allocating the new URL.
+TEST(NSURL, AURLWithNothingToDeriveFromGivesNilOrRaisesAndLeavesNothingBehind) {
+    auto base = NSURL::CreateWithString("x:/");
+    for (const Ref<NSURL>& pathless : {NSURL::Create("file:", base), NSURL::CreateWithString("file:"),
+                                       NSURL::CreateWithString("file://h"), NSURL::CreateWithString("file:?q")}) {
+        ASSERT_NE(pathless, nullptr);
+        std::string text = pathless->absoluteString().ToUTF8();
+        EXPECT_EQ(pathless->DeleteLastComponent(), nullptr) << text;
+        EXPECT_EQ(pathless->DeleteExtension(), nullptr) << text;
+        EXPECT_EQ(pathless->AppendComponent("c"), nullptr) << text;
+        EXPECT_EQ(pathless->AppendComponent("c", true), nullptr) << text;
+        EXPECT_EQ(pathless->AppendExtension("gz"), nullptr) << text;
+        EXPECT_EQ(pathless->ResolveSymlinks(), nullptr) << text;
+        EXPECT_EQ(pathless->StandardizedPathURL(), nullptr) << text;
+    }
+    // A host the platform cannot read: its own exception, before anything is made.
+    auto badHost = NSURL::CreateWithString("e://[::1]?&%");
+    ASSERT_NE(badHost, nullptr);
+    EXPECT_THROW(badHost->DeleteLastComponent(), framework::ObjCException);
+    EXPECT_THROW(badHost->DeleteExtension(), framework::ObjCException);
+    EXPECT_THROW(badHost->AppendComponent("c"), framework::ObjCException);
+    EXPECT_THROW(badHost->AppendComponent("c", false), framework::ObjCException);
+    EXPECT_THROW(badHost->AppendExtension("gz"), framework::ObjCException);
+    EXPECT_EQ(badHost->StandardizedPathURL()->absoluteString(), "e://[::1]?&%");
+}
+
+// A string with a scheme needs no base: against a base without one it is read alone.
+TEST(NSURL, AStringWithASchemeAgainstABaseWithoutOneIsTheAbsoluteURL) {
+    auto base = NSURL::CreateWithString("//");
+    ASSERT_NE(base, nullptr);
+    auto made = NSURL::Create("e:", base);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->absoluteString(), "e:");
+    EXPECT_EQ(made->BaseURL(), nullptr);
+    NSURL constructed(String("e:x"), base);
+    EXPECT_EQ(constructed.absoluteString(), "e:x");
 }
 
 TEST(NSURL, AnUnreachableResourceKeepsItsErrorUntilTheNextOne) {
