@@ -1,6 +1,8 @@
 #include "platform/corefoundation/CFString.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/corefoundation/CFArray.h"
@@ -33,6 +35,28 @@ objc::NSUInteger foundationEncoding(CFStringEncoding encoding) {
         case kCFStringEncodingUTF32LE: return 0x9c000100;
         default: return kNoEncoding;
     }
+}
+
+// The Foundation encoding that converts without a byte-order mark: Foundation's Unicode and UTF-32 put one
+// in front, which a C string has not, so the machine's own byte order stands in for them.
+objc::NSUInteger unmarked(objc::NSUInteger foundation) {
+    constexpr bool little = std::endian::native == std::endian::little;
+    if (foundation == foundationEncoding(kCFStringEncodingUnicode))
+        return foundationEncoding(little ? kCFStringEncodingUTF16LE : kCFStringEncodingUTF16BE);
+    if (foundation == foundationEncoding(kCFStringEncodingUTF32))
+        return foundationEncoding(little ? kCFStringEncodingUTF32LE : kCFStringEncodingUTF32BE);
+    return foundation;
+}
+
+// The text in the encoding, in a buffer Foundation sizes itself: its conversion into a caller's buffer reads
+// and writes past the end of a short one. Nothing when the encoding cannot hold the text.
+std::optional<std::string> encoded(CFStringRef string, objc::NSUInteger foundation) {
+    objc::AutoreleasePool pool;
+    objc::Id data = objc::send<objc::Id>(toId(string), "dataUsingEncoding:allowLossyConversion:", unmarked(foundation),
+                                         objc::BOOL{0});
+    if (!data) return CFStringGetLength(string) == 0 ? std::optional<std::string>("") : std::nullopt;
+    return std::string(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
+                       objc::send<objc::NSUInteger>(data, "length"));
 }
 
 // CF compares literally unless told otherwise; Foundation the other way round.
@@ -106,10 +130,13 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
     objc::NSUInteger foundation = foundationEncoding(encoding);
     if (!string || !buffer || bufferSize <= 0 || foundation == kNoEncoding) return 0;
     try {
-        return yes(objc::send<objc::BOOL>(toId(string), "getCString:maxLength:encoding:", buffer,
-                                          static_cast<objc::NSUInteger>(bufferSize), foundation));
+        std::optional<std::string> bytes = encoded(string, foundation);
+        if (!bytes || bytes->size() >= static_cast<std::size_t>(bufferSize)) return 0;
+        std::memcpy(buffer, bytes->data(), bytes->size());
+        buffer[bytes->size()] = '\0';
+        return 1;
     } catch (const framework::ObjCException&) {
-        return 0;  // Foundation raises where CF answers false: text the encoding cannot hold
+        return 0;
     }
 }
 

@@ -54,6 +54,9 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef allocator, CFIndex maxLe
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef allocator, CFIndex maxLength, CFStringRef string);
 CFIndex CFStringGetLength(CFStringRef string);
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
+// The text in the encoding, without a byte-order mark, and one closing zero byte (in every encoding, so that
+// the maximum size for the encoding plus one always holds it). False, the buffer untouched, when the
+// encoding cannot hold the text or the buffer cannot hold it with its zero.
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
 CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name);
 CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFStringCompareFlags options);
