@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 
 using namespace corefoundation;
@@ -13,53 +14,63 @@ const CFArrayCallBacks kCFTypeArrayCallBacks = {0, retainValue, releaseValue, CF
 CFTypeID CFArrayGetTypeID(void) { return kTypeArray; }
 
 CFArrayRef CFArrayCreate(CFAllocatorRef, const void** values, CFIndex count, const CFArrayCallBacks*) {
-    if (count < 0 || (!values && count > 0)) return nullptr;
-    return fromId<CFArrayRef>(
-        create("NSArray", "initWithObjects:count:", objects(values), static_cast<objc::NSUInteger>(count)));
+    return guarded(nullptr, [&]() -> CFArrayRef {
+        if (count < 0 || (!values && count > 0)) return nullptr;
+        return fromId<CFArrayRef>(
+            create("NSArray", "initWithObjects:count:", objects(values), static_cast<objc::NSUInteger>(count)));
+    });
 }
 
 CFArrayRef CFArrayCreateCopy(CFAllocatorRef, CFArrayRef array) {
-    return fromId<CFArrayRef>(made(toId(array), "copy"));
+    return guarded(nullptr, [&] { return fromId<CFArrayRef>(made(toId(array), "copy")); });
 }
 
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCallBacks*) {
-    return fromId<CFMutableArrayRef>(
-        create("NSMutableArray", "initWithCapacity:", static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0)));
+    return guarded(nullptr, [&] {
+        return fromId<CFMutableArrayRef>(
+            create("NSMutableArray", "initWithCapacity:", static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0)));
+    });
 }
 
 CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex, CFArrayRef array) {
     if (!array) return CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    return fromId<CFMutableArrayRef>(made(toId(array), "mutableCopy"));
+    return guarded(nullptr, [&] { return fromId<CFMutableArrayRef>(made(toId(array), "mutableCopy")); });
 }
 
 CFIndex CFArrayGetCount(CFArrayRef array) {
-    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(array), "count"));
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(array), "count")); });
 }
 
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
-    return objc::send<objc::Id>(toId(array), "objectAtIndex:", static_cast<objc::NSUInteger>(index));
+    return guarded(nullptr, [&]() -> const void* {
+        return objc::send<objc::Id>(toId(array), "objectAtIndex:", static_cast<objc::NSUInteger>(index));
+    });
 }
 
 void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values) {
     if (!array || !values || range.length <= 0) return;
-    objc::send(toId(array), "getObjects:range:", objects(values), toNSRange(range));
+    guarded([&] { objc::send(toId(array), "getObjects:range:", objects(values), toNSRange(range)); });
 }
 
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value) {
-    objc::send(toId(array), "addObject:", toId(value));
+    guarded([&] { objc::send(toId(array), "addObject:", toId(value)); });
 }
 
 void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value) {
     if (index == CFArrayGetCount(array))
         CFArrayAppendValue(array, value);
     else
-        objc::send(toId(array), "replaceObjectAtIndex:withObject:", static_cast<objc::NSUInteger>(index), toId(value));
+        guarded([&] {
+            objc::send(toId(array), "replaceObjectAtIndex:withObject:", static_cast<objc::NSUInteger>(index), toId(value));
+        });
 }
 
 void CFArrayRemoveValueAtIndex(CFMutableArrayRef array, CFIndex index) {
-    objc::send(toId(array), "removeObjectAtIndex:", static_cast<objc::NSUInteger>(index));
+    guarded([&] { objc::send(toId(array), "removeObjectAtIndex:", static_cast<objc::NSUInteger>(index)); });
 }
 
-void CFArrayRemoveAllValues(CFMutableArrayRef array) { objc::send(toId(array), "removeAllObjects"); }
+void CFArrayRemoveAllValues(CFMutableArrayRef array) {
+    guarded([&] { objc::send(toId(array), "removeAllObjects"); });
+}
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -75,63 +76,83 @@ const CFAllocatorRef kCFAllocatorSystemDefault = reinterpret_cast<CFAllocatorRef
 const CFNullRef kCFNull = fromId<CFNullRef>(objc::send<objc::Id>(objc::lookUpClass("NSNull"), "null"));
 
 CFTypeRef CFRetain(CFTypeRef reference) {
-    objc::send<objc::Id>(toId(reference), "retain");
-    return reference;
+    return guarded(reference, [&] {
+        objc::send<objc::Id>(toId(reference), "retain");
+        return reference;
+    });
 }
 
-void CFRelease(CFTypeRef reference) { objc::send(toId(reference), "release"); }
+void CFRelease(CFTypeRef reference) {
+    guarded([&] { objc::send(toId(reference), "release"); });
+}
 
 CFTypeRef CFAutorelease(CFTypeRef reference) {
-    objc::send<objc::Id>(toId(reference), "autorelease");
-    return reference;
+    return guarded(reference, [&] {
+        objc::send<objc::Id>(toId(reference), "autorelease");
+        return reference;
+    });
 }
 
 CFIndex CFGetRetainCount(CFTypeRef reference) {
-    return static_cast<CFIndex>(objc::retainCount(toId(reference)));
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::retainCount(toId(reference))); });
 }
 
 CFTypeID CFGetTypeID(CFTypeRef reference) {
-    if (!reference) return kCFNotATypeID;
-    objc::ClassRef cls = objc::classOf(toId(reference));
-    auto& table = classified();
-    auto at = table.find(cls);
-    if (at != table.end()) return at->second;
-    return table[cls] = familyOf(cls);
+    return guarded(kCFNotATypeID, [&] {
+        if (!reference) return kCFNotATypeID;
+        objc::ClassRef cls = objc::classOf(toId(reference));
+        auto& table = classified();
+        auto at = table.find(cls);
+        if (at != table.end()) return at->second;
+        return table[cls] = familyOf(cls);
+    });
 }
 
 CFStringRef CFCopyTypeIDDescription(CFTypeID type) {
-    const auto& table = families();
-    if (type == kCFNotATypeID || type > table.size()) return nullptr;
-    return fromId<CFStringRef>(objc::toNSString(table[type - 1].description.c_str()).take());
+    return guarded(nullptr, [&]() -> CFStringRef {
+        const auto& table = families();
+        if (type == kCFNotATypeID || type > table.size()) return nullptr;
+        return fromId<CFStringRef>(objc::toNSString(table[type - 1].description.c_str()).take());
+    });
 }
 
 Boolean CFEqual(CFTypeRef a, CFTypeRef b) {
-    if (a == b) return 1;
-    return yes(objc::send<objc::BOOL>(toId(a), "isEqual:", toId(b)));
+    return guarded(0, [&]() -> Boolean {
+        if (a == b) return 1;
+        return yes(objc::send<objc::BOOL>(toId(a), "isEqual:", toId(b)));
+    });
 }
 
-CFHashCode CFHash(CFTypeRef reference) { return objc::send<objc::NSUInteger>(toId(reference), "hash"); }
+CFHashCode CFHash(CFTypeRef reference) {
+    return guarded(0, [&] { return CFHashCode{objc::send<objc::NSUInteger>(toId(reference), "hash")}; });
+}
 
 CFStringRef CFCopyDescription(CFTypeRef reference) {
-    return reference ? fromId<CFStringRef>(copied(toId(reference), "description")) : nullptr;
+    return guarded(nullptr, [&] {
+        return reference ? fromId<CFStringRef>(copied(toId(reference), "description")) : nullptr;
+    });
 }
 
 void CFShow(CFTypeRef reference) {
-    objc::AutoreleasePool pool;
-    std::string text = reference ? objc::toString(objc::send<objc::Id>(toId(reference), "description")).ToUTF8()
-                                 : std::string("(null)");
-    std::fprintf(stderr, "%s\n", text.c_str());
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        std::string text = reference ? objc::toString(objc::send<objc::Id>(toId(reference), "description")).ToUTF8()
+                                     : std::string("(null)");
+        std::fprintf(stderr, "%s\n", text.c_str());
+    });
 }
 
 CFTypeID CFNullGetTypeID(void) { return kTypeNull; }
 
 CFTypeID CorvaneCFRegisterType(const char* className, const char* description) {
-    auto& table = families();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].className == className) return static_cast<CFTypeID>(i + 1);
-    table.push_back({className, description});
-    classified().clear();  // a class already seen may belong to the new family
-    return static_cast<CFTypeID>(table.size());
+    return guarded(kCFNotATypeID, [&] {
+        auto& table = families();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].className == className) return static_cast<CFTypeID>(i + 1);
+        table.push_back({className, description});
+        classified().clear();  // a class already seen may belong to the new family
+        return static_cast<CFTypeID>(table.size());
+    });
 }
 
 }  // extern "C"

@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/gnustep/BundleLayout.h"
@@ -200,72 +202,86 @@ extern "C" {
 CFTypeID CFBundleGetTypeID(void) { return kTypeBundle; }
 
 CFBundleRef CFBundleGetMainBundle(void) {
-    return fromId<CFBundleRef>(shared("NSBundle", "mainBundle"));
+    return guarded(nullptr, [] { return fromId<CFBundleRef>(shared("NSBundle", "mainBundle")); });
 }
 
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
     if (!identifier) return nullptr;
-    objc::AutoreleasePool pool;
-    std::string wanted = text(toId(identifier));
-    if (CFBundleRef system = systemBundle(wanted)) return system;
-    for (auto& [bundle, state] : states())
-        if (state.handle && state.identifier == wanted) return fromId<CFBundleRef>(bundle);
-    return fromId<CFBundleRef>(objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "bundleWithIdentifier:", toId(identifier)));
+    return guarded(nullptr, [&] {
+        objc::AutoreleasePool pool;
+        std::string wanted = text(toId(identifier));
+        if (CFBundleRef system = systemBundle(wanted)) return system;
+        for (auto& [bundle, state] : states())
+            if (state.handle && state.identifier == wanted) return fromId<CFBundleRef>(bundle);
+        return fromId<CFBundleRef>(
+            objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "bundleWithIdentifier:", toId(identifier)));
+    });
 }
 
 CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef url) {
-    std::string path = urlPath(url);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty() || !isFolder(path)) return nullptr;
-    return fromId<CFBundleRef>(newBundle(folderState(path)));
+    return guarded(nullptr, [&]() -> CFBundleRef {
+        std::string path = urlPath(url);
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        if (path.empty() || !isFolder(path)) return nullptr;
+        return fromId<CFBundleRef>(newBundle(folderState(path)));
+    });
 }
 
 CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef, CFURLRef directory, CFStringRef bundleType) {
-    std::string folder = urlPath(directory);
-    DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
-    if (!listing) return nullptr;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
-    closedir(listing);
-    std::sort(names.begin(), names.end());
-    std::string extension;
-    if (bundleType) {
-        objc::AutoreleasePool pool;
-        extension = '.';
-        extension += text(toId(bundleType));
-    }
-    objc::Owned bundles(create("NSMutableArray", "init"));
-    for (const std::string& name : names) {
-        if (name == "." || name == ".." || !isFolder(folder + "/" + name)) continue;
-        if (bundleType && (name.size() <= extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension)))
-            continue;
-        objc::Owned bundle(newBundle(folderState(folder + "/" + name)));
-        objc::send(bundles.get(), "addObject:", bundle.get());
-    }
-    return fromId<CFArrayRef>(bundles.take());
+    return guarded(nullptr, [&]() -> CFArrayRef {
+        std::string folder = urlPath(directory);
+        DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
+        if (!listing) return nullptr;
+        std::vector<std::string> names;
+        while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+        closedir(listing);
+        std::sort(names.begin(), names.end());
+        std::string extension;
+        if (bundleType) {
+            objc::AutoreleasePool pool;
+            extension = '.';
+            extension += text(toId(bundleType));
+        }
+        objc::Owned bundles(create("NSMutableArray", "init"));
+        for (const std::string& name : names) {
+            if (name == "." || name == "..") continue;
+            if (bundleType && (name.size() <= extension.size() ||
+                               name.compare(name.size() - extension.size(), extension.size(), extension)))
+                continue;
+            // A folder that makes no bundle (a file, a name that is no text) is left out; the others are listed.
+            CoreFoundation::Owned<CFURLRef> url{folderURL(folder + "/" + name, true)};
+            CoreFoundation::Owned<CFBundleRef> bundle{CFBundleCreate(nullptr, url.get())};
+            if (bundle.get()) objc::send(bundles.get(), "addObject:", toId(bundle.get()));
+        }
+        return fromId<CFArrayRef>(bundles.take());
+    });
 }
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
     if (!bundle) return nullptr;
     if (BundleState* state = stateOf(bundle)) return fromId<CFStringRef>(state->name.get());
-    return fromId<CFStringRef>(objc::send<objc::Id>(toId(bundle), "bundleIdentifier"));
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(objc::send<objc::Id>(toId(bundle), "bundleIdentifier")); });
 }
 
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
     if (!bundle) return nullptr;
     if (BundleState* state = stateOf(bundle)) return fromId<CFDictionaryRef>(state->info.get());
-    return fromId<CFDictionaryRef>(objc::send<objc::Id>(toId(bundle), "infoDictionary"));
+    return guarded(nullptr, [&] { return fromId<CFDictionaryRef>(objc::send<objc::Id>(toId(bundle), "infoDictionary")); });
 }
 
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
     CFDictionaryRef info = CFBundleGetInfoDictionary(bundle);
     if (!info || !key) return nullptr;
-    return objc::send<objc::Id>(toId(info), "objectForKey:", toId(key));
+    return guarded(nullptr, [&]() -> CFTypeRef { return objc::send<objc::Id>(toId(info), "objectForKey:", toId(key)); });
 }
 
-void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef name) { return symbol(bundle, name); }
+void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef name) {
+    return guarded(nullptr, [&] { return symbol(bundle, name); });
+}
 
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name) { return symbol(bundle, name); }
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name) {
+    return guarded(nullptr, [&] { return symbol(bundle, name); });
+}
 
 Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle) {
     BundleState* state = stateOf(bundle);
@@ -273,52 +289,67 @@ Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle) {
 }
 
 Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error) {
-    if (error) *error = nullptr;
-    BundleState* state = stateOf(bundle);
-    if (!state) return bundle ? 1 : 0;  // a Foundation bundle is the running program's
-    if (CFBundleIsExecutableLoaded(bundle)) return 1;
-    std::string path = executablePath(*state);
-    if (path.empty()) {
-        if (error) *error = newError(kNoExecutable, "The bundle " + state->path + " has no executable.");
-        return 0;
-    }
-    state->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!state->handle) {
-        const char* reason = dlerror();
-        if (error) *error = newError(kExecutableLoadError, reason ? reason : "The bundle's code could not be loaded.");
-        return 0;
-    }
-    return 1;
+    return guarded(0, error, kExecutableLoadError, [&]() -> Boolean {
+        BundleState* state = stateOf(bundle);
+        if (!state) return bundle ? 1 : 0;  // a Foundation bundle is the running program's
+        if (CFBundleIsExecutableLoaded(bundle)) return 1;
+        std::string path = executablePath(*state);
+        if (path.empty()) {
+            if (error) *error = newError(kNoExecutable, "The bundle " + state->path + " has no executable.");
+            return 0;
+        }
+        state->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!state->handle) {
+            const char* reason = dlerror();
+            if (error) *error = newError(kExecutableLoadError, reason ? reason : "The bundle's code could not be loaded.");
+            return 0;
+        }
+        return 1;
+    });
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return folderURL(state->path, true);
-    return folderURL(foundationPath(bundle, "bundlePath"), true);
+    return guarded(nullptr, [&] {
+        if (BundleState* state = stateOf(bundle)) return folderURL(state->path, true);
+        return folderURL(foundationPath(bundle, "bundlePath"), true);
+    });
 }
 
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(executablePath(*state), false) : nullptr;
-    return folderURL(foundationPath(bundle, "executablePath"), false);
+    return guarded(nullptr, [&] {
+        if (BundleState* state = stateOf(bundle))
+            return state->library.empty() ? folderURL(executablePath(*state), false) : nullptr;
+        return folderURL(foundationPath(bundle, "executablePath"), false);
+    });
 }
 
 CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(gnustep::BundleLayout(state->path).Folder("Frameworks"), true) : nullptr;
-    return folderURL(foundationPath(bundle, "privateFrameworksPath"), true);
+    return guarded(nullptr, [&] {
+        if (BundleState* state = stateOf(bundle))
+            return state->library.empty() ? folderURL(gnustep::BundleLayout(state->path).Folder("Frameworks"), true)
+                                           : nullptr;
+        return folderURL(foundationPath(bundle, "privateFrameworksPath"), true);
+    });
 }
 
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support + "/Resources", true) : nullptr;
-    return folderURL(foundationPath(bundle, "resourcePath"), true);
+    return guarded(nullptr, [&] {
+        if (BundleState* state = stateOf(bundle))
+            return state->library.empty() ? folderURL(state->support + "/Resources", true) : nullptr;
+        return folderURL(foundationPath(bundle, "resourcePath"), true);
+    });
 }
 
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) {
     if (!bundle) return nullptr;
-    if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support, true) : nullptr;
-    return folderURL(foundationPath(bundle, "bundlePath"), true);
+    return guarded(nullptr, [&] {
+        if (BundleState* state = stateOf(bundle)) return state->library.empty() ? folderURL(state->support, true) : nullptr;
+        return folderURL(foundationPath(bundle, "bundlePath"), true);
+    });
 }
 
 }  // extern "C"

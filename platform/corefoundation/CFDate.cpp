@@ -1,5 +1,6 @@
 #include "platform/corefoundation/CFDate.h"
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 
 using namespace corefoundation;
@@ -11,17 +12,19 @@ const CFTimeInterval kCFAbsoluteTimeIntervalSince1904 = 3061152000.0;
 const CFTimeInterval kCFAbsoluteTimeIntervalSince1970 = 978307200.0;
 
 CFAbsoluteTime CFAbsoluteTimeGetCurrent(void) {
-    return objc::send<double>(objc::lookUpClass("NSDate"), "timeIntervalSinceReferenceDate");
+    return guarded(0.0, [] { return objc::send<double>(objc::lookUpClass("NSDate"), "timeIntervalSinceReferenceDate"); });
 }
 
 CFTypeID CFDateGetTypeID(void) { return kTypeDate; }
 
 CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime at) {
-    return fromId<CFDateRef>(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", at));
+    return guarded(nullptr, [&] {
+        return fromId<CFDateRef>(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", at));
+    });
 }
 
 CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date) {
-    return objc::send<double>(toId(date), "timeIntervalSinceReferenceDate");
+    return guarded(0.0, [&] { return objc::send<double>(toId(date), "timeIntervalSinceReferenceDate"); });
 }
 
 CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef date, CFDateRef other) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
 
@@ -30,23 +31,32 @@ CFTypeID CFErrorGetTypeID(void) { return kTypeError; }
 
 CFErrorRef CFErrorCreate(CFAllocatorRef, CFStringRef domain, CFIndex code, CFDictionaryRef userInfo) {
     if (!domain) return nullptr;
-    return fromId<CFErrorRef>(create("NSError", "initWithDomain:code:userInfo:", toId(domain),
-                                     static_cast<objc::NSInteger>(code), toId(userInfo)));
+    return guarded(nullptr, [&] {
+        return fromId<CFErrorRef>(create("NSError", "initWithDomain:code:userInfo:", toId(domain),
+                                         static_cast<objc::NSInteger>(code), toId(userInfo)));
+    });
 }
 
-CFStringRef CFErrorGetDomain(CFErrorRef error) { return fromId<CFStringRef>(objc::send<objc::Id>(toId(error), "domain")); }
+CFStringRef CFErrorGetDomain(CFErrorRef error) {
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(objc::send<objc::Id>(toId(error), "domain")); });
+}
 
-CFIndex CFErrorGetCode(CFErrorRef error) { return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(error), "code")); }
+CFIndex CFErrorGetCode(CFErrorRef error) {
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(error), "code")); });
+}
 
 CFDictionaryRef CFErrorCopyUserInfo(CFErrorRef error) {
     if (!error) return nullptr;
-    objc::Id info = objc::send<objc::Id>(toId(error), "userInfo");
-    if (!info) return fromId<CFDictionaryRef>(create("NSDictionary", "init"));
-    return fromId<CFDictionaryRef>(made(info, "copy"));
+    return guarded(nullptr, [&] {
+        objc::Id info = objc::send<objc::Id>(toId(error), "userInfo");
+        if (!info) return fromId<CFDictionaryRef>(create("NSDictionary", "init"));
+        return fromId<CFDictionaryRef>(made(info, "copy"));
+    });
 }
 
 CFStringRef CFErrorCopyDescription(CFErrorRef error) {
-    return error ? fromId<CFStringRef>(copied(toId(error), "localizedDescription")) : nullptr;
+    if (!error) return nullptr;
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(copied(toId(error), "localizedDescription")); });
 }
 
 }  // extern "C"

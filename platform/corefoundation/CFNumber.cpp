@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/Numbers.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -63,68 +64,34 @@ Boolean storeReal(CFNumberRef number, void* value) {
     return exact;
 }
 
-}  // namespace
-
-extern "C" {
-
-const CFBooleanRef kCFBooleanTrue = fromId<CFBooleanRef>(booleanNumber(true));
-const CFBooleanRef kCFBooleanFalse = fromId<CFBooleanRef>(booleanNumber(false));
-const CFNumberRef kCFNumberNaN = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::quiet_NaN()));
-const CFNumberRef kCFNumberNegativeInfinity = fromId<CFNumberRef>(realNumber(-std::numeric_limits<double>::infinity()));
-const CFNumberRef kCFNumberPositiveInfinity = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::infinity()));
-
-CFTypeID CFBooleanGetTypeID(void) { return kTypeBoolean; }
-
-Boolean CFBooleanGetValue(CFBooleanRef boolean) { return yes(objc::send<objc::BOOL>(toId(boolean), "boolValue")); }
-
-CFTypeID CFNumberGetTypeID(void) { return kTypeNumber; }
-
-CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void* value) {
-    if (!value) return nullptr;
+objc::Id newNumber(CFNumberType type, const void* value) {
     auto read = [value](auto sample) {
         decltype(sample) v;
         std::memcpy(&v, value, sizeof v);
         return v;
     };
-    objc::Id number = nullptr;
     switch (type) {
         case kCFNumberSInt8Type:
-        case kCFNumberCharType: number = create("NSNumber", "initWithChar:", read(char{})); break;
+        case kCFNumberCharType: return create("NSNumber", "initWithChar:", read(char{}));
         case kCFNumberSInt16Type:
-        case kCFNumberShortType: number = create("NSNumber", "initWithShort:", read(short{})); break;
+        case kCFNumberShortType: return create("NSNumber", "initWithShort:", read(short{}));
         case kCFNumberSInt32Type:
-        case kCFNumberIntType: number = create("NSNumber", "initWithInt:", read(int{})); break;
+        case kCFNumberIntType: return create("NSNumber", "initWithInt:", read(int{}));
         case kCFNumberSInt64Type:
-        case kCFNumberLongLongType: number = create("NSNumber", "initWithLongLong:", read(0LL)); break;
+        case kCFNumberLongLongType: return create("NSNumber", "initWithLongLong:", read(0LL));
         case kCFNumberLongType:
         case kCFNumberCFIndexType:
-        case kCFNumberNSIntegerType: number = create("NSNumber", "initWithLong:", read(0L)); break;
+        case kCFNumberNSIntegerType: return create("NSNumber", "initWithLong:", read(0L));
         case kCFNumberFloat32Type:
-        case kCFNumberFloatType: number = create("NSNumber", "initWithFloat:", read(0.0f)); break;
+        case kCFNumberFloatType: return create("NSNumber", "initWithFloat:", read(0.0f));
         case kCFNumberFloat64Type:
         case kCFNumberDoubleType:
-        case kCFNumberCGFloatType: number = create("NSNumber", "initWithDouble:", read(0.0)); break;
+        case kCFNumberCGFloatType: return create("NSNumber", "initWithDouble:", read(0.0));
         default: return nullptr;
     }
-    return fromId<CFNumberRef>(number);
 }
 
-CFNumberType CFNumberGetType(CFNumberRef number) {
-    // Foundation keeps the smallest form that holds the value; unsigned forms get the next wider signed type.
-    switch (storedType(number)) {
-        case 'c': return kCFNumberSInt8Type;
-        case 'C':
-        case 's': return kCFNumberSInt16Type;
-        case 'S':
-        case 'i': return kCFNumberSInt32Type;
-        case 'f': return kCFNumberFloat32Type;
-        case 'd': return kCFNumberFloat64Type;
-        default: return kCFNumberSInt64Type;
-    }
-}
-
-Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value) {
-    if (!number || !value) return 0;
+Boolean storeValue(CFNumberRef number, CFNumberType type, void* value) {
     switch (type) {
         case kCFNumberSInt8Type:
         case kCFNumberCharType: return storeInteger<signed char>(number, value);
@@ -146,10 +113,60 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value) {
     }
 }
 
-Boolean CFNumberIsFloatType(CFNumberRef number) { return number && isFloat(storedType(number)); }
+// Foundation keeps the smallest form that holds the value; unsigned forms get the next wider signed type.
+CFNumberType typeOf(CFNumberRef number) {
+    switch (storedType(number)) {
+        case 'c': return kCFNumberSInt8Type;
+        case 'C':
+        case 's': return kCFNumberSInt16Type;
+        case 'S':
+        case 'i': return kCFNumberSInt32Type;
+        case 'f': return kCFNumberFloat32Type;
+        case 'd': return kCFNumberFloat64Type;
+        default: return kCFNumberSInt64Type;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+const CFBooleanRef kCFBooleanTrue = fromId<CFBooleanRef>(booleanNumber(true));
+const CFBooleanRef kCFBooleanFalse = fromId<CFBooleanRef>(booleanNumber(false));
+const CFNumberRef kCFNumberNaN = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::quiet_NaN()));
+const CFNumberRef kCFNumberNegativeInfinity = fromId<CFNumberRef>(realNumber(-std::numeric_limits<double>::infinity()));
+const CFNumberRef kCFNumberPositiveInfinity = fromId<CFNumberRef>(realNumber(std::numeric_limits<double>::infinity()));
+
+CFTypeID CFBooleanGetTypeID(void) { return kTypeBoolean; }
+
+Boolean CFBooleanGetValue(CFBooleanRef boolean) {
+    return guarded(0, [&] { return yes(objc::send<objc::BOOL>(toId(boolean), "boolValue")); });
+}
+
+CFTypeID CFNumberGetTypeID(void) { return kTypeNumber; }
+
+CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void* value) {
+    if (!value) return nullptr;
+    return guarded(nullptr, [&] { return fromId<CFNumberRef>(newNumber(type, value)); });
+}
+
+CFNumberType CFNumberGetType(CFNumberRef number) {
+    return guarded(kCFNumberSInt64Type, [&] { return typeOf(number); });
+}
+
+Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value) {
+    if (!number || !value) return 0;
+    return guarded(0, [&] { return storeValue(number, type, value); });
+}
+
+Boolean CFNumberIsFloatType(CFNumberRef number) {
+    return guarded(0, [&] { return Boolean(number && isFloat(storedType(number))); });
+}
 
 CFComparisonResult CFNumberCompare(CFNumberRef a, CFNumberRef b, void*) {
-    return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(toId(a), "compare:", toId(b)));
+    return guarded(kCFCompareEqualTo, [&] {
+        return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(toId(a), "compare:", toId(b)));
+    });
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
@@ -123,6 +124,17 @@ CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& 
     return written;
 }
 
+// The list written to the stream: the bytes written, or 0 with the reason.
+CFIndex writeList(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyListFormat format, std::string& error) {
+    objc::Owned data = writeData(list, format, error);
+    if (!data.get()) return 0;
+    if (!stream) {
+        error = "No stream";
+        return 0;
+    }
+    return writeAll(stream, data, error);
+}
+
 // Bundles' information files, Foundation's bundles' too, are read by this layer's readers.
 [[gnu::constructor]] void readBundleInformation() {
     gnustep::BundleLayout::UsePropertyListReader([](const uint8_t* bytes, std::size_t length) {
@@ -137,71 +149,85 @@ extern "C" {
 
 CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
                                                CFPropertyListFormat* format, CFErrorRef* error) {
-    std::string reason;
-    objc::Owned list = readData(data, options, format, reason);
-    if (error) *error = list.get() ? nullptr : newError(kCFPropertyListReadCorruptError, reason);
-    return list.take();
+    return guarded(nullptr, error, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
+        std::string reason;
+        objc::Owned list = readData(data, options, format, reason);
+        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason);
+        return list.take();
+    });
 }
 
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data, CFOptionFlags options, CFStringRef* errorString) {
-    std::string reason;
-    objc::Owned list = readData(data, options, nullptr, reason);
-    if (errorString) *errorString = list.get() ? nullptr : newString(reason);
-    return list.take();
+    return guarded(nullptr, errorString, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
+        std::string reason;
+        objc::Owned list = readData(data, options, nullptr, reason);
+        if (errorString && !list.get()) *errorString = newString(reason);
+        return list.take();
+    });
 }
 
 CFPropertyListRef CFPropertyListCreateWithStream(CFAllocatorRef, CFReadStreamRef stream, CFIndex length, CFOptionFlags options,
                                                  CFPropertyListFormat* format, CFErrorRef* error) {
-    std::string reason;
-    objc::Owned list = readStream(stream, length, options, format, reason);
-    if (error) *error = list.get() ? nullptr : newError(kCFPropertyListReadCorruptError, reason);
-    return list.take();
+    return guarded(nullptr, error, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
+        std::string reason;
+        objc::Owned list = readStream(stream, length, options, format, reason);
+        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason);
+        return list.take();
+    });
 }
 
 CFPropertyListRef CFPropertyListCreateFromStream(CFAllocatorRef, CFReadStreamRef stream, CFIndex length, CFOptionFlags options,
                                                  CFPropertyListFormat* format, CFStringRef* errorString) {
-    std::string reason;
-    objc::Owned list = readStream(stream, length, options, format, reason);
-    if (errorString) *errorString = list.get() ? nullptr : newString(reason);
-    return list.take();
+    return guarded(nullptr, errorString, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
+        std::string reason;
+        objc::Owned list = readStream(stream, length, options, format, reason);
+        if (errorString && !list.get()) *errorString = newString(reason);
+        return list.take();
+    });
 }
 
 CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef list, CFPropertyListFormat format, CFOptionFlags,
                                    CFErrorRef* error) {
-    std::string reason;
-    objc::Owned data = writeData(list, format, reason);
-    if (error) *error = data.get() ? nullptr : newError(kCFPropertyListWriteInvalidError, reason);
-    return fromId<CFDataRef>(data.take());
+    return guarded(nullptr, error, kCFPropertyListWriteInvalidError, [&] {
+        std::string reason;
+        objc::Owned data = writeData(list, format, reason);
+        if (error && !data.get()) *error = newError(kCFPropertyListWriteInvalidError, reason);
+        return fromId<CFDataRef>(data.take());
+    });
 }
 
 CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef list) {
-    std::string reason;
-    return fromId<CFDataRef>(writeData(list, kCFPropertyListXMLFormat_v1_0, reason).take());
+    return guarded(nullptr, [&] {
+        std::string reason;
+        return fromId<CFDataRef>(writeData(list, kCFPropertyListXMLFormat_v1_0, reason).take());
+    });
 }
 
 CFIndex CFPropertyListWrite(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyListFormat format, CFOptionFlags,
                             CFErrorRef* error) {
-    std::string reason;
-    objc::Owned data = writeData(list, format, reason);
-    CFIndex written = data.get() && stream ? writeAll(stream, data, reason) : 0;
-    if (data.get() && !stream) reason = "No stream";
-    if (error) *error = written ? nullptr : newError(kCFPropertyListWriteInvalidError, reason);
-    return written;
+    return guarded(0, error, kCFPropertyListWriteInvalidError, [&] {
+        std::string reason;
+        CFIndex written = writeList(list, stream, format, reason);
+        if (error && !written) *error = newError(kCFPropertyListWriteInvalidError, reason);
+        return written;
+    });
 }
 
 CFIndex CFPropertyListWriteToStream(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyListFormat format,
                                     CFStringRef* errorString) {
-    std::string reason;
-    objc::Owned data = writeData(list, format, reason);
-    CFIndex written = data.get() && stream ? writeAll(stream, data, reason) : 0;
-    if (data.get() && !stream) reason = "No stream";
-    if (errorString) *errorString = written ? nullptr : newString(reason);
-    return written;
+    return guarded(0, errorString, kCFPropertyListWriteInvalidError, [&] {
+        std::string reason;
+        CFIndex written = writeList(list, stream, format, reason);
+        if (errorString && !written) *errorString = newString(reason);
+        return written;
+    });
 }
 
 Boolean CFPropertyListIsValid(CFPropertyListRef list, CFPropertyListFormat format) {
-    std::string reason;
-    return writeData(list, format, reason).get() ? 1 : 0;
+    return guarded(0, [&] {
+        std::string reason;
+        return Boolean(writeData(list, format, reason).get() ? 1 : 0);
+    });
 }
 
 }  // extern "C"

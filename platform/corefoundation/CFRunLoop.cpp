@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -129,23 +130,25 @@ CFTypeID CFRunLoopGetTypeID(void) {
 }
 
 CFRunLoopRef CFRunLoopGetCurrent(void) {
-    return fromId<CFRunLoopRef>(shared("NSRunLoop", "currentRunLoop"));
+    return guarded(nullptr, [] { return fromId<CFRunLoopRef>(shared("NSRunLoop", "currentRunLoop")); });
 }
 
 CFRunLoopRef CFRunLoopGetMain(void) {
-    return fromId<CFRunLoopRef>(shared("NSRunLoop", "mainRunLoop"));
+    return guarded(nullptr, [] { return fromId<CFRunLoopRef>(shared("NSRunLoop", "mainRunLoop")); });
 }
 
 int32_t CFRunLoopRunInMode(CFRunLoopMode mode, CFTimeInterval seconds, Boolean returnAfterSourceHandled) {
-    objc::Id loop = toId(CFRunLoopGetCurrent());
-    objc::Owned until(create("NSDate", "initWithTimeIntervalSinceNow:", seconds));
-    int before = performedSources;
-    do {
-        objc::AutoreleasePool pool;
-        if (!objc::send<objc::BOOL>(loop, "runMode:beforeDate:", toId(mode), until.get())) return kCFRunLoopRunFinished;
-        if (returnAfterSourceHandled && performedSources != before) return kCFRunLoopRunHandledSource;
-    } while (objc::send<double>(until.get(), "timeIntervalSinceNow") > 0);
-    return kCFRunLoopRunTimedOut;
+    return guarded(kCFRunLoopRunFinished, [&]() -> int32_t {
+        objc::Id loop = toId(CFRunLoopGetCurrent());
+        objc::Owned until(create("NSDate", "initWithTimeIntervalSinceNow:", seconds));
+        int before = performedSources;
+        do {
+            objc::AutoreleasePool pool;
+            if (!objc::send<objc::BOOL>(loop, "runMode:beforeDate:", toId(mode), until.get())) return kCFRunLoopRunFinished;
+            if (returnAfterSourceHandled && performedSources != before) return kCFRunLoopRunHandledSource;
+        } while (objc::send<double>(until.get(), "timeIntervalSinceNow") > 0);
+        return kCFRunLoopRunTimedOut;
+    });
 }
 
 void CFRunLoopWakeUp(CFRunLoopRef) {
@@ -153,67 +156,79 @@ void CFRunLoopWakeUp(CFRunLoopRef) {
 }
 
 void CFRunLoopAddSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
-    SourceState* state = stateOf(source);
-    if (!runLoop || !mode || !state || !state->valid || findMembership(runLoop, source, mode) != memberships().end())
-        return;
-    memberships().push_back({toId(runLoop), objc::retained(toId(source)).take(), objc::retained(toId(mode))});
-    if (state->context.schedule) state->context.schedule(state->context.info, runLoop, mode);
-    if (state->signalled) schedulePerform(toId(source), state->order);
+    guarded([&] {
+        SourceState* state = stateOf(source);
+        if (!runLoop || !mode || !state || !state->valid || findMembership(runLoop, source, mode) != memberships().end())
+            return;
+        memberships().push_back({toId(runLoop), objc::retained(toId(source)).take(), objc::retained(toId(mode))});
+        if (state->context.schedule) state->context.schedule(state->context.info, runLoop, mode);
+        if (state->signalled) schedulePerform(toId(source), state->order);
+    });
 }
 
 void CFRunLoopRemoveSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
-    auto at = findMembership(runLoop, source, mode);
-    if (at == memberships().end()) return;
-    objc::Owned held(at->source);  // the run loop's reference, given back once the entry is gone
-    objc::Owned heldMode(at->mode.take());
-    memberships().erase(at);
-    if (SourceState* state = stateOf(source); state && state->context.cancel)
-        state->context.cancel(state->context.info, runLoop, fromId<CFStringRef>(heldMode.get()));
+    guarded([&] {
+        auto at = findMembership(runLoop, source, mode);
+        if (at == memberships().end()) return;
+        objc::Owned held(at->source);  // the run loop's reference, given back once the entry is gone
+        objc::Owned heldMode(at->mode.take());
+        memberships().erase(at);
+        if (SourceState* state = stateOf(source); state && state->context.cancel)
+            state->context.cancel(state->context.info, runLoop, fromId<CFStringRef>(heldMode.get()));
+    });
 }
 
 Boolean CFRunLoopContainsSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
-    return findMembership(runLoop, source, mode) != memberships().end();
+    return guarded(0, [&] { return Boolean(findMembership(runLoop, source, mode) != memberships().end()); });
 }
 
 CFTypeID CFRunLoopSourceGetTypeID(void) {
-    sourceClass();
-    static const CFTypeID id = CorvaneCFRegisterType(kSourceClass, "CFRunLoopSource");
-    return id;
+    return guarded(kCFNotATypeID, [] {
+        sourceClass();
+        static const CFTypeID id = CorvaneCFRegisterType(kSourceClass, "CFRunLoopSource");
+        return id;
+    });
 }
 
 CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef, CFIndex order, CFRunLoopSourceContext* context) {
     if (!context || context->version != 0 || !context->perform) return nullptr;
-    objc::Id source = objc::send<objc::Id>(objc::send<objc::Id>(sourceClass(), "alloc"), "init");
-    SourceState state{*context, order};
-    if (context->retain) state.context.info = const_cast<void*>(context->retain(context->info));
-    sources()[source] = state;
-    return fromId<CFRunLoopSourceRef>(source);
+    return guarded(nullptr, [&] {
+        objc::Owned source(objc::send<objc::Id>(objc::send<objc::Id>(sourceClass(), "alloc"), "init"));
+        SourceState state{*context, order};
+        if (context->retain) state.context.info = const_cast<void*>(context->retain(context->info));
+        sources()[source.get()] = state;
+        return fromId<CFRunLoopSourceRef>(source.take());
+    });
 }
 
 void CFRunLoopSourceSignal(CFRunLoopSourceRef source) {
-    SourceState* state = stateOf(source);
-    if (!state || !state->valid || state->signalled) return;
-    state->signalled = true;
-    schedulePerform(toId(source), state->order);
+    guarded([&] {
+        SourceState* state = stateOf(source);
+        if (!state || !state->valid || state->signalled) return;
+        state->signalled = true;
+        schedulePerform(toId(source), state->order);
+    });
 }
 
 void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source) {
-    SourceState* state = stateOf(source);
-    if (!state || !state->valid) return;
-    objc::Owned keep = objc::retained(toId(source));  // the last run loop may hold the last reference
-    state->valid = false;
-    for (auto at = memberships().begin(); at != memberships().end();) {
-        if (at->source != toId(source)) {
-            ++at;
-            continue;
+    guarded([&] {
+        SourceState* state = stateOf(source);
+        if (!state || !state->valid) return;
+        objc::Owned keep = objc::retained(toId(source));  // the last run loop may hold the last reference
+        state->valid = false;
+        for (auto at = memberships().begin(); at != memberships().end();) {
+            if (at->source != toId(source)) {
+                ++at;
+                continue;
+            }
+            objc::send(at->runLoop, "cancelPerformSelectorsWithTarget:", at->source);
+            CFRunLoopRef loop = fromId<CFRunLoopRef>(at->runLoop);
+            CFStringRef mode = fromId<CFStringRef>(at->mode.get());
+            if (state->context.cancel) state->context.cancel(state->context.info, loop, mode);
+            objc::Owned held(at->source);
+            at = memberships().erase(at);
         }
-        objc::send(at->runLoop, "cancelPerformSelectorsWithTarget:", at->source);
-        CFRunLoopRef loop = fromId<CFRunLoopRef>(at->runLoop);
-        CFStringRef mode = fromId<CFStringRef>(at->mode.get());
-        if (state->context.cancel) state->context.cancel(state->context.info, loop, mode);
-        objc::Owned held(at->source);
-        at = memberships().erase(at);
-    }
+    });
 }
 
 Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef source) {

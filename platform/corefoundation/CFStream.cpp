@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/corefoundation/CFNumber.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -51,18 +52,42 @@ bool isFileStream(objc::Id stream) {
 }
 
 CFErrorRef copyError(const void* stream) {
-    return stream ? fromId<CFErrorRef>(copied(toId(stream), "streamError")) : nullptr;
+    if (!stream) return nullptr;
+    return guarded(nullptr, [&] { return fromId<CFErrorRef>(copied(toId(stream), "streamError")); });
 }
 
 CFTypeRef copyProperty(const void* stream, CFStringRef key) {
     if (!stream || !key) return nullptr;
-    objc::AutoreleasePool pool;
-    return objc::send<objc::Id>(objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key)), "retain");
+    return guarded(nullptr, [&]() -> CFTypeRef {
+        objc::AutoreleasePool pool;
+        return objc::send<objc::Id>(objc::send<objc::Id>(toId(stream), "propertyForKey:", toId(key)), "retain");
+    });
 }
 
 Boolean setProperty(const void* stream, CFStringRef key, CFTypeRef value) {
     if (!stream || !key) return 0;
-    return yes(objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", toId(value), toId(key)));
+    return guarded(0, [&] {
+        return yes(objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", toId(value), toId(key)));
+    });
+}
+
+// Opens the stream: Foundation's streams autorelease as they open, and the caller may have no pool.
+void openStream(const void* stream) {
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        objc::send(toId(stream), "open");
+    });
+}
+
+void closeStream(const void* stream) {
+    if (stream) guarded([&] { objc::send(toId(stream), "close"); });
+}
+
+CFStreamStatus statusOf(const void* stream) {
+    if (!stream) return 0;
+    return guarded(kCFStreamStatusError, [&] {
+        return static_cast<CFStreamStatus>(objc::send<objc::NSUInteger>(toId(stream), "streamStatus"));
+    });
 }
 
 }  // namespace
@@ -80,55 +105,59 @@ CFTypeID CFReadStreamGetTypeID(void) { return kTypeReadStream; }
 CFTypeID CFWriteStreamGetTypeID(void) { return kTypeWriteStream; }
 
 CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
-    if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
-    objc::AutoreleasePool pool;
-    return fromId<CFReadStreamRef>(
-        create("NSInputStream", "initWithFileAtPath:", objc::send<objc::Id>(toId(url), "path")));
+    return guarded(nullptr, [&]() -> CFReadStreamRef {
+        if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
+        objc::AutoreleasePool pool;
+        return fromId<CFReadStreamRef>(
+            create("NSInputStream", "initWithFileAtPath:", objc::send<objc::Id>(toId(url), "path")));
+    });
 }
 
 CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef, const uint8_t* bytes, CFIndex length, CFAllocatorRef) {
     if (length < 0 || (!bytes && length > 0)) return nullptr;
-    objc::Owned data(create("NSData", "initWithBytesNoCopy:length:freeWhenDone:", static_cast<const void*>(bytes),
-                            static_cast<objc::NSUInteger>(length), objc::BOOL{0}));
-    return fromId<CFReadStreamRef>(create("NSInputStream", "initWithData:", data.get()));
+    return guarded(nullptr, [&] {
+        objc::Owned data(create("NSData", "initWithBytesNoCopy:length:freeWhenDone:", static_cast<const void*>(bytes),
+                                static_cast<objc::NSUInteger>(length), objc::BOOL{0}));
+        return fromId<CFReadStreamRef>(create("NSInputStream", "initWithData:", data.get()));
+    });
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
-    if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
-    objc::AutoreleasePool pool;
-    return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToFileAtPath:append:",
-                                           objc::send<objc::Id>(toId(url), "path"), objc::BOOL{0}));
+    return guarded(nullptr, [&]() -> CFWriteStreamRef {
+        if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
+        objc::AutoreleasePool pool;
+        return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToFileAtPath:append:",
+                                               objc::send<objc::Id>(toId(url), "path"), objc::BOOL{0}));
+    });
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef, uint8_t* buffer, CFIndex capacity) {
     if (capacity < 0 || (!buffer && capacity > 0)) return nullptr;
-    return fromId<CFWriteStreamRef>(
-        create("NSOutputStream", "initToBuffer:capacity:", static_cast<void*>(buffer), static_cast<objc::NSUInteger>(capacity)));
+    return guarded(nullptr, [&] {
+        return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToBuffer:capacity:", static_cast<void*>(buffer),
+                                               static_cast<objc::NSUInteger>(capacity)));
+    });
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithAllocatedBuffers(CFAllocatorRef, CFAllocatorRef) {
-    return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToMemory"));
+    return guarded(nullptr, [] { return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToMemory")); });
 }
 
 Boolean CFReadStreamOpen(CFReadStreamRef stream) {
     if (!stream) return 0;
-    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
-    objc::send(toId(stream), "open");
+    openStream(stream);
     return CFReadStreamGetStatus(stream) != kCFStreamStatusError;
 }
 
-void CFReadStreamClose(CFReadStreamRef stream) {
-    if (stream) objc::send(toId(stream), "close");
-}
+void CFReadStreamClose(CFReadStreamRef stream) { closeStream(stream); }
 
-CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) {
-    return stream ? static_cast<CFStreamStatus>(objc::send<objc::NSUInteger>(toId(stream), "streamStatus")) : 0;
-}
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return statusOf(stream); }
 
 CFErrorRef CFReadStreamCopyError(CFReadStreamRef stream) { return copyError(stream); }
 
 Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) {
-    return stream ? yes(objc::send<objc::BOOL>(toId(stream), "hasBytesAvailable")) : 0;
+    if (!stream) return 0;
+    return guarded(0, [&] { return yes(objc::send<objc::BOOL>(toId(stream), "hasBytesAvailable")); });
 }
 
 CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex length) {
@@ -136,8 +165,10 @@ CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex length
     CFStreamStatus status = CFReadStreamGetStatus(stream);
     if (status == kCFStreamStatusAtEnd) return 0;
     if (status < kCFStreamStatusOpen || status > kCFStreamStatusReading) return -1;
-    return static_cast<CFIndex>(
-        objc::send<objc::NSInteger>(toId(stream), "read:maxLength:", static_cast<void*>(buffer), static_cast<objc::NSUInteger>(length)));
+    return guarded(-1, [&] {
+        return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(stream), "read:maxLength:", static_cast<void*>(buffer),
+                                                                static_cast<objc::NSUInteger>(length)));
+    });
 }
 
 CFTypeRef CFReadStreamCopyProperty(CFReadStreamRef stream, CFStringRef key) { return copyProperty(stream, key); }
@@ -147,23 +178,19 @@ Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef key, CFTypeR
 
 Boolean CFWriteStreamOpen(CFWriteStreamRef stream) {
     if (!stream) return 0;
-    objc::AutoreleasePool pool;  // Foundation's streams autorelease as they open; the caller may have no pool
-    objc::send(toId(stream), "open");
+    openStream(stream);
     return CFWriteStreamGetStatus(stream) != kCFStreamStatusError;
 }
 
-void CFWriteStreamClose(CFWriteStreamRef stream) {
-    if (stream) objc::send(toId(stream), "close");
-}
+void CFWriteStreamClose(CFWriteStreamRef stream) { closeStream(stream); }
 
-CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) {
-    return stream ? static_cast<CFStreamStatus>(objc::send<objc::NSUInteger>(toId(stream), "streamStatus")) : 0;
-}
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return statusOf(stream); }
 
 CFErrorRef CFWriteStreamCopyError(CFWriteStreamRef stream) { return copyError(stream); }
 
 Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) {
-    return stream ? yes(objc::send<objc::BOOL>(toId(stream), "hasSpaceAvailable")) : 0;
+    if (!stream) return 0;
+    return guarded(0, [&] { return yes(objc::send<objc::BOOL>(toId(stream), "hasSpaceAvailable")); });
 }
 
 CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex length) {
@@ -171,21 +198,25 @@ CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFInd
     CFStreamStatus status = CFWriteStreamGetStatus(stream);
     if (status < kCFStreamStatusOpen || status > kCFStreamStatusWriting) return -1;
     if (length == 0) return 0;
-    return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(stream), "write:maxLength:", static_cast<const void*>(buffer),
-                                                            static_cast<objc::NSUInteger>(length)));
+    return guarded(-1, [&] {
+        return static_cast<CFIndex>(objc::send<objc::NSInteger>(toId(stream), "write:maxLength:",
+                                                                static_cast<const void*>(buffer),
+                                                                static_cast<objc::NSUInteger>(length)));
+    });
 }
 
 CFTypeRef CFWriteStreamCopyProperty(CFWriteStreamRef stream, CFStringRef key) { return copyProperty(stream, key); }
 
 Boolean CFWriteStreamSetProperty(CFWriteStreamRef stream, CFStringRef key, CFTypeRef value) {
     if (!stream || !key) return 0;
-    if (CFEqual(key, kCFStreamPropertyAppendToFile)) {
-        // Foundation's file stream takes its append flag only at creation; it is set before the file opens.
-        if (!isFileStream(toId(stream)) || CFWriteStreamGetStatus(stream) != kCFStreamStatusNotOpen) return 0;
+    if (!CFEqual(key, kCFStreamPropertyAppendToFile)) return setProperty(stream, key, value);
+    // Foundation's file stream takes its append flag only at creation; it is set before the file opens.
+    if (CFWriteStreamGetStatus(stream) != kCFStreamStatusNotOpen) return 0;
+    return guarded(0, [&]() -> Boolean {
+        if (!isFileStream(toId(stream))) return 0;
         objc::send(toId(stream), "setValue:forKey:", toId(value), objc::toNSString("shouldAppend").get());
         return 1;
-    }
-    return setProperty(stream, key, value);
+    });
 }
 
 void CorvaneCFStreamKeepUntilDestroyed(CFTypeRef stream, void* info, void (*release)(void*)) {
@@ -194,16 +225,18 @@ void CorvaneCFStreamKeepUntilDestroyed(CFTypeRef stream, void* info, void (*rele
         release(info);
         return;
     }
-    objc::AutoreleasePool pool;
-    objc::Owned keeper(objc::send<objc::Id>(objc::send<objc::Id>(keeperClass(), "alloc"), "init"));
-    keepers()[keeper.get()] = {info, release};
-    objc::Owned key = objc::toNSString("CorvaneStreamKeeper");
-    objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", keeper.get(), key.get());
-    if (objc::send<objc::Id>(toId(stream), "propertyForKey:", key.get()) == keeper.get()) return;
-    // Foundation's output streams keep no properties before they open: their property table is set instead.
-    objc::Id table = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionaryWithObject:forKey:",
-                                          keeper.get(), key.get());
-    objc::send(toId(stream), "setValue:forKey:", table, objc::toNSString("properties").get());
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        objc::Owned keeper(objc::send<objc::Id>(objc::send<objc::Id>(keeperClass(), "alloc"), "init"));
+        keepers()[keeper.get()] = {info, release};
+        objc::Owned key = objc::toNSString("CorvaneStreamKeeper");
+        objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", keeper.get(), key.get());
+        if (objc::send<objc::Id>(toId(stream), "propertyForKey:", key.get()) == keeper.get()) return;
+        // Foundation's output streams keep no properties before they open: their property table is set instead.
+        objc::Id table = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionaryWithObject:forKey:",
+                                              keeper.get(), key.get());
+        objc::send(toId(stream), "setValue:forKey:", table, objc::toNSString("properties").get());
+    });
 }
 
 }  // extern "C"

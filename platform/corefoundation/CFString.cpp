@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/corefoundation/CFArray.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
-#include "platform/framework/ObjCException.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 
@@ -84,8 +84,10 @@ CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const uint8_t* bytes, CFInde
                                     Boolean) {
     objc::NSUInteger foundation = foundationEncoding(encoding);
     if (foundation == kNoEncoding || length < 0 || (!bytes && length > 0)) return nullptr;
-    return fromId<CFStringRef>(create("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes),
-                                      static_cast<objc::NSUInteger>(length), foundation));
+    return guarded(nullptr, [&] {
+        return fromId<CFStringRef>(create("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes),
+                                          static_cast<objc::NSUInteger>(length), foundation));
+    });
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding) {
@@ -95,21 +97,23 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef string) {
-    return fromId<CFStringRef>(made(toId(string), "copy"));
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(made(toId(string), "copy")); });
 }
 
 CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
-    return fromId<CFMutableStringRef>(
-        create("NSMutableString", "initWithCapacity:", static_cast<objc::NSUInteger>(maxLength > 0 ? maxLength : 0)));
+    return guarded(nullptr, [&] {
+        return fromId<CFMutableStringRef>(
+            create("NSMutableString", "initWithCapacity:", static_cast<objc::NSUInteger>(maxLength > 0 ? maxLength : 0)));
+    });
 }
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
     if (!string) return CFStringCreateMutable(nullptr, 0);
-    return fromId<CFMutableStringRef>(made(toId(string), "mutableCopy"));
+    return guarded(nullptr, [&] { return fromId<CFMutableStringRef>(made(toId(string), "mutableCopy")); });
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
-    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length"));
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length")); });
 }
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
@@ -129,15 +133,13 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
     objc::NSUInteger foundation = foundationEncoding(encoding);
     if (!string || !buffer || bufferSize <= 0 || foundation == kNoEncoding) return 0;
-    try {
+    return guarded(0, [&]() -> Boolean {
         std::optional<std::string> bytes = encoded(string, foundation);
         if (!bytes || bytes->size() >= static_cast<std::size_t>(bufferSize)) return 0;
         std::memcpy(buffer, bytes->data(), bytes->size());
         buffer[bytes->size()] = '\0';
         return 1;
-    } catch (const framework::ObjCException&) {
-        return 0;
-    }
+    });
 }
 
 CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
@@ -162,8 +164,10 @@ CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
 
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
                                               CFStringCompareFlags options) {
-    return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
-        toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+    return guarded(kCFCompareEqualTo, [&] {
+        return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
+            toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+    });
 }
 
 CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFStringCompareFlags options) {
@@ -173,38 +177,44 @@ CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFStringCompare
 Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange range, CFStringCompareFlags options,
                                 CFRange* result) {
     if (!string || !find || CFStringGetLength(find) == 0) return 0;
-    auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
-                                     foundationOptions(options), toNSRange(range));
-    if (found.location == kNSNotFound) return 0;
-    if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
-    return 1;
+    return guarded(0, [&]() -> Boolean {
+        auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
+                                         foundationOptions(options), toNSRange(range));
+        if (found.location == kNSNotFound) return 0;
+        if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
+        return 1;
+    });
 }
 
 CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef, CFStringRef string, CFStringRef find, CFRange range,
                                               CFStringCompareFlags options) {
-    objc::Owned results{create("NSMutableArray", "init")};
-    CFRange rest = range, match{};
-    CFStringCompareFlags forward = options & ~static_cast<CFStringCompareFlags>(kCFCompareBackwards);
-    while (rest.length > 0 && CFStringFindWithOptions(string, find, rest, forward, &match)) {
-        objc::AutoreleasePool pool;
-        objc::send(results.get(), "addObject:",
-                   objc::send<objc::Id>(objc::lookUpClass("NSValue"), "valueWithRange:",
-                                        NSRange{static_cast<objc::NSUInteger>(match.location),
-                                                static_cast<objc::NSUInteger>(match.length)}));
-        CFIndex end = match.location + (match.length > 0 ? match.length : 1);
-        rest = CFRangeMake(end, range.location + range.length - end);
-    }
-    if (objc::send<objc::NSUInteger>(results.get(), "count") == 0) return nullptr;
-    return fromId<CFArrayRef>(made(results.get(), "copy"));
+    return guarded(nullptr, [&]() -> CFArrayRef {
+        objc::Owned results{create("NSMutableArray", "init")};
+        CFRange rest = range, match{};
+        CFStringCompareFlags forward = options & ~static_cast<CFStringCompareFlags>(kCFCompareBackwards);
+        while (rest.length > 0 && CFStringFindWithOptions(string, find, rest, forward, &match)) {
+            objc::AutoreleasePool pool;
+            objc::send(results.get(), "addObject:",
+                       objc::send<objc::Id>(objc::lookUpClass("NSValue"), "valueWithRange:",
+                                            NSRange{static_cast<objc::NSUInteger>(match.location),
+                                                    static_cast<objc::NSUInteger>(match.length)}));
+            CFIndex end = match.location + (match.length > 0 ? match.length : 1);
+            rest = CFRangeMake(end, range.location + range.length - end);
+        }
+        if (objc::send<objc::NSUInteger>(results.get(), "count") == 0) return nullptr;
+        return fromId<CFArrayRef>(made(results.get(), "copy"));
+    });
 }
 
 void CFStringAppend(CFMutableStringRef string, CFStringRef appended) {
-    if (appended) objc::send(mutableString(string), "appendString:", toId(appended));
+    if (appended) guarded([&] { objc::send(mutableString(string), "appendString:", toId(appended)); });
 }
 
 void CFStringInsert(CFMutableStringRef string, CFIndex index, CFStringRef inserted) {
-    if (inserted)
+    if (!inserted) return;
+    guarded([&] {
         objc::send(mutableString(string), "insertString:atIndex:", toId(inserted), static_cast<objc::NSUInteger>(index));
+    });
 }
 
 void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
@@ -212,57 +222,71 @@ void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form
         "decomposedStringWithCanonicalMapping", "decomposedStringWithCompatibilityMapping",
         "precomposedStringWithCanonicalMapping", "precomposedStringWithCompatibilityMapping"};
     if (!string || form < 0 || form > 3) return;
-    objc::AutoreleasePool pool;
-    replaceText(string, objc::send<objc::Id>(mutableString(string), selectors[form]));
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        replaceText(string, objc::send<objc::Id>(mutableString(string), selectors[form]));
+    });
 }
 
 void CFStringLowercase(CFMutableStringRef string, CFLocaleRef) {
-    objc::AutoreleasePool pool;
-    if (string) replaceText(string, objc::send<objc::Id>(mutableString(string), "lowercaseString"));
+    if (!string) return;
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        replaceText(string, objc::send<objc::Id>(mutableString(string), "lowercaseString"));
+    });
 }
 
 void CFStringUppercase(CFMutableStringRef string, CFLocaleRef) {
-    objc::AutoreleasePool pool;
-    if (string) replaceText(string, objc::send<objc::Id>(mutableString(string), "uppercaseString"));
+    if (!string) return;
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        replaceText(string, objc::send<objc::Id>(mutableString(string), "uppercaseString"));
+    });
 }
 
 void CFStringTrim(CFMutableStringRef string, CFStringRef trimmed) {
     CFIndex cut = CFStringGetLength(trimmed);
     if (!string || cut == 0) return;
-    objc::Id text = mutableString(string);
-    while (objc::send<objc::BOOL>(text, "hasPrefix:", toId(trimmed)))
-        objc::send(text, "deleteCharactersInRange:", NSRange{0, static_cast<objc::NSUInteger>(cut)});
-    while (objc::send<objc::BOOL>(text, "hasSuffix:", toId(trimmed))) {
-        auto length = objc::send<objc::NSUInteger>(text, "length");
-        objc::send(text, "deleteCharactersInRange:", NSRange{length - cut, static_cast<objc::NSUInteger>(cut)});
-    }
+    guarded([&] {
+        objc::Id text = mutableString(string);
+        while (objc::send<objc::BOOL>(text, "hasPrefix:", toId(trimmed)))
+            objc::send(text, "deleteCharactersInRange:", NSRange{0, static_cast<objc::NSUInteger>(cut)});
+        while (objc::send<objc::BOOL>(text, "hasSuffix:", toId(trimmed))) {
+            auto length = objc::send<objc::NSUInteger>(text, "length");
+            objc::send(text, "deleteCharactersInRange:", NSRange{length - cut, static_cast<objc::NSUInteger>(cut)});
+        }
+    });
 }
 
 void CFStringTrimWhitespace(CFMutableStringRef string) {
     if (!string) return;
-    objc::AutoreleasePool pool;
-    objc::Id blanks = objc::send<objc::Id>(objc::lookUpClass("NSCharacterSet"), "whitespaceAndNewlineCharacterSet");
-    replaceText(string, objc::send<objc::Id>(mutableString(string), "stringByTrimmingCharactersInSet:", blanks));
+    guarded([&] {
+        objc::AutoreleasePool pool;
+        objc::Id blanks = objc::send<objc::Id>(objc::lookUpClass("NSCharacterSet"), "whitespaceAndNewlineCharacterSet");
+        replaceText(string, objc::send<objc::Id>(mutableString(string), "stringByTrimmingCharactersInSet:", blanks));
+    });
 }
 
 CFLocaleRef CFLocaleGetSystem(void) {
-    return fromId<CFLocaleRef>(shared("NSLocale", "systemLocale"));
+    return guarded(nullptr, [] { return fromId<CFLocaleRef>(shared("NSLocale", "systemLocale")); });
 }
 
 CFTypeID CFAttributedStringGetTypeID(void) { return kTypeAttributedString; }
 
 CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef, CFStringRef string, CFDictionaryRef attributes) {
     if (!string) return nullptr;
-    return fromId<CFAttributedStringRef>(
-        create("NSAttributedString", "initWithString:attributes:", toId(string), toId(attributes)));
+    return guarded(nullptr, [&] {
+        return fromId<CFAttributedStringRef>(
+            create("NSAttributedString", "initWithString:attributes:", toId(string), toId(attributes)));
+    });
 }
 
 CFStringRef CFAttributedStringGetString(CFAttributedStringRef string) {
-    return fromId<CFStringRef>(objc::send<objc::Id>(toId(string), "string"));
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(objc::send<objc::Id>(toId(string), "string")); });
 }
 
 CFIndex CFAttributedStringGetLength(CFAttributedStringRef string) {
-    return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length"));
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length")); });
 }
 
 }  // extern "C"

@@ -12,8 +12,11 @@
 
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFError.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 
@@ -25,6 +28,7 @@ constexpr char kBookmarkMagic[] = "CorvaneBookmark1";
 constexpr CFIndex kNoSuchFile = 260;  // Cocoa's read error for a missing file
 constexpr CFIndex kFileNotFound = 4;  // Cocoa's error for an item that is gone
 constexpr CFIndex kNotAnAlias = 259;  // Cocoa's read error for a file not in the expected format
+constexpr CFIndex kReadUnknown = 256;  // Cocoa's read error for a cause it cannot name
 
 objc::Id nsString(const std::string& text) { return objc::toNSString(framework::String(text.c_str())).take(); }
 std::string text(objc::Id string) { return objc::toString(string).ToUTF8(); }
@@ -57,10 +61,12 @@ std::string hfsToPosix(const std::string& hfs) {
 
 CFStringRef copyPart(CFURLRef url, const char* selector) {
     if (!url) return nullptr;
-    objc::AutoreleasePool pool;
-    objc::Id part = objc::send<objc::Id>(toId(url), selector);
-    if (!part || !objc::send<objc::NSUInteger>(part, "length")) return nullptr;
-    return fromId<CFStringRef>(objc::send<objc::Id>(part, "retain"));
+    return guarded(nullptr, [&]() -> CFStringRef {
+        objc::AutoreleasePool pool;
+        objc::Id part = objc::send<objc::Id>(toId(url), selector);
+        if (!part || !objc::send<objc::NSUInteger>(part, "length")) return nullptr;
+        return fromId<CFStringRef>(objc::send<objc::Id>(part, "retain"));
+    });
 }
 
 // A bookmark records the item's absolute path.
@@ -127,63 +133,77 @@ CFTypeID CFURLGetTypeID(void) { return kTypeURL; }
 
 CFURLRef CFURLCreateWithString(CFAllocatorRef, CFStringRef string, CFURLRef base) {
     if (!string) return nullptr;
-    return fromId<CFURLRef>(create("NSURL", "initWithString:relativeToURL:", toId(string), toId(base)));
+    return guarded(nullptr, [&] {
+        return fromId<CFURLRef>(create("NSURL", "initWithString:relativeToURL:", toId(string), toId(base)));
+    });
 }
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef path, CFURLPathStyle style, Boolean isDirectory) {
-    if (!path) return nullptr;
-    std::string given = text(toId(path));
-    if (style == kCFURLHFSPathStyle) return fileURL(hfsToPosix(given), isDirectory);
-    if (style != kCFURLPOSIXPathStyle) return nullptr;
-    return fileURL(given, isDirectory);
+    if (!path || (style != kCFURLHFSPathStyle && style != kCFURLPOSIXPathStyle)) return nullptr;
+    return guarded(nullptr, [&] {
+        std::string given = text(toId(path));
+        return fileURL(style == kCFURLHFSPathStyle ? hfsToPosix(given) : given, isDirectory);
+    });
 }
 
 CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const uint8_t* path, CFIndex length, Boolean isDirectory) {
     if (!path || length <= 0) return nullptr;
-    return fileURL(std::string(reinterpret_cast<const char*>(path), static_cast<std::size_t>(length)), isDirectory);
+    // Foundation's paths are text: bytes that are no UTF-8 make no URL.
+    return guarded(nullptr, [&] {
+        return fileURL(std::string(reinterpret_cast<const char*>(path), static_cast<std::size_t>(length)), isDirectory);
+    });
 }
 
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex size) {
     if (!url || !buffer || size <= 0) return 0;
-    std::string path = filePath(url, resolveAgainstBase);
-    if (path.empty() || static_cast<CFIndex>(path.size()) + 1 > size) return 0;
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return 1;
+    return guarded(0, [&]() -> Boolean {
+        std::string path = filePath(url, resolveAgainstBase);
+        if (path.empty() || static_cast<CFIndex>(path.size()) + 1 > size) return 0;
+        std::memcpy(buffer, path.c_str(), path.size() + 1);
+        return 1;
+    });
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
     if (!url) return nullptr;
-    return fromId<CFStringRef>(nsString(filePath(url, false)));
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(nsString(filePath(url, false))); });
 }
 
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {
     if (!url) return nullptr;
-    return fromId<CFURLRef>(copied(toId(url), "absoluteURL"));
+    return guarded(nullptr, [&] { return fromId<CFURLRef>(copied(toId(url), "absoluteURL")); });
 }
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFStringRef component, Boolean isDirectory) {
     if (!url || !component) return nullptr;
-    objc::AutoreleasePool pool;
-    std::string base = text(objc::send<objc::Id>(toId(url), "absoluteString"));
-    if (!base.empty() && base.back() != '/') base += '/';
-    objc::Id escaped = objc::send<objc::Id>(toId(component), "stringByAddingPercentEscapesUsingEncoding:",
-                                            objc::NSUInteger{4});  // UTF-8
-    std::string appended = base + text(escaped) + (isDirectory ? "/" : "");
-    CFStringRef whole = fromId<CFStringRef>(nsString(appended));
-    CFURLRef result = CFURLCreateWithString(nullptr, whole, nullptr);
-    CFRelease(whole);
-    return result;
+    return guarded(nullptr, [&] {
+        objc::AutoreleasePool pool;
+        std::string base = text(objc::send<objc::Id>(toId(url), "absoluteString"));
+        if (!base.empty() && base.back() != '/') base += '/';
+        objc::Id escaped = objc::send<objc::Id>(toId(component), "stringByAddingPercentEscapesUsingEncoding:",
+                                                objc::NSUInteger{4});  // UTF-8
+        std::string appended = base + text(escaped) + (isDirectory ? "/" : "");
+        CoreFoundation::Owned<CFStringRef> whole{fromId<CFStringRef>(nsString(appended))};
+        return CFURLCreateWithString(nullptr, whole.get(), nullptr);
+    });
 }
 
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) {
     if (!url) return nullptr;
-    return fromId<CFURLRef>(copied(toId(url), "URLByDeletingLastPathComponent"));
+    return guarded(nullptr, [&]() -> CFURLRef {
+        if (!gnustep::CanDeriveComponents(toId(url))) return nullptr;
+        return fromId<CFURLRef>(copied(toId(url), "URLByDeletingLastPathComponent"));
+    });
 }
 
-CFURLRef CFURLGetBaseURL(CFURLRef url) { return url ? fromId<CFURLRef>(objc::send<objc::Id>(toId(url), "baseURL")) : nullptr; }
+CFURLRef CFURLGetBaseURL(CFURLRef url) {
+    if (!url) return nullptr;
+    return guarded(nullptr, [&] { return fromId<CFURLRef>(objc::send<objc::Id>(toId(url), "baseURL")); });
+}
 
 CFStringRef CFURLGetString(CFURLRef url) {
-    return url ? fromId<CFStringRef>(objc::send<objc::Id>(toId(url), "relativeString")) : nullptr;
+    if (!url) return nullptr;
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(objc::send<objc::Id>(toId(url), "relativeString")); });
 }
 
 CFStringRef CFURLCopyScheme(CFURLRef url) { return copyPart(url, "scheme"); }
@@ -194,98 +214,111 @@ CFStringRef CFURLCopyLastPathComponent(CFURLRef url) { return copyPart(url, "las
 
 CFStringRef CFURLCopyNetLocation(CFURLRef url) {
     if (!url) return nullptr;
-    objc::AutoreleasePool pool;
-    std::string whole = text(objc::send<objc::Id>(toId(url), "absoluteString"));
-    auto start = whole.find("://");
-    if (start == std::string::npos) return nullptr;
-    start += 3;
-    auto end = whole.find_first_of("/?#", start);
-    std::string location = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return location.empty() ? nullptr : fromId<CFStringRef>(nsString(location));
+    return guarded(nullptr, [&]() -> CFStringRef {
+        objc::AutoreleasePool pool;
+        std::string whole = text(objc::send<objc::Id>(toId(url), "absoluteString"));
+        auto start = whole.find("://");
+        if (start == std::string::npos) return nullptr;
+        start += 3;
+        auto end = whole.find_first_of("/?#", start);
+        std::string location = whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        return location.empty() ? nullptr : fromId<CFStringRef>(nsString(location));
+    });
 }
 
 CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEscaped) {
     if (!url) return nullptr;
-    objc::AutoreleasePool pool;
-    objc::Id query = objc::send<objc::Id>(toId(url), "query");
-    if (!query) return nullptr;
-    if (!charactersToLeaveEscaped) return fromId<CFStringRef>(objc::send<objc::Id>(query, "retain"));
-    return fromId<CFStringRef>(nsString(unescape(text(query), text(toId(charactersToLeaveEscaped)))));
+    // Escapes that decode to bytes which are no UTF-8 give no text: NULL.
+    return guarded(nullptr, [&]() -> CFStringRef {
+        objc::AutoreleasePool pool;
+        objc::Id query = objc::send<objc::Id>(toId(url), "query");
+        if (!query) return nullptr;
+        if (!charactersToLeaveEscaped) return fromId<CFStringRef>(objc::send<objc::Id>(query, "retain"));
+        return fromId<CFStringRef>(nsString(unescape(text(query), text(toId(charactersToLeaveEscaped)))));
+    });
 }
 
 int32_t CFURLGetPortNumber(CFURLRef url) {
     if (!url) return -1;
-    objc::Id port = objc::send<objc::Id>(toId(url), "port");
-    return port ? objc::send<int>(port, "intValue") : -1;
+    return guarded(-1, [&] {
+        objc::Id port = objc::send<objc::Id>(toId(url), "port");
+        return port ? objc::send<int32_t>(port, "intValue") : -1;
+    });
 }
 
 Boolean CFURLCanBeDecomposed(CFURLRef url) {
     if (!url) return 0;
-    objc::AutoreleasePool pool;
-    objc::Id scheme = objc::send<objc::Id>(toId(url), "scheme");
-    if (!scheme) return 1;  // a relative path
-    std::string whole = text(objc::send<objc::Id>(toId(url), "absoluteString"));
-    return yes(whole.find(":/") != std::string::npos);
+    return guarded(0, [&]() -> Boolean {
+        objc::AutoreleasePool pool;
+        objc::Id scheme = objc::send<objc::Id>(toId(url), "scheme");
+        if (!scheme) return 1;  // a relative path
+        std::string whole = text(objc::send<objc::Id>(toId(url), "absoluteString"));
+        return yes(whole.find(":/") != std::string::npos);
+    });
 }
 
 Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValue, CFErrorRef* error) {
     auto* value = static_cast<const void**>(propertyValue);
     if (value) *value = nullptr;
-    if (error) *error = nullptr;
-    if (!url || !key || !value) return 0;
-    if (!objc::send<objc::BOOL>(toId(url), "isFileURL")) return 0;
-    // The URL is Foundation's, whose resource values read the item: one reading for both layers.
-    objc::AutoreleasePool pool;
-    objc::Id answer = nullptr, reported = nullptr;
-    if (!(objc::send<objc::BOOL>(toId(url), "getResourceValue:forKey:error:", &answer, toId(key), &reported) & 1)) {
-        if (error) *error = fromId<CFErrorRef>(objc::retained(posixCause(reported)).take());
-        return 0;
-    }
-    *value = objc::retained(answer).take();
-    return 1;
+    return guarded(0, error, kReadUnknown, [&]() -> Boolean {
+        if (!url || !key || !value) return 0;
+        if (!objc::send<objc::BOOL>(toId(url), "isFileURL")) return 0;
+        // The URL is Foundation's, whose resource values read the item: one reading for both layers.
+        objc::AutoreleasePool pool;
+        objc::Id answer = nullptr, reported = nullptr;
+        if (!(objc::send<objc::BOOL>(toId(url), "getResourceValue:forKey:error:", &answer, toId(key), &reported) & 1)) {
+            if (error) *error = fromId<CFErrorRef>(objc::retained(posixCause(reported)).take());
+            return 0;
+        }
+        *value = objc::retained(answer).take();
+        return 1;
+    });
 }
 
 CFDataRef CFURLCreateBookmarkData(CFAllocatorRef, CFURLRef url, CFURLBookmarkCreationOptions, CFArrayRef, CFURLRef,
                                   CFErrorRef* error) {
-    if (error) *error = nullptr;
-    if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) {
-        if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
-        return nullptr;
-    }
-    return bookmarkOf(filePath(url, true));
+    return guarded(nullptr, error, kReadUnknown, [&]() -> CFDataRef {
+        if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) {
+            if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
+            return nullptr;
+        }
+        return bookmarkOf(filePath(url, true));
+    });
 }
 
 CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef, CFURLRef fileURL, CFErrorRef* error) {
-    if (error) *error = nullptr;
-    std::string path = fileURL && objc::send<objc::BOOL>(toId(fileURL), "isFileURL") ? filePath(fileURL, true) : "";
-    struct stat info{};
-    if (path.empty() || lstat(path.c_str(), &info) != 0) {
-        if (error) *error = makeError(kCFErrorDomainCocoa, kNoSuchFile);
-        return nullptr;
-    }
-    std::optional<std::string> target = S_ISLNK(info.st_mode) ? linkTarget(path) : std::nullopt;
-    if (!target) {
-        if (error) *error = makeError(kCFErrorDomainCocoa, kNotAnAlias);
-        return nullptr;
-    }
-    return bookmarkOf(*target);
+    return guarded(nullptr, error, kReadUnknown, [&]() -> CFDataRef {
+        std::string path = fileURL && objc::send<objc::BOOL>(toId(fileURL), "isFileURL") ? filePath(fileURL, true) : "";
+        struct stat info{};
+        if (path.empty() || lstat(path.c_str(), &info) != 0) {
+            if (error) *error = makeError(kCFErrorDomainCocoa, kNoSuchFile);
+            return nullptr;
+        }
+        std::optional<std::string> target = S_ISLNK(info.st_mode) ? linkTarget(path) : std::nullopt;
+        if (!target) {
+            if (error) *error = makeError(kCFErrorDomainCocoa, kNotAnAlias);
+            return nullptr;
+        }
+        return bookmarkOf(*target);
+    });
 }
 
 CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef, CFDataRef bookmark, CFURLBookmarkResolutionOptions, CFURLRef,
                                             CFArrayRef, Boolean* isStale, CFErrorRef* error) {
-    if (error) *error = nullptr;
     if (isStale) *isStale = 0;
-    if (!bookmark) return nullptr;
-    CFIndex length = CFDataGetLength(bookmark);
-    const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(bookmark));
-    std::string record(bytes ? bytes : "", bytes ? static_cast<std::size_t>(length) : 0);
-    std::string magic(kBookmarkMagic, sizeof kBookmarkMagic);
-    struct stat info{};
-    if (record.compare(0, magic.size(), magic) != 0 || stat(record.c_str() + magic.size(), &info) != 0) {
-        if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
-        return nullptr;
-    }
-    return fileURL(record.substr(magic.size()), S_ISDIR(info.st_mode));
+    return guarded(nullptr, error, kReadUnknown, [&]() -> CFURLRef {
+        if (!bookmark) return nullptr;
+        CFIndex length = CFDataGetLength(bookmark);
+        const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(bookmark));
+        std::string record(bytes ? bytes : "", bytes ? static_cast<std::size_t>(length) : 0);
+        std::string magic(kBookmarkMagic, sizeof kBookmarkMagic);
+        struct stat info{};
+        if (record.compare(0, magic.size(), magic) != 0 || stat(record.c_str() + magic.size(), &info) != 0) {
+            if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
+            return nullptr;
+        }
+        return fileURL(record.substr(magic.size()), S_ISDIR(info.st_mode));
+    });
 }
 
 }  // extern "C"

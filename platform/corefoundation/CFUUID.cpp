@@ -2,6 +2,7 @@
 
 #include <uuid/uuid.h>
 
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 
 using namespace corefoundation;
@@ -20,24 +21,29 @@ CFUUIDRef CFUUIDCreate(CFAllocatorRef allocator) {
 }
 
 CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef, CFUUIDBytes bytes) {
-    return fromId<CFUUIDRef>(create("NSUUID", "initWithUUIDBytes:", reinterpret_cast<const uint8_t*>(&bytes)));
+    return guarded(nullptr, [&] {
+        return fromId<CFUUIDRef>(create("NSUUID", "initWithUUIDBytes:", reinterpret_cast<const uint8_t*>(&bytes)));
+    });
 }
 
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef, CFStringRef text) {
     if (!text) return nullptr;
-    // The initialiser releases the new object and answers nil for a text that is no UUID.
-    return fromId<CFUUIDRef>(create("NSUUID", "initWithUUIDString:", toId(text)));
+    // The initialiser releases the new object and answers nil for a text that is no UUID, and raises for
+    // one with characters beyond ASCII.
+    return guarded(nullptr, [&] { return fromId<CFUUIDRef>(create("NSUUID", "initWithUUIDString:", toId(text))); });
 }
 
 CFStringRef CFUUIDCreateString(CFAllocatorRef, CFUUIDRef uuid) {
     if (!uuid) return nullptr;
-    return fromId<CFStringRef>(copied(toId(uuid), "UUIDString"));
+    return guarded(nullptr, [&] { return fromId<CFStringRef>(copied(toId(uuid), "UUIDString")); });
 }
 
 CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid) {
-    CFUUIDBytes bytes{};
-    if (uuid) objc::send(toId(uuid), "getUUIDBytes:", reinterpret_cast<uint8_t*>(&bytes));
-    return bytes;
+    return guarded(CFUUIDBytes{}, [&] {
+        CFUUIDBytes bytes{};
+        if (uuid) objc::send(toId(uuid), "getUUIDBytes:", reinterpret_cast<uint8_t*>(&bytes));
+        return bytes;
+    });
 }
 
 }  // extern "C"

@@ -19,6 +19,7 @@
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFStream.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -304,15 +305,18 @@ objc::Id newStream(bool input, const std::shared_ptr<Connection>& connection) {
     state->connection = connection;
     state->input = input;
     state->properties = objc::Owned(create("NSMutableDictionary", "init"));
-    objc::Id stream = objc::send<objc::Id>(objc::send<objc::Id>(objc::as_id(streamClass(input)), "alloc"), "init");
+    objc::Owned stream(objc::send<objc::Id>(objc::send<objc::Id>(objc::as_id(streamClass(input)), "alloc"), "init"));
     std::lock_guard<std::mutex> hold(tableLock());
-    states()[stream] = std::move(state);
-    return stream;
+    states()[stream.get()] = std::move(state);
+    return stream.take();
 }
 
+// Both streams asked for, or neither: a stream made is given back when its partner cannot be made.
 void handOut(const std::shared_ptr<Connection>& connection, CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
-    if (readStream) *readStream = fromId<CFReadStreamRef>(newStream(true, connection));
-    if (writeStream) *writeStream = fromId<CFWriteStreamRef>(newStream(false, connection));
+    objc::Owned input(readStream ? newStream(true, connection) : nullptr);
+    objc::Owned output(writeStream ? newStream(false, connection) : nullptr);
+    if (readStream) *readStream = fromId<CFReadStreamRef>(input.take());
+    if (writeStream) *writeStream = fromId<CFWriteStreamRef>(output.take());
 }
 
 }  // namespace
@@ -323,10 +327,12 @@ void CFStreamCreatePairWithSocket(CFAllocatorRef, CFSocketNativeHandle sock, CFR
                                   CFWriteStreamRef* writeStream) {
     if (readStream) *readStream = nullptr;
     if (writeStream) *writeStream = nullptr;
-    auto connection = std::make_shared<Connection>();
-    connection->socket = sock;
-    if (sock < 0) connection->failure = EBADF;
-    handOut(connection, readStream, writeStream);
+    corefoundation::guarded([&] {
+        auto connection = std::make_shared<Connection>();
+        connection->socket = sock;
+        if (sock < 0) connection->failure = EBADF;
+        handOut(connection, readStream, writeStream);
+    });
 }
 
 void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef, const CFSocketSignature* signature,
@@ -334,23 +340,25 @@ void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef, const CFSocketSig
     if (readStream) *readStream = nullptr;
     if (writeStream) *writeStream = nullptr;
     if (!signature) return;
-    auto connection = std::make_shared<Connection>();
-    connection->owned = true;
-    CFIndex length = signature->address ? CFDataGetLength(signature->address) : 0;
-    if (length <= 0) {
-        connection->failure = EDESTADDRREQ;
-    } else {
-        const uint8_t* bytes = CFDataGetBytePtr(signature->address);
-        std::vector<uint8_t> address(bytes, bytes + length);
-        // Streams carry bytes in order: a signature that names no socket type gets a stream socket.
-        int type = signature->socketType ? signature->socketType : SOCK_STREAM;
-        connection->connectPeer = [family = signature->protocolFamily, type, protocol = signature->protocol,
-                                   address = std::move(address)](int& failure) {
-            return connectedSocket(family, type, protocol, reinterpret_cast<const sockaddr*>(address.data()),
-                                   static_cast<socklen_t>(address.size()), failure);
-        };
-    }
-    handOut(connection, readStream, writeStream);
+    corefoundation::guarded([&] {
+        auto connection = std::make_shared<Connection>();
+        connection->owned = true;
+        CFIndex length = signature->address ? CFDataGetLength(signature->address) : 0;
+        if (length <= 0) {
+            connection->failure = EDESTADDRREQ;
+        } else {
+            const uint8_t* bytes = CFDataGetBytePtr(signature->address);
+            std::vector<uint8_t> address(bytes, bytes + length);
+            // Streams carry bytes in order: a signature that names no socket type gets a stream socket.
+            int type = signature->socketType ? signature->socketType : SOCK_STREAM;
+            connection->connectPeer = [family = signature->protocolFamily, type, protocol = signature->protocol,
+                                       address = std::move(address)](int& failure) {
+                return connectedSocket(family, type, protocol, reinterpret_cast<const sockaddr*>(address.data()),
+                                       static_cast<socklen_t>(address.size()), failure);
+            };
+        }
+        handOut(connection, readStream, writeStream);
+    });
 }
 
 void CFStreamCreatePairWithSocketToHost(CFAllocatorRef, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
@@ -358,13 +366,15 @@ void CFStreamCreatePairWithSocketToHost(CFAllocatorRef, CFStringRef host, uint32
     if (readStream) *readStream = nullptr;
     if (writeStream) *writeStream = nullptr;
     if (!host) return;
-    auto connection = std::make_shared<Connection>();
-    connection->owned = true;
-    connection->hostName = objc::toString(toId(host)).ToUTF8();
-    connection->connectPeer = [host = connection->hostName, port](int& failure) {
-        return connectedToHost(host, port, failure);
-    };
-    handOut(connection, readStream, writeStream);
+    corefoundation::guarded([&] {
+        auto connection = std::make_shared<Connection>();
+        connection->owned = true;
+        connection->hostName = objc::toString(toId(host)).ToUTF8();
+        connection->connectPeer = [host = connection->hostName, port](int& failure) {
+            return connectedToHost(host, port, failure);
+        };
+        handOut(connection, readStream, writeStream);
+    });
 }
 
 }  // extern "C"

@@ -13,7 +13,6 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/corefoundation/StringBridge.h"
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/framework/ObjCException.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -197,10 +196,12 @@ TEST(CFLayer, RealsBeyondAnIntegerTypeReportLossAndSaturate) {
 TEST(CFLayer, DataRangesAreChecked) {
     const uint8_t bytes[] = {1, 2, 3};
     Owned<CFDataRef> data{CFDataCreate(nullptr, bytes, 3)};
+    // A C caller can catch nothing: a range past the end copies and deletes nothing, and the call returns.
     uint8_t out[3] = {};
-    EXPECT_THROW(CFDataGetBytes(data.get(), CFRangeMake(2, 5), out), framework::ObjCException);
+    CFDataGetBytes(data.get(), CFRangeMake(2, 5), out);
+    EXPECT_EQ(out[0] | out[1] | out[2], 0);
     Owned<CFMutableDataRef> mutableData{CFDataCreateMutableCopy(nullptr, 0, data.get())};
-    EXPECT_THROW(CFDataDeleteBytes(mutableData.get(), CFRangeMake(-1, 2)), framework::ObjCException);
+    CFDataDeleteBytes(mutableData.get(), CFRangeMake(-1, 2));
     EXPECT_EQ(CFDataGetLength(mutableData.get()), 3);
 }
 
