@@ -86,11 +86,16 @@ std::string RunningProcess::Program() const {
     return path;
 }
 
-std::string RunningProcess::Name() const {
+std::string RunningProcess::Name() const { return RunningName().value_or(""); }
+
+std::optional<std::string> RunningProcess::RunningName() const {
+    if (pid_ <= 0) return std::nullopt;
     std::string program = Program();
     if (std::string bundle = BundleOf(program); !bundle.empty()) return baseName(bundle.substr(0, bundle.size() - 4));
     if (!program.empty()) return baseName(program);
+    // Another user's process hides its program file, not its command line.
     std::string commandLine = readFile(entry("cmdline"));
+    if (commandLine.empty()) return std::nullopt;
     return baseName(commandLine.substr(0, commandLine.find('\0')));
 }
 

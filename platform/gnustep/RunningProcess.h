@@ -26,6 +26,9 @@ public:
     std::string Program() const;
     // The bundle's or the program's whole name, not the kernel's 15-byte one.
     std::string Name() const;
+    // The name, or nil for a process that runs no program: a readable program file shows a running
+    // process in one look, the command line answers where that file is hidden (another user's process).
+    std::optional<std::string> RunningName() const;
     pid_t Parent() const;  // 0 when unknown
     // Seconds since 1970 when the process started; nil when unknown.
     std::optional<double> LaunchTime() const;

@@ -27,6 +27,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/LoopbackServer.h"
+#include "tests/harness/NamedProgram.h"
 
 extern char** environ;
 
@@ -278,6 +279,23 @@ TEST_F(Program, TheStatusFollowsAProcessNamedProToolsAtEachTimerTick) {
     EXPECT_TRUE(runLoopUntil([&] { return status->Text() == running; }, 5000ms));
     EXPECT_EQ(status->TextColor(), framework::Color::RGB(0xFF, 0, 0));
 
+    proTools.end();
+    EXPECT_TRUE(runLoopUntil([&] { return status->Text() == notRunning; }, 5000ms));
+    EXPECT_EQ(status->TextColor(), framework::Color::RGB(0, 0, 0));
+}
+
+// The watch lists every process at each tick: among a few hundred more it still finds Pro Tools by name.
+TEST_F(Program, TheStatusFindsProToolsAmongManyProcesses) {
+    const String running = "Pro Tools is running, close it before performing any operations";
+    const String notRunning = "Pro Tools is not running, safe to continue";
+    SleepingCrowd crowd(300);
+    MainWindow& w = start();
+    auto status = w.ptstatus();
+    EXPECT_EQ(status->Text(), notRunning);
+
+    ProTools proTools;
+    EXPECT_TRUE(runLoopUntil([&] { return status->Text() == running; }, 5000ms));
+    EXPECT_EQ(status->TextColor(), framework::Color::RGB(0xFF, 0, 0));
     proTools.end();
     EXPECT_TRUE(runLoopUntil([&] { return status->Text() == notRunning; }, 5000ms));
     EXPECT_EQ(status->TextColor(), framework::Color::RGB(0, 0, 0));
