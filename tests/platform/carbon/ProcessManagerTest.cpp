@@ -82,15 +82,16 @@ bool listed(const std::vector<ProcessSerialNumber>& all, pid_t pid) {
     return std::any_of(all.begin(), all.end(), [&](const ProcessSerialNumber& psn) { return psn.lowLongOfPSN == UInt32(pid); });
 }
 
-// A walk among many processes, as the status watch makes it: Pro Tools is found by its name, the
+// A walk among many processes, as the status watch makes it: a program is found by its name, the
 // processes that end while the walk goes on are passed over (reaped or not) and have no name, and a whole
-// listing made in the middle leaves the walk where it was.
-TEST(ProcessManager, AWalkAmongManyFindsProToolsAndPassesOverWhatEndsOnTheWay) {
+// listing made in the middle leaves the walk where it was. The program sought is not called "Pro Tools":
+// the status watch of the tests that run beside this one would see it.
+TEST(ProcessManager, AWalkAmongManyFindsAProgramByNameAndPassesOverWhatEndsOnTheWay) {
     SleepingCrowd crowd(150);
     std::vector<std::unique_ptr<NamedProgram>> helpers;
     for (int i = 0; i < 20; ++i)
         helpers.push_back(std::make_unique<NamedProgram>(home() + "/helpers/Helper " + std::to_string(i)));
-    NamedProgram proTools(home() + "/Pro Tools");
+    NamedProgram sought(home() + "/Sought Among Many");
 
     ProcessSerialNumber psn{kNoProcess, kNoProcess};
     ASSERT_EQ(GetNextProcess(&psn), noErr);
@@ -102,17 +103,17 @@ TEST(ProcessManager, AWalkAmongManyFindsProToolsAndPassesOverWhatEndsOnTheWay) {
         else helpers[i]->Stop();
     }
     waitUntilEnded(ended.front());
-    EXPECT_TRUE(listed(listing(), proTools.pid));
+    EXPECT_TRUE(listed(listing(), sought.pid));
 
     std::vector<ProcessSerialNumber> rest;
-    std::string proToolsName;
+    std::string soughtName;
     OSErr result;
     while ((result = GetNextProcess(&psn)) == noErr) {
         rest.push_back(psn);
-        if (psn.lowLongOfPSN == UInt32(proTools.pid)) proToolsName = nameOf(psn);
+        if (psn.lowLongOfPSN == UInt32(sought.pid)) soughtName = nameOf(psn);
     }
     EXPECT_EQ(result, procNotFound);
-    EXPECT_EQ(proToolsName, "Pro Tools");
+    EXPECT_EQ(soughtName, "Sought Among Many");
     ASSERT_FALSE(rest.empty());
     EXPECT_GT(rest.front().lowLongOfPSN, UInt32(start));
     for (std::size_t i = 1; i < rest.size(); ++i) EXPECT_LT(rest[i - 1].lowLongOfPSN, rest[i].lowLongOfPSN);
