@@ -1,6 +1,6 @@
 // The status watch's road, the process list and every process's name through the Process Manager
 // wrappers, at about 50 and about 1,000 processes, against reading each process's own /proc entries
-// straight (its command line, to tell that it runs a program, and its program file, for the name). The
+// straight (its program file, which tells that it runs a program and gives the name). The
 // cost per process should grow at most 1.3 times from the small to the large count, and stand within
 // twice the direct reading. The benchmark runs in a process-id name space of its own with its own /proc
 // (it needs root, as the tests have), so the counts are its sleeping children's and nobody else's; where
@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <fcntl.h>
+#include <limits.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -98,23 +98,17 @@ void ProcessListAndNames(benchmark::State& state) {
     countProcesses(state, met);
 }
 
-// What the layer reads of a process, read straight: a first byte of the command line (a program runs),
-// and the program file's name.
+// What the layer needs to know of a process, read straight in one look at its program file: that it
+// runs a program (a kernel thread or a process that has quit has none), and the program's name.
 void DirectProcReading(benchmark::State& state) {
     population().Reach(static_cast<int>(state.range(0)));
     int64_t met = 0;
     for (auto _ : state) {
         for (pid_t pid : listedIds()) {
-            std::string folder = "/proc/" + std::to_string(pid) + "/";
-            int fd = open((folder + "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            char first = 0;
-            bool running = read(fd, &first, 1) == 1;
-            close(fd);
-            if (!running) continue;
-            char program[4096];
-            ssize_t length = readlink((folder + "exe").c_str(), program, sizeof program);
-            std::string path(program, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+            char program[PATH_MAX];
+            ssize_t length = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), program, sizeof program);
+            if (length <= 0) continue;
+            std::string path(program, static_cast<std::size_t>(length));
             benchmark::DoNotOptimize(path.substr(path.rfind('/') + 1));
             ++met;
         }

@@ -18,7 +18,8 @@ public:
     static std::string BundleOf(const std::string& program);
 
     pid_t Id() const { return pid_; }
-    // Runs a program: kernel threads and processes that have quit have no command line.
+    // Runs a program: kernel threads and processes that have quit have neither a program file nor a
+    // command line.
     bool IsRunning() const;
     // Gone from /proc, or a zombie waiting for its parent.
     bool HasTerminated() const;
@@ -35,6 +36,10 @@ public:
 
 private:
     std::string entry(const char* name) const;
+    // The program file in one look: its path, "" where it is hidden (another user's process), nil for a
+    // process that runs none (a kernel thread, or one that has quit).
+    std::optional<std::string> programLook() const;
+    bool hasCommandLine() const;
     std::vector<std::string> statFields() const;  // the fields after the program name
 
     pid_t pid_;
