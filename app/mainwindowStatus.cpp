@@ -8,22 +8,30 @@ namespace mainwindow {
 
 using framework::Color;
 
+namespace {
+
+// Shows one of the two states, setting nothing when it is shown already: setting the same text or colour
+// again redraws the label at every tick.
+void show(framework::gui::Label& status, const Color& color, const framework::String& text) {
+    if (status.TextColor() == color && status.Text() == text) return;
+    status.SetTextColor(color);
+    status.SetText(text);
+}
+
+}  // namespace
+
 void mainwindow::checkptrun() {
     auto status = ptstatus();
     bool running = false;
-    // Every process is looked at, also after a match: each match sets the running state again.
+    // Every process is looked at, also after a match: each match shows the running state again.
     for (const auto& process : ProcessManager::Process::ProcessList()) {
         if (process->Name() == "Pro Tools") {
-            status->SetTextColor(Color::RGB(0xFF, 0x00, 0x00));
-            status->SetText("Pro Tools is running, close it before performing any operations");
+            show(*status, Color::RGB(0xFF, 0x00, 0x00), "Pro Tools is running, close it before performing any operations");
             running = true;
         }
         framework::YieldToScheduler();
     }
-    if (!running) {
-        status->SetTextColor(Color::RGB(0x00, 0x00, 0x00));
-        status->SetText("Pro Tools is not running, safe to continue");
-    }
+    if (!running) show(*status, Color::RGB(0x00, 0x00, 0x00), "Pro Tools is not running, safe to continue");
 }
 
 }  // namespace mainwindow

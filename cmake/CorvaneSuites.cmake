@@ -1,8 +1,8 @@
 # Run by CTest as it starts: adds one test per suite of a test program, or one per case for the suites
 # named in case_suites, listing the suites anew when the program is newer than the last list. Costs are
 # the case counts, so the longest suites start first.
-# In: program, name, emulator, source_dir, case_suites, display_suites, display_session, settings (the file that set these), suites (the
-# list's file).
+# In: program, name, emulator, source_dir, case_suites, display_suites, display_session, pro_tools_tests,
+# settings (the file that set these), suites (the list's file).
 if(NOT EXISTS "${program}")
   add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
   return()
@@ -15,10 +15,16 @@ macro(corvane_test_entry test filter cost)
   if(own_display GREATER -1)
     set(command "[==[${display_session}]==] ${command}")
   endif()
+  # A test that starts a program named "Pro Tools" would show it to another's status watch.
+  set(lock "")
+  list(FIND pro_tools_tests "${test}" starts_pro_tools)
+  if(starts_pro_tools GREATER -1)
+    set(lock " RESOURCE_LOCK pro-tools-process")
+  endif()
   string(APPEND content "add_test([==[${name}.${test}]==] ${command} [==[${program}]==] "
                         "[==[--gtest_filter=${filter}]==])\n"
                         "set_tests_properties([==[${name}.${test}]==] PROPERTIES COST ${cost} TIMEOUT 600 "
-                        "ENVIRONMENT [==[CORVANE_SOURCE_DIR=${source_dir}]==])\n")
+                        "ENVIRONMENT [==[CORVANE_SOURCE_DIR=${source_dir}]==]${lock})\n")
 endmacro()
 
 if(NOT EXISTS "${suites}" OR "${program}" IS_NEWER_THAN "${suites}" OR "${settings}" IS_NEWER_THAN "${suites}"

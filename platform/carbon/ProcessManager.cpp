@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,12 +32,45 @@ constexpr UInt32 runningProcess = 1;  // the high word of every serial number th
 
 bool isRunning(pid_t pid) { return gnustep::RunningProcess(pid).IsRunning(); }
 
-bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) {
+// The process a serial number names, running or not.
+bool pidNamed(const ProcessSerialNumber* psn, pid_t& pid) {
     if (!psn) return false;
     if (psn->highLongOfPSN == kNoProcess && psn->lowLongOfPSN == kCurrentProcess) pid = getpid();
     else if (psn->highLongOfPSN == runningProcess) pid = static_cast<pid_t>(psn->lowLongOfPSN);
     else return false;
-    return isRunning(pid);
+    return true;
+}
+
+bool pidOf(const ProcessSerialNumber* psn, pid_t& pid) { return pidNamed(psn, pid) && isRunning(pid); }
+
+// The processes of the walk under way, read from /proc once: listing /proc again at every step made a
+// walk's cost grow with the square of the process count. A step from a process of the listing goes on in
+// it, passing over the processes that have quit since; a step from elsewhere, or from a listing older
+// than a second (a walk taken up again later), reads /proc afresh.
+class Walk {
+public:
+    // The first running process after the one given (0: from the start), or 0 at the end.
+    pid_t Next(pid_t after) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (after == 0 || std::chrono::steady_clock::now() - read_ > std::chrono::seconds(1) ||
+            !std::binary_search(pids_.begin(), pids_.end(), after)) {
+            pids_ = gnustep::RunningProcess::AllIds();
+            read_ = std::chrono::steady_clock::now();
+        }
+        for (auto next = std::upper_bound(pids_.begin(), pids_.end(), after); next != pids_.end(); ++next)
+            if (isRunning(*next)) return *next;
+        return 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<pid_t> pids_;
+    std::chrono::steady_clock::time_point read_;
+};
+
+Walk& walk() {
+    static auto& shared = *new Walk;  // kept for the whole run: walks may go on while statics are destroyed
+    return shared;
 }
 
 using Dictionary = CoreFoundation::Owned<CFMutableDictionaryRef>;
@@ -86,13 +122,10 @@ OSErr GetNextProcess(ProcessSerialNumber* psn) {
     pid_t after = 0;
     if (psn->highLongOfPSN == runningProcess) after = static_cast<pid_t>(psn->lowLongOfPSN);
     else if (psn->highLongOfPSN != kNoProcess || psn->lowLongOfPSN != kNoProcess) return paramErr;
-    std::vector<pid_t> pids = gnustep::RunningProcess::AllIds();
-    for (auto next = std::upper_bound(pids.begin(), pids.end(), after); next != pids.end(); ++next) {
-        if (!isRunning(*next)) continue;
-        *psn = {runningProcess, static_cast<UInt32>(*next)};
-        return noErr;
-    }
-    return procNotFound;
+    pid_t next = walk().Next(after);
+    if (next == 0) return procNotFound;
+    *psn = {runningProcess, static_cast<UInt32>(next)};
+    return noErr;
 }
 
 OSErr GetCurrentProcess(ProcessSerialNumber* psn) {
@@ -127,10 +160,10 @@ OSErr SameProcess(const ProcessSerialNumber* first, const ProcessSerialNumber* s
 OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
     pid_t pid = 0;
     if (!name) return paramErr;
-    if (!pidOf(psn, pid)) return procNotFound;
-    std::string text = gnustep::RunningProcess(pid).Name();
-    if (!isRunning(pid)) return procNotFound;  // it quit while its name was read
-    *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(text)).take()));
+    // The name is read in one look, which itself tells a process that has quit.
+    std::optional<std::string> text;
+    if (!pidNamed(psn, pid) || !(text = gnustep::RunningProcess(pid).RunningName())) return procNotFound;
+    *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(*text)).take()));
     return noErr;
 }
 

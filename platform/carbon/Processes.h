@@ -17,6 +17,7 @@ enum { kNoProcess = 0, kSystemProcess = 1, kCurrentProcess = 2 };
 enum { kSetFrontProcessFrontWindowOnly = 1 };
 
 // The process after psn in ascending pid order; (0, 0) starts the listing. procNotFound at the end.
+// A walk meets the processes that ran when it began and still run when it reaches them.
 OSErr GetNextProcess(ProcessSerialNumber* psn);
 OSErr GetCurrentProcess(ProcessSerialNumber* psn);
 OSErr GetProcessPID(const ProcessSerialNumber* psn, pid_t* pid);

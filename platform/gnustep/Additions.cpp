@@ -35,6 +35,7 @@ void InstallAdditions() {
         AddWindowMethods();
         AddWorkspaceMethods();
         AddImageMethods();
+        AddImageNameSearchMethods();
         AddGraphicsContextMethods();
         AddTextMethods();
         return true;

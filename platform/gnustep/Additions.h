@@ -38,6 +38,7 @@ void AddViewMethods();
 void AddWindowMethods();
 void AddWorkspaceMethods();
 void AddImageMethods();
+void AddImageNameSearchMethods();  // +[NSImage imageNamed:] and the bundle searches it makes
 void AddGraphicsContextMethods();
 void AddTextMethods();
 

@@ -1,4 +1,6 @@
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
@@ -23,7 +25,7 @@ using objc::Sel;
 // The replaced implementations, for what stays GNUstep's.
 struct Originals {
     objc::Imp resourcePaths, classPathForResource, classPathsForResources, classURLForResource, infoDictionary,
-        developmentLocalization, executablePath;
+        developmentLocalization, executablePath, cleanPathCache;
 } originals;
 
 template <typename R, typename... Args>
@@ -156,14 +158,49 @@ Id executableArchitectures(Id self, Sel) {
     });
 }
 
+// Where each root searched keeps its resources ("" for the root itself), looked at once: every resource
+// search passes here, one per image file type when an image is looked up by name. GNUstep keeps what it
+// read of a bundle's folders until its path cache is cleaned, and then this is forgotten too.
+class SearchRoots {
+public:
+    std::string For(const std::string& root) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto known = roots_.find(root);
+        if (known == roots_.end())
+            known = roots_.emplace(root, BundleLayout::HasContents(root) ? BundleLayout(root).Support() : "").first;
+        return known->second;
+    }
+    void Forget() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        roots_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::string> roots_;
+};
+
+SearchRoots& searchRoots() {
+    static auto& shared = *new SearchRoots;  // kept for the whole run: bundles are searched until the end
+    return shared;
+}
+
 // A root that holds Contents/ is searched there. A nil root finds nothing: GNUstep raises for it
 // inside the lock of its path cache, and every later lookup would then wait for that lock for ever.
 Id resourcePaths(Id self, Sel selector, Id root, Id subPath, Id localization) {
     return guarded<Id>("+[NSBundle _bundleResourcePathsWithRootPath:…]", nullptr, [&]() -> Id {
         if (!root) return objc::send<Id>(objc::lookUpClass("NSArray"), "array");
-        std::string path = objc::toString(root).ToUTF8();
-        if (BundleLayout::HasContents(path)) root = AutoreleasedString(BundleLayout(path).Support());
+        if (std::string contents = searchRoots().For(objc::toString(root).ToUTF8()); !contents.empty())
+            root = AutoreleasedString(contents);
         return callOriginal<Id>(originals.resourcePaths, self, selector, root, subPath, localization);
+    });
+}
+
+void cleanPathCache(Id self, Sel selector) {
+    guarded<int>("-[NSBundle cleanPathCache]", 0, [&] {
+        callOriginal<void>(originals.cleanPathCache, self, selector);
+        searchRoots().Forget();
+        return 0;
     });
 }
 
@@ -249,6 +286,7 @@ void AddBundleMethods() {
     originals.developmentLocalization =
         put(bundle, "developmentLocalization", imp(&developmentLocalization), "@16@0:8").imp;
     originals.executablePath = put(bundle, "executablePath", imp(&executablePath), "@16@0:8").imp;
+    originals.cleanPathCache = put(bundle, "cleanPathCache", imp(&cleanPathCache), "v16@0:8").imp;
     put(bundle, "executableURL", imp(&executableURL), "@16@0:8");
     put(bundle, "executableArchitectures", imp(&executableArchitectures), "@16@0:8");
     put(bundle, "preflightAndReturnError:", imp(&preflightAndReturnError), "C24@0:8^@16");

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,14 +52,20 @@ std::string RunningProcess::BundleOf(const std::string& program) {
 
 std::string RunningProcess::entry(const char* name) const { return "/proc/" + std::to_string(pid_) + "/" + name; }
 
-bool RunningProcess::IsRunning() const {
-    if (pid_ <= 0) return false;
+// A first byte of the command line: the kernel gives it only while the process runs a program. Reading it
+// touches the other process's memory, so it is asked only where the program file is hidden.
+bool RunningProcess::hasCommandLine() const {
     int fd = open(entry("cmdline").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     char first = 0;
     bool running = read(fd, &first, 1) == 1;
     close(fd);
     return running;
+}
+
+bool RunningProcess::IsRunning() const {
+    std::optional<std::string> program = programLook();
+    return program && (!program->empty() || hasCommandLine());
 }
 
 std::vector<std::string> RunningProcess::statFields() const {
@@ -75,22 +83,31 @@ bool RunningProcess::HasTerminated() const {
     return pid_ <= 0 || fields.empty() || fields[0] == "Z" || fields[0] == "X";
 }
 
-std::string RunningProcess::Program() const {
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink(entry("exe").c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "";
-    std::string path(buffer.data(), static_cast<std::size_t>(length));
+std::optional<std::string> RunningProcess::programLook() const {
+    if (pid_ <= 0) return std::nullopt;
+    char buffer[PATH_MAX];
+    ssize_t length = readlink(entry("exe").c_str(), buffer, sizeof buffer);
+    if (length < 0) return errno == EACCES || errno == EPERM ? std::optional<std::string>("") : std::nullopt;
+    if (static_cast<std::size_t>(length) >= sizeof buffer) return "";
+    std::string path(buffer, static_cast<std::size_t>(length));
     const std::string deleted = " (deleted)";
     if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
         path.resize(path.size() - deleted.size());
     return path;
 }
 
-std::string RunningProcess::Name() const {
-    std::string program = Program();
-    if (std::string bundle = BundleOf(program); !bundle.empty()) return baseName(bundle.substr(0, bundle.size() - 4));
-    if (!program.empty()) return baseName(program);
+std::string RunningProcess::Program() const { return programLook().value_or(""); }
+
+std::string RunningProcess::Name() const { return RunningName().value_or(""); }
+
+std::optional<std::string> RunningProcess::RunningName() const {
+    std::optional<std::string> program = programLook();
+    if (!program) return std::nullopt;
+    if (std::string bundle = BundleOf(*program); !bundle.empty()) return baseName(bundle.substr(0, bundle.size() - 4));
+    if (!program->empty()) return baseName(*program);
+    // Another user's process hides its program file, not its command line.
     std::string commandLine = readFile(entry("cmdline"));
+    if (commandLine.empty()) return std::nullopt;
     return baseName(commandLine.substr(0, commandLine.find('\0')));
 }
 

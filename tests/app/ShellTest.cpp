@@ -27,6 +27,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/LoopbackServer.h"
+#include "tests/harness/NamedProgram.h"
 
 extern char** environ;
 
@@ -230,31 +231,6 @@ TEST_F(Program, AFailedSaveKeepsThePreviousSettingsWhole) {
     EXPECT_EQ(sqlite3("SELECT State FROM selection WHERE Name = 'Scan RTAS/TDM plugins';"), "true\n");
 }
 
-// A copy of a small program, running under the name "Pro Tools" until it is ended.
-class ProTools {
-public:
-    ProTools() {
-        std::string path = home() + "/Applications/Pro Tools";
-        fs::create_directories(fs::path(path).parent_path());
-        fs::copy_file("/bin/sleep", path);
-        chmod(path.c_str(), 0755);
-        std::string seconds = "600";
-        char* arguments[] = {path.data(), seconds.data(), nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, arguments, environ), 0);
-    }
-    ~ProTools() { end(); }
-    void end() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
-
-private:
-    pid_t pid_ = 0;
-};
-
 // Runs the event loop until the condition holds, or for at most the time given; answers the condition.
 bool runLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -265,20 +241,23 @@ bool runLoopUntil(const std::function<bool()>& condition, std::chrono::milliseco
     return condition();
 }
 
+// The watch lists every process at each tick: among a few hundred more it finds Pro Tools by its name.
+// No other test starts a program of that name while this one runs (ctest's lock "pro-tools-process").
 TEST_F(Program, TheStatusFollowsAProcessNamedProToolsAtEachTimerTick) {
     const String running = "Pro Tools is running, close it before performing any operations";
     const String notRunning = "Pro Tools is not running, safe to continue";
+    SleepingCrowd crowd(300);
     MainWindow& w = start();
     auto status = w.ptstatus();
     EXPECT_EQ(status->Text(), notRunning);
     EXPECT_EQ(status->TextColor(), framework::Color::RGB(0, 0, 0));
 
-    ProTools proTools;
+    NamedProgram proTools(home() + "/Applications/Pro Tools");
     // One timer period, and a little for a loaded machine.
     EXPECT_TRUE(runLoopUntil([&] { return status->Text() == running; }, 5000ms));
     EXPECT_EQ(status->TextColor(), framework::Color::RGB(0xFF, 0, 0));
 
-    proTools.end();
+    proTools.Stop();
     EXPECT_TRUE(runLoopUntil([&] { return status->Text() == notRunning; }, 5000ms));
     EXPECT_EQ(status->TextColor(), framework::Color::RGB(0, 0, 0));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -52,4 +53,25 @@ private:
         std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
+};
+
+// Sleeping children of the system's own program, so that a listing meets many processes; ended and
+// reaped at the end of scope.
+class SleepingCrowd {
+public:
+    explicit SleepingCrowd(int count) {
+        char program[] = "/bin/sleep", seconds[] = "600";
+        char* arguments[] = {program, seconds, nullptr};
+        for (pid_t child = 0; count-- > 0;)
+            if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) == 0) pids_.push_back(child);
+    }
+    ~SleepingCrowd() {
+        for (pid_t pid : pids_) kill(pid, SIGKILL);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+    SleepingCrowd(const SleepingCrowd&) = delete;
+    SleepingCrowd& operator=(const SleepingCrowd&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
 };

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,6 +69,64 @@ TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) 
     EXPECT_EQ(pid, 7);
     EXPECT_FALSE(IsProcessVisible(&proTools));
     EXPECT_EQ(KillProcess(&proTools), procNotFound);
+}
+
+// Waits until the process has ended, as the listing sees it: its command line reads empty (a zombie).
+void waitUntilEnded(pid_t pid) {
+    std::string commandLine = "/proc/" + std::to_string(pid) + "/cmdline";
+    for (int i = 0; i < 1500 && std::ifstream(commandLine).peek() != EOF; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool listed(const std::vector<ProcessSerialNumber>& all, pid_t pid) {
+    return std::any_of(all.begin(), all.end(), [&](const ProcessSerialNumber& psn) { return psn.lowLongOfPSN == UInt32(pid); });
+}
+
+// A walk among many processes, as the status watch makes it: a program is found by its name, the
+// processes that end while the walk goes on are passed over (reaped or not) and have no name, and a whole
+// listing made in the middle leaves the walk where it was. The program sought is not called "Pro Tools":
+// the status watch of the tests that run beside this one would see it.
+TEST(ProcessManager, AWalkAmongManyFindsAProgramByNameAndPassesOverWhatEndsOnTheWay) {
+    SleepingCrowd crowd(150);
+    std::vector<std::unique_ptr<NamedProgram>> helpers;
+    for (int i = 0; i < 20; ++i)
+        helpers.push_back(std::make_unique<NamedProgram>(home() + "/helpers/Helper " + std::to_string(i)));
+    NamedProgram sought(home() + "/Sought Among Many");
+
+    ProcessSerialNumber psn{kNoProcess, kNoProcess};
+    ASSERT_EQ(GetNextProcess(&psn), noErr);
+    const pid_t start = static_cast<pid_t>(psn.lowLongOfPSN);
+    std::vector<pid_t> ended;
+    for (std::size_t i = 0; i < helpers.size(); i += 2) {
+        ended.push_back(helpers[i]->pid);
+        if (i == 0) kill(helpers[i]->pid, SIGKILL);  // left a zombie until the end of scope
+        else helpers[i]->Stop();
+    }
+    waitUntilEnded(ended.front());
+    EXPECT_TRUE(listed(listing(), sought.pid));
+
+    std::vector<ProcessSerialNumber> rest;
+    std::string soughtName;
+    OSErr result;
+    while ((result = GetNextProcess(&psn)) == noErr) {
+        rest.push_back(psn);
+        if (psn.lowLongOfPSN == UInt32(sought.pid)) soughtName = nameOf(psn);
+    }
+    EXPECT_EQ(result, procNotFound);
+    EXPECT_EQ(soughtName, "Sought Among Many");
+    ASSERT_FALSE(rest.empty());
+    EXPECT_GT(rest.front().lowLongOfPSN, UInt32(start));
+    for (std::size_t i = 1; i < rest.size(); ++i) EXPECT_LT(rest[i - 1].lowLongOfPSN, rest[i].lowLongOfPSN);
+    for (pid_t pid : ended) {
+        EXPECT_FALSE(listed(rest, pid)) << pid;
+        ProcessSerialNumber gone{1, UInt32(pid)};
+        EXPECT_EQ(nameOf(gone), "<none>") << pid;
+    }
+    for (std::size_t i = 1; i < helpers.size(); i += 2) {
+        EXPECT_TRUE(listed(rest, helpers[i]->pid)) << i;
+        ProcessSerialNumber helper{1, UInt32(helpers[i]->pid)};
+        EXPECT_EQ(nameOf(helper), "Helper " + std::to_string(i));
+    }
 }
 
 TEST(ProcessManager, NamesComeFromTheBundleOrTheWholeProgramName) {
