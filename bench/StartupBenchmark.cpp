@@ -42,6 +42,7 @@ namespace {
 constexpr int kMainWidth = 900, kMainHeight = 600;
 constexpr auto kMapLimit = std::chrono::seconds(60);
 constexpr auto kSettle = std::chrono::seconds(1);
+constexpr auto kConnectLimit = std::chrono::seconds(5);
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -127,7 +128,10 @@ const fs::path& bareWindow() {
 class Launch {
 public:
     explicit Launch(const fs::path& program) {
-        display_ = XOpenDisplay(nullptr);
+        // Right after a launch is killed the display refuses connections for some 80 ms (EAGAIN): a launch
+        // that gave up then was left out of the medians, and a run with several of those could crash.
+        for (auto deadline = Clock::now() + kConnectLimit; !(display_ = XOpenDisplay(nullptr)) && Clock::now() < deadline;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!display_) return;
         XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
         XSync(display_, False);

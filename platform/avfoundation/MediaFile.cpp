@@ -4,30 +4,69 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
+#include <libavutil/version.h>
 }
 
 #include <memory>
+#include <string>
+
+#include "platform/framework/LibraryOnDemand.h"
 
 namespace avfoundation {
 
 namespace {
 
+// The functions of libavformat and libavutil this file calls. The libraries are opened at the first
+// reading, not with the program: with the codecs they need they are some seventy libraries.
+struct Library {
+    decltype(&avformat_open_input) openInput = nullptr;
+    decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&avformat_close_input) closeInput = nullptr;
+    decltype(&av_stream_get_side_data) streamSideData = nullptr;
+    decltype(&av_dict_set) dictSet = nullptr;
+    decltype(&av_dict_get) dictGet = nullptr;
+    decltype(&av_dict_free) dictFree = nullptr;
+};
+
+// nullptr when a library or a function is missing: every file then reads as one it cannot read.
+const Library* library() {
+    static const Library* bound = []() -> const Library* {
+        static framework::LibraryOnDemand format("libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR)),
+            util("libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR));
+        static Library functions;
+        decltype(&av_log_set_level) setLogLevel = nullptr;
+        bool complete = format.Bind(functions.openInput, "avformat_open_input") &&
+                        format.Bind(functions.findStreamInfo, "avformat_find_stream_info") &&
+                        format.Bind(functions.closeInput, "avformat_close_input") &&
+                        format.Bind(functions.streamSideData, "av_stream_get_side_data") &&
+                        util.Bind(functions.dictSet, "av_dict_set") && util.Bind(functions.dictGet, "av_dict_get") &&
+                        util.Bind(functions.dictFree, "av_dict_free") && util.Bind(setLogLevel, "av_log_set_level");
+        if (!complete) return nullptr;
+        // What the library cannot read is answered as an empty asset, not written to the program's output.
+        setLogLevel(AV_LOG_QUIET);
+        return &functions;
+    }();
+    return bound;
+}
+
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { library()->closeInput(&context); }
 };
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 
 Input open(const std::string& path) {
+    const Library* av = library();
+    if (!av) return nullptr;
     // The "file:" prefix keeps a colon in the path from naming a protocol.
     const std::string url = "file:" + path;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av->dictSet(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
-    int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int opened = av->openInput(&context, url.c_str(), nullptr, &options);
+    av->dictFree(&options);
     if (opened < 0) return nullptr;
     Input input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) return nullptr;
+    if (av->findStreamInfo(context, nullptr) < 0) return nullptr;
     return input;
 }
 
@@ -35,7 +74,7 @@ Input open(const std::string& path) {
 std::vector<MediaTag> tagsOf(const AVDictionary* dictionary, const char* except = "") {
     std::vector<MediaTag> tags;
     const AVDictionaryEntry* entry = nullptr;
-    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)))
+    while ((entry = library()->dictGet(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)))
         if (std::string(entry->key) != except) tags.push_back({entry->key, entry->value});
     return tags;
 }
@@ -50,13 +89,13 @@ StreamKind kindOf(AVMediaType type) {
 }
 
 std::string languageOf(const AVStream* stream) {
-    const AVDictionaryEntry* language = av_dict_get(stream->metadata, "language", nullptr, 0);
+    const AVDictionaryEntry* language = library()->dictGet(stream->metadata, "language", nullptr, 0);
     if (!language || std::string(language->value) == "und") return "";
     return language->value;
 }
 
 bool encrypted(const AVStream* stream) {
-    return av_stream_get_side_data(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr) != nullptr;
+    return library()->streamSideData(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr) != nullptr;
 }
 
 // The longest stream's duration in its own time base, so that the ticks stay exact; the container's
@@ -80,9 +119,6 @@ CMTime durationOf(const AVFormatContext* context) {
 }  // namespace
 
 MediaFile ReadMediaFile(const std::string& path) {
-    // What the library cannot read is answered as an empty asset, not written to the program's output.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
     MediaFile file;
     Input input = open(path);
     if (!input) return file;

@@ -4,9 +4,40 @@
 
 #include <mutex>
 
+#include "platform/framework/LibraryOnDemand.h"
+
 namespace speech {
 
 namespace {
+
+// The functions of espeak-ng this file calls. The library is opened with the engine, at the first use of
+// speech, not with the program: with the sound libraries it needs it is some twenty libraries.
+struct Library {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&espeak_ListVoices) listVoices = nullptr;
+    decltype(&espeak_Info) info = nullptr;
+    decltype(&espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&espeak_TextToPhonemes) textToPhonemes = nullptr;
+    decltype(&espeak_SetParameter) setParameter = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+};
+
+// nullptr when the library or a function is missing: the engine then has no voices, as without its data.
+const Library* library() {
+    static const Library* bound = []() -> const Library* {
+        static framework::LibraryOnDemand espeak("libespeak-ng.so.1");
+        static Library functions;
+        bool complete = espeak.Bind(functions.initialize, "espeak_Initialize") &&
+                        espeak.Bind(functions.setSynthCallback, "espeak_SetSynthCallback") &&
+                        espeak.Bind(functions.listVoices, "espeak_ListVoices") && espeak.Bind(functions.info, "espeak_Info") &&
+                        espeak.Bind(functions.setVoiceByName, "espeak_SetVoiceByName") &&
+                        espeak.Bind(functions.textToPhonemes, "espeak_TextToPhonemes") &&
+                        espeak.Bind(functions.setParameter, "espeak_SetParameter") && espeak.Bind(functions.synth, "espeak_Synth");
+        return complete ? &functions : nullptr;
+    }();
+    return bound;
+}
 
 std::mutex& engineLock() {
     static auto* lock = new std::mutex;
@@ -49,10 +80,12 @@ int synthesized(short* samples, int count, espeak_EVENT* events) {
 }  // namespace
 
 SpeechEngine::SpeechEngine() {
+    const Library* espeak = library();
+    if (!espeak) return;
     // Phoneme events on; a missing data folder leaves the engine without voices instead of ending the process.
-    sampleRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0x0001 | espeakINITIALIZE_DONT_EXIT);
-    espeak_SetSynthCallback(&synthesized);
-    if (const espeak_VOICE** voices = espeak_ListVoices(nullptr))
+    sampleRate_ = espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0x0001 | espeakINITIALIZE_DONT_EXIT);
+    espeak->setSynthCallback(&synthesized);
+    if (const espeak_VOICE** voices = espeak->listVoices(nullptr))
         for (const espeak_VOICE** voice = voices; *voice; ++voice)
             voices_.push_back(Voice{(*voice)->identifier, (*voice)->name,
                                     (*voice)->languages ? (*voice)->languages + 1 : "", (*voice)->gender,
@@ -85,7 +118,7 @@ bool SpeechEngine::HasVoice(const std::string& identifier) {
 
 std::string SpeechEngine::Version() {
     std::lock_guard<std::mutex> hold(engineLock());
-    return espeak_Info(nullptr);
+    return library() ? library()->info(nullptr) : "";
 }
 
 int SpeechEngine::SampleRate() { return sampleRate_; }
@@ -93,10 +126,10 @@ int SpeechEngine::SampleRate() { return sampleRate_; }
 std::string SpeechEngine::Phonemes(const std::string& utf8, const std::string& voice) {
     std::lock_guard<std::mutex> hold(engineLock());
     std::string phonemes;
-    if (sampleRate_ <= 0 || espeak_SetVoiceByName(voice.c_str()) != EE_OK) return phonemes;
+    if (sampleRate_ <= 0 || library()->setVoiceByName(voice.c_str()) != EE_OK) return phonemes;
     const void* rest = utf8.c_str();
     while (rest) {
-        const char* clause = espeak_TextToPhonemes(&rest, espeakCHARS_UTF8, 0);
+        const char* clause = library()->textToPhonemes(&rest, espeakCHARS_UTF8, 0);
         if (!clause || !*clause) continue;
         if (!phonemes.empty()) phonemes += ' ';
         phonemes += clause;
@@ -106,13 +139,13 @@ std::string SpeechEngine::Phonemes(const std::string& utf8, const std::string& v
 
 bool SpeechEngine::Synthesize(const std::string& utf8, const EngineSettings& settings, const Sink& sink) {
     std::lock_guard<std::mutex> hold(engineLock());
-    if (sampleRate_ <= 0 || espeak_SetVoiceByName(settings.voice.c_str()) != EE_OK) return false;
-    espeak_SetParameter(espeakRATE, settings.wordsPerMinute, 0);
-    espeak_SetParameter(espeakVOLUME, settings.volume, 0);
-    espeak_SetParameter(espeakPITCH, settings.pitch, 0);
-    espeak_SetParameter(espeakRANGE, settings.pitchRange, 0);
+    if (sampleRate_ <= 0 || library()->setVoiceByName(settings.voice.c_str()) != EE_OK) return false;
+    library()->setParameter(espeakRATE, settings.wordsPerMinute, 0);
+    library()->setParameter(espeakVOLUME, settings.volume, 0);
+    library()->setParameter(espeakPITCH, settings.pitch, 0);
+    library()->setParameter(espeakRANGE, settings.pitchRange, 0);
     currentSink = &sink;
-    espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_ERROR result = library()->synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     currentSink = nullptr;
     return result == EE_OK;
 }
