@@ -177,15 +177,6 @@ std::string urlPath(CFURLRef url) {
     return text(objc::send<objc::Id>(toId(url), "path"));
 }
 
-CFErrorRef newError(CFIndex code, const std::string& description) {
-    objc::AutoreleasePool pool;
-    objc::Owned text = nsString(description);
-    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
-    const void* values[] = {text.get()};
-    objc::Owned info(toId(CFDictionaryCreate(nullptr, keys, values, 1, nullptr, nullptr)));
-    return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, fromId<CFDictionaryRef>(info.get()));
-}
-
 void* symbol(CFBundleRef bundle, CFStringRef name) {
     BundleState* state = stateOf(bundle);
     if (!state || !name) return nullptr;
@@ -295,7 +286,7 @@ Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* err
         if (CFBundleIsExecutableLoaded(bundle)) return 1;
         std::string path = executablePath(*state);
         if (path.empty()) {
-            if (error) *error = newError(kNoExecutable, "The bundle " + state->path + " has no executable.");
+            if (error) *error = newError(kNoExecutable, ("The bundle " + state->path + " has no executable.").c_str());
             return 0;
         }
         state->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);

@@ -5,7 +5,6 @@
 
 #include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CFData.h"
-#include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
@@ -18,18 +17,6 @@
 using namespace corefoundation;
 
 namespace {
-
-CFErrorRef newError(CFIndex code, const std::string& reason) {
-    objc::AutoreleasePool pool;
-    objc::Owned text = objc::toNSString(framework::String(reason.c_str()));
-    objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text.get(),
-                                         toId(kCFErrorLocalizedDescriptionKey));
-    return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, fromId<CFDictionaryRef>(info));
-}
-
-CFStringRef newString(const std::string& text) {
-    return fromId<CFStringRef>(objc::toNSString(framework::String(text.c_str())).take());
-}
 
 // Where the XML document starts: after a byte-order mark and white space, which XML itself allows nowhere
 // before the declaration; npos when the bytes do not start like an XML property list.
@@ -152,7 +139,7 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
     return guarded(nullptr, error, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
         std::string reason;
         objc::Owned list = readData(data, options, format, reason);
-        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason);
+        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason.c_str());
         return list.take();
     });
 }
@@ -161,7 +148,7 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data
     return guarded(nullptr, errorString, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
         std::string reason;
         objc::Owned list = readData(data, options, nullptr, reason);
-        if (errorString && !list.get()) *errorString = newString(reason);
+        if (errorString && !list.get()) *errorString = newReason(reason.c_str());
         return list.take();
     });
 }
@@ -171,7 +158,7 @@ CFPropertyListRef CFPropertyListCreateWithStream(CFAllocatorRef, CFReadStreamRef
     return guarded(nullptr, error, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
         std::string reason;
         objc::Owned list = readStream(stream, length, options, format, reason);
-        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason);
+        if (error && !list.get()) *error = newError(kCFPropertyListReadCorruptError, reason.c_str());
         return list.take();
     });
 }
@@ -181,7 +168,7 @@ CFPropertyListRef CFPropertyListCreateFromStream(CFAllocatorRef, CFReadStreamRef
     return guarded(nullptr, errorString, kCFPropertyListReadCorruptError, [&]() -> CFPropertyListRef {
         std::string reason;
         objc::Owned list = readStream(stream, length, options, format, reason);
-        if (errorString && !list.get()) *errorString = newString(reason);
+        if (errorString && !list.get()) *errorString = newReason(reason.c_str());
         return list.take();
     });
 }
@@ -191,7 +178,7 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef list, CFPro
     return guarded(nullptr, error, kCFPropertyListWriteInvalidError, [&] {
         std::string reason;
         objc::Owned data = writeData(list, format, reason);
-        if (error && !data.get()) *error = newError(kCFPropertyListWriteInvalidError, reason);
+        if (error && !data.get()) *error = newError(kCFPropertyListWriteInvalidError, reason.c_str());
         return fromId<CFDataRef>(data.take());
     });
 }
@@ -208,7 +195,7 @@ CFIndex CFPropertyListWrite(CFPropertyListRef list, CFWriteStreamRef stream, CFP
     return guarded(0, error, kCFPropertyListWriteInvalidError, [&] {
         std::string reason;
         CFIndex written = writeList(list, stream, format, reason);
-        if (error && !written) *error = newError(kCFPropertyListWriteInvalidError, reason);
+        if (error && !written) *error = newError(kCFPropertyListWriteInvalidError, reason.c_str());
         return written;
     });
 }
@@ -218,7 +205,7 @@ CFIndex CFPropertyListWriteToStream(CFPropertyListRef list, CFWriteStreamRef str
     return guarded(0, errorString, kCFPropertyListWriteInvalidError, [&] {
         std::string reason;
         CFIndex written = writeList(list, stream, format, reason);
-        if (errorString && !written) *errorString = newString(reason);
+        if (errorString && !written) *errorString = newReason(reason.c_str());
         return written;
     });
 }

@@ -7,14 +7,23 @@
 
 namespace corefoundation {
 
-namespace {
-
-// The reason as text, with any bytes that are no UTF-8 (a native exception's reason may carry them) made
-// readable as Latin-1.
-CFStringRef reasonText(const char* reason) {
+// Any bytes that are no UTF-8 (a native exception's reason may carry them) are made readable as Latin-1.
+CFStringRef newReason(const char* reason) noexcept {
     if (CFStringRef text = CFStringCreateWithCString(nullptr, reason, kCFStringEncodingUTF8)) return text;
     return CFStringCreateWithCString(nullptr, reason, kCFStringEncodingISOLatin1);
 }
+
+CFErrorRef newError(CFIndex code, const char* reason) noexcept {
+    CoreFoundation::Owned<CFStringRef> text{newReason(reason)};
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {text.get()};
+    CoreFoundation::Owned<CFDictionaryRef> info{CFDictionaryCreate(nullptr, keys, values, text.get() ? 1 : 0,
+                                                                   &kCFTypeDictionaryKeyCallBacks,
+                                                                   &kCFTypeDictionaryValueCallBacks)};
+    return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, info.get());
+}
+
+namespace {
 
 template <typename Ref>
 void replace(Ref* into, Ref made) {
@@ -25,18 +34,11 @@ void replace(Ref* into, Ref made) {
 }  // namespace
 
 void reportFailure(CFErrorRef* error, CFIndex code, const char* reason) noexcept {
-    if (!error) return;
-    CoreFoundation::Owned<CFStringRef> text{reasonText(reason)};
-    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
-    const void* values[] = {text.get()};
-    CoreFoundation::Owned<CFDictionaryRef> info{CFDictionaryCreate(nullptr, keys, values, text.get() ? 1 : 0,
-                                                                   &kCFTypeDictionaryKeyCallBacks,
-                                                                   &kCFTypeDictionaryValueCallBacks)};
-    replace(error, CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, info.get()));
+    if (error) replace(error, newError(code, reason));
 }
 
 void reportFailure(CFStringRef* errorString, CFIndex, const char* reason) noexcept {
-    if (errorString) replace(errorString, reasonText(reason));
+    if (errorString) replace(errorString, newReason(reason));
 }
 
 }  // namespace corefoundation

@@ -33,6 +33,11 @@ void guarded(Body body) noexcept {
     }
 }
 
+// The reason as text, and a new error in the Cocoa domain under the code with the reason as its description:
+// how the layer tells a C caller why it failed.
+CFStringRef newReason(const char* reason) noexcept;
+CFErrorRef newError(CFIndex code, const char* reason) noexcept;
+
 // Hands the failure to the caller's error out-parameter, releasing an error the body had put there.
 void reportFailure(CFErrorRef* error, CFIndex code, const char* reason) noexcept;
 void reportFailure(CFStringRef* errorString, CFIndex code, const char* reason) noexcept;
