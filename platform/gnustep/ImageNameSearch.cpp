@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -47,8 +47,6 @@ public:
     LookUpScope& operator=(const LookUpScope&) = delete;
 };
 
-std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
-
 std::string key(std::initializer_list<std::string> parts) {
     std::string joined;
     for (const std::string& part : parts) joined.append(part).push_back('\0');
@@ -65,7 +63,8 @@ bool holdsNothingNamed(Id root, Id subPath, const std::string& name) {
                                 root, subPath, Id{nullptr});
     auto count = objc::send<objc::NSUInteger>(folders, "count");
     for (objc::NSUInteger i = 0; i < count; ++i) {
-        std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(text(objc::send<Id>(folders, "objectAtIndex:", i)).c_str()), closedir);
+        std::string path = objc::toUTF8(objc::send<Id>(folders, "objectAtIndex:", i));
+        std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), closedir);
         while (dirent* entry = folder ? readdir(folder.get()) : nullptr)
             if (bears(entry->d_name, name)) return false;
     }
@@ -82,9 +81,9 @@ Id imageNamedSearched(Id self, Sel selector, Id name) {
 // Every resource search of a bundle comes here with the bundle's root.
 Id pathForResourceSearched(Id self, Sel selector, Id name, Id extension, Id root, Id subPath) {
     return guarded<Id>("+[NSBundle _pathForResource:ofType:inRootPath:inDirectory:]", nullptr, [&]() -> Id {
-        std::string bare = text(name);
+        std::string bare = objc::toUTF8(name);
         if (lookUp.depth == 0 || bare.empty()) return pathForResource.call<Id>(self, selector, name, extension, root, subPath);
-        std::string place = key({text(root), text(subPath), bare});
+        std::string place = key({objc::toUTF8(root), objc::toUTF8(subPath), bare});
         if (lookUp.emptyRoots.count(place)) return nullptr;
         Id found = pathForResource.call<Id>(self, selector, name, extension, root, subPath);
         if (!found && holdsNothingNamed(root, subPath, bare)) lookUp.emptyRoots.insert(place);
@@ -97,12 +96,12 @@ Id pathForResourceSearched(Id self, Sel selector, Id name, Id extension, Id root
 Id pathForLibraryResourceSearched(Id self, Sel selector, Id name, Id extension, Id subPath) {
     return guarded<Id>("+[NSBundle pathForLibraryResource:ofType:inDirectory:]", nullptr, [&]() -> Id {
         if (lookUp.depth == 0) return pathForLibraryResource.call<Id>(self, selector, name, extension, subPath);
-        std::string place = key({text(subPath), text(name)});
+        std::string place = key({objc::toUTF8(subPath), objc::toUTF8(name)});
         if (lookUp.emptyLibraries.count(place)) return nullptr;
         bool outer = lookUp.librariesEmpty;
         lookUp.librariesEmpty = true;
         Id found = pathForLibraryResource.call<Id>(self, selector, name, extension, subPath);
-        if (!found && lookUp.librariesEmpty && !text(name).empty()) lookUp.emptyLibraries.insert(place);
+        if (!found && lookUp.librariesEmpty && !objc::toUTF8(name).empty()) lookUp.emptyLibraries.insert(place);
         lookUp.librariesEmpty = outer;
         return found;
     });
