@@ -1,37 +1,17 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <vector>
 
 #include "platform/coregraphics/DataProvider.h"
+#include "platform/framework/RegularFile.h"
 
 using coregraphics::DataProvider;
 
 namespace {
 
-// The whole contents of a regular file as new data; nil when it cannot be read.
+// The whole contents of a regular file as new data; nil when it cannot be read or is no regular file.
 CoreFoundation::Owned<CFDataRef> readFile(const char* path) {
-    int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return {};
-    struct stat info {};
-    std::vector<uint8_t> bytes;
-    bool read = fstat(file, &info) == 0 && S_ISREG(info.st_mode);
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (read && done < bytes.size()) {
-            ssize_t got = ::read(file, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            read = got > 0;
-            if (read) done += static_cast<std::size_t>(got);
-        }
-    }
-    close(file);
-    if (!read) return {};
-    return CoreFoundation::Owned<CFDataRef>(CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size())));
+    const auto bytes = framework::RegularFile::Read(path);
+    if (!bytes) return {};
+    return CoreFoundation::Owned<CFDataRef>(CFDataCreate(nullptr, bytes->data(), static_cast<CFIndex>(bytes->size())));
 }
 
 }  // namespace
