@@ -1,0 +1,66 @@
+#pragma once
+// What the decoders hand the image classes: pictures read from a user's bytes by the well-kept libraries
+// (libpng, libjpeg-turbo, giflib, libtiff, OpenJPEG) or the bounds-checked BMP reader, never by AppKit's own
+// decoders, which cannot take damaged bytes. Plain C++: no Objective-C object is made here.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gnustep {
+
+// One picture (a frame of a GIF, a page of a TIFF): samples meshed, rows from the top, no padding between
+// rows, alpha last and straight (not premultiplied).
+struct DecodedFrame {
+    enum class Model { Grey, RGB, CMYK };
+    std::size_t width = 0, height = 0;
+    Model model = Model::RGB;
+    bool alpha = false;
+    int bitsPerSample = 8;          // 8, or 16 (native byte order) where the file holds 16
+    std::vector<uint8_t> samples;   // width * height * samplesPerPixel() * bitsPerSample / 8 bytes
+    double xDotsPerInch = 72, yDotsPerInch = 72;
+    double delay = 0;               // seconds this frame shows (GIF), 0 where the file gives none
+
+    int colours() const { return model == Model::Grey ? 1 : model == Model::RGB ? 3 : 4; }
+    int samplesPerPixel() const { return colours() + (alpha ? 1 : 0); }
+    std::size_t bytesPerRow() const { return width * static_cast<std::size_t>(samplesPerPixel() * bitsPerSample / 8); }
+};
+
+// Every frame or page of one file.
+struct DecodedImage {
+    std::string type;               // the file type as AppKit names it: "png", "jpeg", "gif", "tiff", "bmp", "jp2"
+    std::vector<DecodedFrame> frames;
+    int loopCount = 0;              // GIF: 0 for ever
+    std::vector<uint8_t> exif;      // the EXIF block where the file has one (JPEG APP1)
+};
+
+// A picture that claims more than these fails before any room is made for it.
+struct DecodeLimits {
+    std::size_t maxSide = 1u << 15;
+    std::size_t maxPixels = std::size_t{1} << 28;  // over all frames
+    std::size_t maxFrames = 4096;
+
+    bool Allows(std::size_t width, std::size_t height, std::size_t pixelsSoFar = 0) const {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
+               width * height <= maxPixels - std::min(pixelsSoFar, maxPixels);
+    }
+};
+
+// The format the bytes announce by their signature, or "" for none read here.
+std::string DecodedTypeOf(const uint8_t* bytes, std::size_t length);
+
+// The whole file decoded; nothing for bytes that are not a whole, valid picture of a format read here.
+// Never throws, never exits, never reads outside [bytes, bytes + length).
+std::optional<DecodedImage> DecodeImage(const uint8_t* bytes, std::size_t length,
+                                        const DecodeLimits& limits = DecodeLimits());
+
+// One entry per format; DecodeImage picks by signature. Each returns nothing on any fault.
+std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeJPEG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeGIF(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeTIFF(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeJPEG2000(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+
+}  // namespace gnustep
