@@ -1,0 +1,7 @@
+#include "platform/gnustep/DecodedImage.h"
+
+namespace gnustep {
+
+std::optional<DecodedImage> DecodeBMP(const uint8_t*, std::size_t, const DecodeLimits&) { return std::nullopt; }
+
+}  // namespace gnustep
