@@ -719,29 +719,28 @@ void AddLocaleMethods() {
 }
 
 void AddTimeZoneMethods() {
+    // At load no zone class has been messaged: a replacement goes into the class's own method entry, so that
+    // each zone class keeps its own methods (the fixed-offset and local zones have their own).
+    auto imp = [](auto function) { return objc::function_cast<objc::Imp>(function); };
     objc::ClassRef meta = metaclassOf("NSTimeZone");
-    class_addMethod(meta, sel_registerName("timeZoneDataVersion"), objc::function_cast<objc::Imp>(&timeZoneDataVersion),
-                    "@16@0:8");
-    class_addMethod(meta, sel_registerName("setAbbreviationDictionary:"),
-                    objc::function_cast<objc::Imp>(&setAbbreviationDictionary), "v24@0:8@16");
+    class_addMethod(meta, sel_registerName("timeZoneDataVersion"), imp(&timeZoneDataVersion), "@16@0:8");
+    class_addMethod(meta, sel_registerName("setAbbreviationDictionary:"), imp(&setAbbreviationDictionary),
+                    "v24@0:8@16");
     originalAbbreviationDictionary =
-        replace(meta, "abbreviationDictionary", objc::function_cast<objc::Imp>(&abbreviationDictionary));
+        replaceBeforeFirstUse(meta, "abbreviationDictionary", imp(&abbreviationDictionary));
     originalZoneWithAbbreviation =
-        replace(meta, "timeZoneWithAbbreviation:", objc::function_cast<objc::Imp>(&timeZoneWithAbbreviation));
+        replaceBeforeFirstUse(meta, "timeZoneWithAbbreviation:", imp(&timeZoneWithAbbreviation));
     objc::ClassRef zone = objc::lookUpClass("NSTimeZone");
-    replace(zone, "localizedName:locale:", objc::function_cast<objc::Imp>(&localizedName));
-    originalDSTOffset = replace(
-        zone, "daylightSavingTimeOffsetForDate:", objc::function_cast<objc::Imp>(&daylightSavingTimeOffsetForDate));
-    originalNextTransition = replace(zone, "nextDaylightSavingTimeTransitionAfterDate:",
-                                     objc::function_cast<objc::Imp>(&nextDaylightSavingTimeTransitionAfterDate));
+    replaceBeforeFirstUse(zone, "localizedName:locale:", imp(&localizedName));
+    originalDSTOffset =
+        replaceBeforeFirstUse(zone, "daylightSavingTimeOffsetForDate:", imp(&daylightSavingTimeOffsetForDate));
+    originalNextTransition = replaceBeforeFirstUse(zone, "nextDaylightSavingTimeTransitionAfterDate:",
+                                                   imp(&nextDaylightSavingTimeTransitionAfterDate));
     // The zones read from files; the local zone hands these questions to one of them.
     objc::ClassRef fromFile = objc::lookUpClass("GSTimeZone");
-    originalSecondsFromGMT =
-        replace(fromFile, "secondsFromGMTForDate:", objc::function_cast<objc::Imp>(&secondsFromGMTForDate));
-    originalIsDST =
-        replace(fromFile, "isDaylightSavingTimeForDate:", objc::function_cast<objc::Imp>(&isDaylightSavingTimeForDate));
-    originalAbbreviation =
-        replace(fromFile, "abbreviationForDate:", objc::function_cast<objc::Imp>(&abbreviationForDate));
+    originalSecondsFromGMT = replaceBeforeFirstUse(fromFile, "secondsFromGMTForDate:", imp(&secondsFromGMTForDate));
+    originalIsDST = replaceBeforeFirstUse(fromFile, "isDaylightSavingTimeForDate:", imp(&isDaylightSavingTimeForDate));
+    originalAbbreviation = replaceBeforeFirstUse(fromFile, "abbreviationForDate:", imp(&abbreviationForDate));
 }
 
 }  // namespace gnustep

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+namespace {
+
+constexpr double kJanuary2025 = 1736899200, kJuly2050 = 2541456000;  // the 15th, 00:00 GMT
+
+// What a zone answers in January 2025 and in July 2050 (after the transitions its file lists), and whether it
+// changes at all.
+struct Offsets {
+    long january, july;
+    bool changes;
+};
+constexpr Offsets kParis{3600, 7200, true}, kNewYork{-18000, -14400, true}, kUTC{0, 0, false};
+
+objc::Id zoneClass() { return objc::as_id(objc::lookUpClass("NSTimeZone")); }
+objc::Id string(const char* text) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", text);
+}
+std::string text(objc::Id string) { return string ? objc::send<const char*>(string, "UTF8String") : "nil"; }
+
+// The kinds of zone GNUstep makes, each with what it answers when the process's own zone answers `own`.
+struct Kind {
+    const char* name;
+    std::function<objc::Id()> make;
+    std::function<Offsets(Offsets own)> expected;
+};
+
+Offsets same(Offsets own) { return own; }
+std::function<Offsets(Offsets)> always(Offsets offsets) {
+    return [offsets](Offsets) { return offsets; };
+}
+
+const Kind kKinds[] = {
+    {"the system zone", [] { return objc::send<objc::Id>(zoneClass(), "systemTimeZone"); }, same},
+    {"the default zone", [] { return objc::send<objc::Id>(zoneClass(), "defaultTimeZone"); }, same},
+    {"the local zone", [] { return objc::send<objc::Id>(zoneClass(), "localTimeZone"); }, same},
+    {"a named zone", [] { return objc::send<objc::Id>(zoneClass(), "timeZoneWithName:", string("Europe/Paris")); },
+     always(kParis)},
+    {"a fixed offset",
+     [] { return objc::send<objc::Id>(zoneClass(), "timeZoneForSecondsFromGMT:", objc::NSInteger{-9000}); },
+     always({-9000, -9000, false})},
+    {"a zone from data",
+     [] {
+         objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfFile:",
+                                              string("/usr/share/zoneinfo/America/New_York"));
+         return objc::send<objc::Id>(zoneClass(), "timeZoneWithName:data:", string("Corvane/Test"), data);
+     },
+     always(kNewYork)},
+    {"a zone from an abbreviation",
+     [] { return objc::send<objc::Id>(zoneClass(), "timeZoneWithAbbreviation:", string("EST")); }, always(kNewYork)},
+    {"a fixed offset from an abbreviation",
+     [] { return objc::send<objc::Id>(zoneClass(), "timeZoneWithAbbreviation:", string("UTC")); }, always(kUTC)},
+};
+
+constexpr const char* kShownForm = "%Y-%m-%d %H:%M";
+
+// The date as the older "%"-form shows it at the offset.
+std::string localText(double at, long offset) {
+    const time_t local = static_cast<time_t>(at) + offset;
+    struct tm parts {};
+    gmtime_r(&local, &parts);
+    char shown[32];
+    std::strftime(shown, sizeof shown, kShownForm, &parts);
+    return shown;
+}
+
+objc::Id olderFormatter() {
+    objc::Id allocated = objc::send<objc::Id>(objc::lookUpClass("NSDateFormatter"), "alloc");
+    objc::Id formatter = objc::send<objc::Id>(allocated, "initWithDateFormat:allowNaturalLanguage:",
+                                              string(kShownForm), objc::BOOL{0});
+    return objc::send<objc::Id>(formatter, "autorelease");
+}
+
+// Asks each zone method of each kind of zone, a date's description in each, and a formatter of the older form
+// in its own zone; answers how many answers were wrong, each told on standard error.
+int wrongAnswers(Offsets own) {
+    objc::AutoreleasePool pool;
+    int wrong = 0;
+    auto expect = [&](bool right, const char* kind, double at, const char* question, const std::string& answer) {
+        if (!right) ++wrong, std::fprintf(stderr, "%s at %.0f: %s answers %s\n", kind, at, question, answer.c_str());
+    };
+    for (const Kind& kind : kKinds) {
+        objc::Id zone = kind.make();
+        if (!zone) {
+            expect(false, kind.name, 0, "making it", "nil");
+            continue;
+        }
+        const Offsets offsets = kind.expected(own);
+        for (double at : {kJanuary2025, kJuly2050}) {
+            objc::Id date = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", at);
+            const long offset = at == kJuly2050 ? offsets.july : offsets.january;
+            const bool summer = offset != offsets.january;
+            const auto seconds = objc::send<objc::NSInteger>(zone, "secondsFromGMTForDate:", date);
+            expect(seconds == offset, kind.name, at, "secondsFromGMTForDate:", std::to_string(seconds));
+            const bool dst = objc::send<objc::BOOL>(zone, "isDaylightSavingTimeForDate:", date) & 1;
+            expect(dst == summer, kind.name, at, "isDaylightSavingTimeForDate:", std::to_string(dst));
+            const double saved = objc::send<double>(zone, "daylightSavingTimeOffsetForDate:", date);
+            expect(saved == (summer ? 3600 : 0), kind.name, at, "daylightSavingTimeOffsetForDate:",
+                   std::to_string(saved));
+            const std::string abbreviation = text(objc::send<objc::Id>(zone, "abbreviationForDate:", date));
+            expect(abbreviation != "nil" && !abbreviation.empty(), kind.name, at, "abbreviationForDate:", abbreviation);
+            objc::Id next = objc::send<objc::Id>(zone, "nextDaylightSavingTimeTransitionAfterDate:", date);
+            const double nextAt = next ? objc::send<double>(next, "timeIntervalSince1970") : 0;
+            expect(offsets.changes ? nextAt > at : !next, kind.name, at, "nextDaylightSavingTimeTransitionAfterDate:",
+                   next ? std::to_string(nextAt) : "nil");
+            objc::Id locale = objc::send<objc::Id>(objc::lookUpClass("NSLocale"), "localeWithLocaleIdentifier:",
+                                                   string("en_US"));
+            for (objc::NSInteger style = 0; style < 6; ++style)  // any answer, the process going on
+                objc::send<objc::Id>(zone, "localizedName:locale:", style, locale);
+            const std::string shown = text(objc::send<objc::Id>(date, "descriptionWithCalendarFormat:timeZone:locale:",
+                                                                string(kShownForm), zone, objc::Id{nullptr}));
+            expect(shown == localText(at, offset), kind.name, at, "a date's description in it", shown);
+        }
+    }
+    objc::Id abbreviations = objc::send<objc::Id>(zoneClass(), "abbreviationDictionary");
+    expect(abbreviations && objc::send<objc::NSUInteger>(abbreviations, "count") > 0, "the class", 0,
+           "abbreviationDictionary", abbreviations ? "none" : "nil");
+    for (double at : {kJanuary2025, kJuly2050}) {
+        objc::Id date = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", at);
+        const std::string shown = text(objc::send<objc::Id>(olderFormatter(), "stringFromDate:", date));
+        expect(shown == localText(at, at == kJuly2050 ? own.july : own.january), "a formatter in its own zone", at,
+               "stringFromDate:", shown);
+    }
+    return wrong;
+}
+
+}  // namespace
+
+// Each zone method answers for every kind of zone GNUstep makes, in a process started under each kind of
+// process zone: fixed offsets ("UTC", "GMT" and "GMT+0130" are not read from files), a file zone without
+// summer time and one with it. A process of its own for each, started afresh, as no zone class has been used.
+TEST(ZoneMethods, AnswerForEveryKindOfZoneUnderEveryProcessZone) {
+    const struct {
+        const char* processZone;
+        Offsets own;
+    } cases[] = {
+        {"UTC", kUTC}, {"GMT", kUTC}, {"GMT+0130", {5400, 5400, false}}, {"Etc/UTC", kUTC}, {"Europe/Paris", kParis},
+    };
+    const char* before = std::getenv("GNUSTEP_TZ");
+    const std::string kept = before ? before : "";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& [processZone, own] : cases) {
+        setenv("GNUSTEP_TZ", processZone, 1);
+        EXPECT_EXIT(std::_Exit(wrongAnswers(own) == 0 ? 0 : 1), testing::ExitedWithCode(0), "") << processZone;
+    }
+    if (before)
+        setenv("GNUSTEP_TZ", kept.c_str(), 1);
+    else
+        unsetenv("GNUSTEP_TZ");
+}
