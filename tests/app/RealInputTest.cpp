@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MainMenuBar.h"
+#include "app/Pictures.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/SQLiteDatabase.h"
 #include "platform/framework/SpecialFolder.h"
@@ -64,6 +65,19 @@ int pushedArea(const std::vector<int>& counts) {
     return found < 0 ? -1 : found;
 }
 
+// The areas of the toolbar's buttons in the window's X coordinates.
+std::vector<Rect> toolbarButtons(mainwindow::mainwindow& window) {
+    auto toolbar = window.MainToolbar1();
+    std::vector<Rect> buttons;
+    for (int i = 0; i < toolbar->Count(); ++i)
+        buttons.push_back(AreaOf(objc::send<objc::Id>(toolbar->Item(i)->Handle(), "_backView")));
+    return buttons;
+}
+
+Steps clickOn(const std::string& xwindow, const Rect& button) {
+    return Click(xwindow, {button.origin.x + button.size.width / 2, button.origin.y + 20});
+}
+
 std::string log(const testing_support::StartedWindow& started) {
     std::string all;
     for (const auto& line : started.logLines()) all += line + "\n";
@@ -88,15 +102,13 @@ TEST(RealInput, AFreshHomeBacksUpAndRestoresByClicksTheToolbarFollowsAndCtrlQQui
     const std::string xwindow = XWindowNamed(kTitle);
     ASSERT_FALSE(xwindow.empty());
     auto toolbar = window.MainToolbar1();
-    std::vector<Rect> buttons;
-    for (int i = 0; i < toolbar->Count(); ++i)
-        buttons.push_back(AreaOf(objc::send<objc::Id>(toolbar->Item(i)->Handle(), "_backView")));
+    const std::vector<Rect> buttons = toolbarButtons(window);
 
     // The highlight follows the page, on the screen as in the buttons' state.
     DispatchUntil([] { return false; }, 0.5);
     EXPECT_EQ(pushedArea(highlighted(xwindow, buttons)), 0);
     for (int page : {1, 2, 0, 1}) {
-        Xdotool(Click(xwindow, {buttons[page].origin.x + buttons[page].size.width / 2, buttons[page].origin.y + 20}));
+        Xdotool(clickOn(xwindow, buttons[page]));
         ASSERT_TRUE(DispatchUntil([&] { return window.corvanepages()->Value() == page; }, 30)) << page;
         DispatchUntil([] { return false; }, 0.3);
         auto counts = highlighted(xwindow, buttons);
@@ -172,4 +184,32 @@ TEST(RealInput, AFreshHomeBacksUpAndRestoresByClicksTheToolbarFollowsAndCtrlQQui
     EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(savedTicks(home), std::vector<std::string>{"Pro Tools Prefs (11+)"});
     framework::SpecialFolder::SetRootsForTesting("", "", "");
+}
+
+// Choosing a page changes only which button has the highlight: every icon keeps the size it is drawn at at
+// start (never its picture's full size, over its caption), and the buttons look as at start once its page
+// is chosen again. The program's pictures keep their own size.
+TEST(RealInput, TheToolbarButtonsKeepOneIconSizeWhicheverPageIsChosen) {
+    testing_support::StartedWindow started;
+    auto& window = *started.window;
+    const std::string xwindow = XWindowNamed(kTitle);
+    ASSERT_FALSE(xwindow.empty());
+    const std::vector<Rect> buttons = toolbarButtons(window);
+    // The row of buttons, and the rows of their captions below the icons.
+    const Rect row{buttons.front().origin,
+                   {buttons.back().origin.x + buttons.back().size.width - buttons.front().origin.x,
+                    buttons.front().size.height}};
+    const Rect captions{{row.origin.x, row.origin.y + row.size.height - 16}, {row.size.width, 16}};
+    DispatchUntil([] { return false; }, 0.5);
+    const std::string atStart = Pixels(xwindow, row), captionsAtStart = Pixels(xwindow, captions);
+    ASSERT_EQ(pushedArea(highlighted(xwindow, buttons)), 0);
+    for (int page : {1, 2, 0}) {
+        // The pointer leaves the toolbar after the click, as it was at start.
+        Xdotool(clickOn(xwindow, buttons[page]) + Steps{"mousemove", "--window", xwindow, "600", "8"});
+        ASSERT_TRUE(DispatchUntil([&] { return window.corvanepages()->Value() == page; }, 30)) << page;
+        DispatchUntil([] { return false; }, 0.3);
+        EXPECT_TRUE(Pixels(xwindow, captions) == captionsAtStart) << "the captions after choosing page " << page;
+    }
+    EXPECT_TRUE(Pixels(xwindow, row) == atStart) << "the buttons after choosing the first page again";
+    for (const auto& picture : {recycle_bin_64(), folders_64(), music_note_64()}) EXPECT_EQ(picture->Width(), 64);
 }

@@ -18,22 +18,22 @@ void ToolButton::SetPushed(bool pushed) {
     showImage();
 }
 
-objc::Id ToolButton::displayedImage() const {
+objc::Owned ToolButton::displayedImage() const {
     if (!pushed_ || !Icon()) return ToolItem::displayedImage();
-    const_cast<ToolButton*>(this)->drawHighlight();
-    return highlighted_.get();
+    return drawHighlight();
 }
 
-void ToolButton::drawHighlight() {
+objc::Owned ToolButton::drawHighlight() const {
     Size size = objc::send<Size>(Icon()->Handle(), "size");
     Rect whole{{0, 0}, size};
     objc::Id allocated = objc::send<objc::Id>(native::cls("NSImage"), "alloc");
-    highlighted_ = objc::Owned(objc::send<objc::Id>(allocated, "initWithSize:", size));
-    objc::send(highlighted_.get(), "lockFocus");
+    objc::Owned highlighted(objc::send<objc::Id>(allocated, "initWithSize:", size));
+    objc::send(highlighted.get(), "lockFocus");
     objc::send(native::color(Color::RGB(0x9c, 0xb8, 0xdc)), "set");
     objc::send(native::cls("NSBezierPath"), "fillRect:", whole);
     objc::send(Icon()->Handle(), "drawInRect:fromRect:operation:fraction:", whole, whole, kCompositeSourceOver, 1.0);
-    objc::send(highlighted_.get(), "unlockFocus");
+    objc::send(highlighted.get(), "unlockFocus");
+    return highlighted;
 }
 
 }  // namespace framework::gui

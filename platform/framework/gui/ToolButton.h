@@ -17,13 +17,12 @@ public:
     String ClassName() const override { return "ToolButton"; }
 
 protected:
-    objc::Id displayedImage() const override;
+    objc::Owned displayedImage() const override;
 
 private:
-    void drawHighlight();
+    objc::Owned drawHighlight() const;
 
     bool pushed_ = false;
-    objc::Owned highlighted_;
 };
 
 }  // namespace framework::gui

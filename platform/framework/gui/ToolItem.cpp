@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/framework/gui/Callback.h"
+#include "platform/framework/gui/Geometry.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Picture.h"
 #include "platform/framework/gui/Toolbar.h"
@@ -51,8 +52,17 @@ void ToolItem::SetIcon(Ref<Picture> icon) {
     showImage();
 }
 
-objc::Id ToolItem::displayedImage() const { return icon_ ? icon_->Handle() : nullptr; }
+objc::Owned ToolItem::displayedImage() const {
+    return objc::Owned(icon_ ? objc::send<objc::Id>(icon_->Handle(), "copy") : nullptr);
+}
 
-void ToolItem::showImage() { objc::send(item_.get(), "setImage:", displayedImage()); }
+// The toolbar gives an item's image its size when it lays the item out, and not when the image changes: a
+// new image takes the size of the one it replaces.
+void ToolItem::showImage() {
+    objc::Owned shown = displayedImage();
+    objc::Id replaced = objc::send<objc::Id>(item_.get(), "image");
+    if (shown.get() && replaced) objc::send(shown.get(), "setSize:", objc::send<Size>(replaced, "size"));
+    objc::send(item_.get(), "setImage:", shown.get());
+}
 
 }  // namespace framework::gui

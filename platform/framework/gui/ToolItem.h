@@ -33,8 +33,9 @@ public:
     String ClassName() const override { return "ToolItem"; }
 
 protected:
-    // The image the item shows; a pushed button shows its icon on a highlight.
-    virtual objc::Id displayedImage() const;
+    // A new image for the item to show, never the picture itself: a copy of the icon, or for a pushed
+    // button its icon on a highlight.
+    virtual objc::Owned displayedImage() const;
     void showImage();
 
 private:
