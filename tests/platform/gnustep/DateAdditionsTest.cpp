@@ -9,6 +9,7 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/ProcessZone.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ int wrongAnswers(Offsets own) {
 
 // Each zone method answers for every kind of zone GNUstep makes, in a process started under each kind of
 // process zone: fixed offsets ("UTC", "GMT" and "GMT+0130" are not read from files), a file zone without
-// summer time and one with it. A process of its own for each, started afresh, as no zone class has been used.
+// summer time and one with it.
 TEST(ZoneMethods, AnswerForEveryKindOfZoneUnderEveryProcessZone) {
     const struct {
         const char* processZone;
@@ -146,15 +147,8 @@ TEST(ZoneMethods, AnswerForEveryKindOfZoneUnderEveryProcessZone) {
     } cases[] = {
         {"UTC", kUTC}, {"GMT", kUTC}, {"GMT+0130", {5400, 5400, false}}, {"Etc/UTC", kUTC}, {"Europe/Paris", kParis},
     };
-    const char* before = std::getenv("GNUSTEP_TZ");
-    const std::string kept = before ? before : "";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& [processZone, own] : cases) {
-        setenv("GNUSTEP_TZ", processZone, 1);
+        testing_support::ProcessZone zone(processZone);
         EXPECT_EXIT(std::_Exit(wrongAnswers(own) == 0 ? 0 : 1), testing::ExitedWithCode(0), "") << processZone;
     }
-    if (before)
-        setenv("GNUSTEP_TZ", kept.c_str(), 1);
-    else
-        unsetenv("GNUSTEP_TZ");
 }

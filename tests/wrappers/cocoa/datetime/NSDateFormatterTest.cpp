@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/harness/ProcessZone.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSCalendar.h"
@@ -44,6 +45,17 @@ TEST(NSDateFormatter, TheOlderFormOfFormatsWorks) {
     EXPECT_FALSE(formatter->AllowsNaturalLanguage());
     EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "1970-01-01");
     EXPECT_EQ(formatter->DateValue("2020-02-03")->TimeIntervalSince1970(), 1580688000);
+}
+
+// Under a process zone named "UTC" the default zone is a fixed offset, not one read from a file.
+TEST(NSDateFormatter, TheOlderFormShowsDatesInAFixedOffsetProcessZone) {
+    testing_support::ProcessZone zone("UTC");
+    EXPECT_EXIT(
+        {
+            auto formatter = New<NSDateFormatter>(String("%Y-%m-%d"), false);
+            std::_Exit(formatter->StringValue(NSDate::DateSince1970(1736899200)) == "2025-01-15" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(NSDateFormatter, NamesSetReadBackAndShow) {
