@@ -1,4 +1,5 @@
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/NativeGeometry.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -21,11 +22,26 @@ void setToolbar(objc::Id self, objc::Sel selector, objc::Id toolbar) noexcept {
     originalSetToolbar.call<void>(self, selector, toolbar);
 }
 
+Original originalSetImage;
+
+// GNUstep gives an item's image the toolbar's icon size when it lays the item out, not when the image changes:
+// an image set afterwards showed at its own size, over the label. It takes the size of the one it replaces.
+void setImage(objc::Id self, objc::Sel selector, objc::Id image) noexcept {
+    guarded<bool>("setImage:", false, [&] {
+        objc::Id replaced = objc::send<objc::Id>(self, "image");
+        if (image && replaced && image != replaced) objc::send(image, "setSize:", objc::send<Size>(replaced, "size"));
+        return true;
+    });
+    originalSetImage.call<void>(self, selector, image);
+}
+
 }  // namespace
 
 void AddToolbarMethods() {
     originalSetToolbar =
         replace(objc::lookUpClass("NSWindow"), "setToolbar:", objc::function_cast<objc::Imp>(&setToolbar));
+    originalSetImage = replaceBeforeFirstUse(objc::lookUpClass("NSToolbarItem"), "setImage:",
+                                             objc::function_cast<objc::Imp>(&setImage));
 }
 
 }  // namespace gnustep

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/framework/gui/Callback.h"
-#include "platform/framework/gui/Geometry.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/Picture.h"
 #include "platform/framework/gui/Toolbar.h"
@@ -52,17 +51,11 @@ void ToolItem::SetIcon(Ref<Picture> icon) {
     showImage();
 }
 
+// GNUstep sizes the image an item shows: the item shows a copy, so that the picture keeps its own size.
 objc::Owned ToolItem::displayedImage() const {
     return objc::Owned(icon_ ? objc::send<objc::Id>(icon_->Handle(), "copy") : nullptr);
 }
 
-// The toolbar gives an item's image its size when it lays the item out, and not when the image changes: a
-// new image takes the size of the one it replaces.
-void ToolItem::showImage() {
-    objc::Owned shown = displayedImage();
-    objc::Id replaced = objc::send<objc::Id>(item_.get(), "image");
-    if (shown.get() && replaced) objc::send(shown.get(), "setSize:", objc::send<Size>(replaced, "size"));
-    objc::send(item_.get(), "setImage:", shown.get());
-}
+void ToolItem::showImage() { objc::send(item_.get(), "setImage:", displayedImage().get()); }
 
 }  // namespace framework::gui

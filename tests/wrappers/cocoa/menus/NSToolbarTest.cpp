@@ -171,6 +171,31 @@ TEST(NSToolbar, AWindowShowsTheRegisteredAndStandardItems) {
     objc::send(window.get(), "close");
 }
 
+// An image set after the toolbar laid its item out is shown at the size the item's first image was given.
+TEST(NSToolbar, AnImageSetLaterTakesTheSizeOfTheOneItReplaces) {
+    auto image = [] { return New<Cocoa::NSImage>(Cocoa::NSSize{64, 64}); };
+    objc::Owned window = newWindow();
+    auto toolbar = New<NSToolbar>("sized", Calls().handler());
+    auto a = New<NSToolbarItem>("A");
+    a->Image(image());
+    toolbar->AddItem(a);
+    toolbar->AllowedItems({"A"});
+    toolbar->DefaultItems({"A"});
+    objc::send(window.get(), "setToolbar:", toolbar->id());
+    objc::send(window.get(), "orderFrontRegardless");
+    realinput::DispatchUntil([] { return false; }, 0.3);
+    const Cocoa::NSSize laidOut = a->Image()->Size();
+    EXPECT_LT(laidOut.width, 64);
+    for (int change = 0; change < 2; ++change) {
+        a->Image(image());
+        realinput::DispatchUntil([] { return false; }, 0.1);
+        const Cocoa::NSSize shown = a->Image()->Size();
+        EXPECT_EQ(shown.width, laidOut.width);
+        EXPECT_EQ(shown.height, laidOut.height);
+    }
+    objc::send(window.get(), "close");
+}
+
 TEST(NSToolbar, WrappersLeaveTheCountAsTheyFoundIt) {
     ownership::ExpectBalanced({
         {"NSToolbarItem", [] { return objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass("NSToolbarItem"), "alloc"),
