@@ -1,8 +1,10 @@
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/Image.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::Bitmap;
 using coregraphics::Context;
+using framework::guarded;
 
 namespace {
 
@@ -31,55 +33,61 @@ extern "C" {
 
 CGContextRef CGBitmapContextCreate(void* data, size_t width, size_t height, size_t bitsPerComponent,
                                    size_t bytesPerRow, CGColorSpaceRef space, uint32_t bitmapInfo) {
-    return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo, {});
+    return guarded(nullptr, [&]() -> CGContextRef {
+        return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo, {});
+    });
 }
 
 CGContextRef CGBitmapContextCreateWithData(void* data, size_t width, size_t height, size_t bitsPerComponent,
                                            size_t bytesPerRow, CGColorSpaceRef space, uint32_t bitmapInfo,
                                            CGBitmapContextReleaseDataCallback releaseCallback, void* releaseInfo) {
-    return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo,
-                       {releaseCallback, releaseInfo});
+    return guarded(nullptr, [&]() -> CGContextRef {
+        return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo,
+                           {releaseCallback, releaseInfo});
+    });
 }
 
 // A snapshot: the image holds a copy of the pixels as they are now.
 CGImageRef CGBitmapContextCreateImage(CGContextRef c) {
-    const Bitmap* bitmap = bitmapOf(c);
-    if (!bitmap) return nullptr;
-    CGContextFlush(c);
-    CoreFoundation::Owned<CFDataRef> bytes(CFDataCreate(nullptr, static_cast<const uint8_t*>(bitmap->Data()),
-                                                        static_cast<CFIndex>(bitmap->BytesPerRow() * bitmap->Height())));
-    CoreFoundation::Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(bytes.get()));
-    return CGImageCreate(bitmap->Width(), bitmap->Height(), bitmap->BitsPerComponent(), bitmap->BitsPerPixel(),
-                         bitmap->BytesPerRow(), bitmap->Space(), bitmap->Info(), provider.get(), nullptr, true,
-                         kCGRenderingIntentDefault);
+    return guarded(nullptr, [&]() -> CGImageRef {
+        const Bitmap* bitmap = bitmapOf(c);
+        if (!bitmap) return nullptr;
+        CGContextFlush(c);
+        CoreFoundation::Owned<CFDataRef> bytes(CFDataCreate(nullptr, static_cast<const uint8_t*>(bitmap->Data()),
+                                                            static_cast<CFIndex>(bitmap->BytesPerRow() * bitmap->Height())));
+        CoreFoundation::Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(bytes.get()));
+        return CGImageCreate(bitmap->Width(), bitmap->Height(), bitmap->BitsPerComponent(), bitmap->BitsPerPixel(),
+                             bitmap->BytesPerRow(), bitmap->Space(), bitmap->Info(), provider.get(), nullptr, true,
+                             kCGRenderingIntentDefault);
+    });
 }
 
 void* CGBitmapContextGetData(CGContextRef c) {
-    return property<void*>(c, [](const Bitmap& b) { return b.Data(); });
+    return guarded(nullptr, [&] { return property<void*>(c, [](const Bitmap& b) { return b.Data(); }); });
 }
 
 size_t CGBitmapContextGetWidth(CGContextRef c) {
-    return property<size_t>(c, [](const Bitmap& b) { return b.Width(); });
+    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.Width(); }); });
 }
 
 size_t CGBitmapContextGetHeight(CGContextRef c) {
-    return property<size_t>(c, [](const Bitmap& b) { return b.Height(); });
+    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.Height(); }); });
 }
 
 size_t CGBitmapContextGetBitsPerComponent(CGContextRef c) {
-    return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerComponent(); });
+    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerComponent(); }); });
 }
 
 size_t CGBitmapContextGetBitsPerPixel(CGContextRef c) {
-    return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerPixel(); });
+    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerPixel(); }); });
 }
 
 size_t CGBitmapContextGetBytesPerRow(CGContextRef c) {
-    return property<size_t>(c, [](const Bitmap& b) { return b.BytesPerRow(); });
+    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BytesPerRow(); }); });
 }
 
 CGColorSpaceRef CGBitmapContextGetColorSpace(CGContextRef c) {
-    return property<CGColorSpaceRef>(c, [](const Bitmap& b) { return b.Space(); });
+    return guarded(nullptr, [&] { return property<CGColorSpaceRef>(c, [](const Bitmap& b) { return b.Space(); }); });
 }
 
 CGImageAlphaInfo CGBitmapContextGetAlphaInfo(CGContextRef c) {
@@ -87,7 +95,7 @@ CGImageAlphaInfo CGBitmapContextGetAlphaInfo(CGContextRef c) {
 }
 
 CGBitmapInfo CGBitmapContextGetBitmapInfo(CGContextRef c) {
-    return property<CGBitmapInfo>(c, [](const Bitmap& b) { return b.Info(); });
+    return guarded(0, [&] { return property<CGBitmapInfo>(c, [](const Bitmap& b) { return b.Info(); }); });
 }
 
 }  // extern "C"

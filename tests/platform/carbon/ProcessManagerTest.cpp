@@ -52,6 +52,19 @@ const ProcessSerialNumber* find(const std::vector<ProcessSerialNumber>& all, pid
     return nullptr;
 }
 
+// A Linux file name need not be UTF-8: the functions that read a program's name answer, they do not throw.
+TEST(ProcessManager, AProgramWhoseNameIsNoUTF8LeavesNoExceptionToTheCaller) {
+    NamedProgram child(home() + "/Mixer \xff\xfe");
+    ProcessSerialNumber psn{};
+    ASSERT_EQ(GetProcessForPID(child.pid, &psn), noErr);
+    CFStringRef name = nullptr;
+    EXPECT_NO_THROW(CopyProcessName(&psn, &name));
+    objc::Owned ownedName{objc::as_id(name)};
+    CFDictionaryRef information = nullptr;
+    EXPECT_NO_THROW(information = ProcessInformationCopyDictionary(&psn, 0));
+    objc::Owned ownedInformation{objc::as_id(information)};
+}
+
 TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) {
     NamedProgram child(home() + "/Pro Tools");
     std::vector<ProcessSerialNumber> before = listing();
