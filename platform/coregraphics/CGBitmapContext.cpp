@@ -21,10 +21,13 @@ const Bitmap* bitmapOf(CGContextRef c) {
     return context ? context->BitmapStore() : nullptr;
 }
 
+// The getters' one body: the value read, or the type's zero for anything but a bitmap context.
 template <typename T>
 T property(CGContextRef c, T (*read)(const Bitmap&)) {
-    const Bitmap* bitmap = bitmapOf(c);
-    return bitmap ? read(*bitmap) : T{};
+    return guarded(T{}, [&] {
+        const Bitmap* bitmap = bitmapOf(c);
+        return bitmap ? read(*bitmap) : T{};
+    });
 }
 
 }  // namespace
@@ -63,31 +66,31 @@ CGImageRef CGBitmapContextCreateImage(CGContextRef c) {
 }
 
 void* CGBitmapContextGetData(CGContextRef c) {
-    return guarded(nullptr, [&] { return property<void*>(c, [](const Bitmap& b) { return b.Data(); }); });
+    return property<void*>(c, [](const Bitmap& b) { return b.Data(); });
 }
 
 size_t CGBitmapContextGetWidth(CGContextRef c) {
-    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.Width(); }); });
+    return property<size_t>(c, [](const Bitmap& b) { return b.Width(); });
 }
 
 size_t CGBitmapContextGetHeight(CGContextRef c) {
-    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.Height(); }); });
+    return property<size_t>(c, [](const Bitmap& b) { return b.Height(); });
 }
 
 size_t CGBitmapContextGetBitsPerComponent(CGContextRef c) {
-    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerComponent(); }); });
+    return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerComponent(); });
 }
 
 size_t CGBitmapContextGetBitsPerPixel(CGContextRef c) {
-    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerPixel(); }); });
+    return property<size_t>(c, [](const Bitmap& b) { return b.BitsPerPixel(); });
 }
 
 size_t CGBitmapContextGetBytesPerRow(CGContextRef c) {
-    return guarded(0, [&] { return property<size_t>(c, [](const Bitmap& b) { return b.BytesPerRow(); }); });
+    return property<size_t>(c, [](const Bitmap& b) { return b.BytesPerRow(); });
 }
 
 CGColorSpaceRef CGBitmapContextGetColorSpace(CGContextRef c) {
-    return guarded(nullptr, [&] { return property<CGColorSpaceRef>(c, [](const Bitmap& b) { return b.Space(); }); });
+    return property<CGColorSpaceRef>(c, [](const Bitmap& b) { return b.Space(); });
 }
 
 CGImageAlphaInfo CGBitmapContextGetAlphaInfo(CGContextRef c) {
@@ -95,7 +98,7 @@ CGImageAlphaInfo CGBitmapContextGetAlphaInfo(CGContextRef c) {
 }
 
 CGBitmapInfo CGBitmapContextGetBitmapInfo(CGContextRef c) {
-    return guarded(0, [&] { return property<CGBitmapInfo>(c, [](const Bitmap& b) { return b.Info(); }); });
+    return property<CGBitmapInfo>(c, [](const Bitmap& b) { return b.Info(); });
 }
 
 }  // extern "C"

@@ -57,8 +57,10 @@ CGColorSpaceRef CGColorGetColorSpace(CGColorRef color) {
 }
 
 const CGFloat* CGColorGetComponents(CGColorRef color) {
-    const Color* state = coregraphics::stateOf<Color>(color);
-    return state ? state->Components().data() : nullptr;
+    return guarded(nullptr, [&]() -> const CGFloat* {
+        const Color* state = coregraphics::stateOf<Color>(color);
+        return state ? state->Components().data() : nullptr;
+    });
 }
 
 CGFloat CGColorGetAlpha(CGColorRef color) {

@@ -13,10 +13,13 @@ CGImageRef wrapped(std::unique_ptr<Image> image) {
 
 const Image* imageOf(CGImageRef image) { return coregraphics::stateOf<Image>(image); }
 
+// The getters' one body: the value read, or the type's zero for anything but an image.
 template <typename T>
 T property(CGImageRef image, T (*read)(const Image&)) {
-    const Image* state = imageOf(image);
-    return state ? read(*state) : T{};
+    return guarded(T{}, [&] {
+        const Image* state = imageOf(image);
+        return state ? read(*state) : T{};
+    });
 }
 
 }  // namespace
@@ -83,31 +86,27 @@ CGImageRef CGImageCreateWithMaskingColors(CGImageRef image, const CGFloat* compo
 }
 
 size_t CGImageGetWidth(CGImageRef image) {
-    return guarded(0, [&] { return property<size_t>(image, [](const Image& i) { return i.Geometry().width; }); });
+    return property<size_t>(image, [](const Image& i) { return i.Geometry().width; });
 }
 
 size_t CGImageGetHeight(CGImageRef image) {
-    return guarded(0, [&] { return property<size_t>(image, [](const Image& i) { return i.Geometry().height; }); });
+    return property<size_t>(image, [](const Image& i) { return i.Geometry().height; });
 }
 
 size_t CGImageGetBitsPerComponent(CGImageRef image) {
-    return guarded(0, [&]() -> size_t {
-        return property<size_t>(image, [](const Image& i) { return i.Geometry().bitsPerComponent; });
-    });
+    return property<size_t>(image, [](const Image& i) { return i.Geometry().bitsPerComponent; });
 }
 
 size_t CGImageGetBitsPerPixel(CGImageRef image) {
-    return guarded(0, [&]() -> size_t {
-        return property<size_t>(image, [](const Image& i) { return i.Geometry().bitsPerPixel; });
-    });
+    return property<size_t>(image, [](const Image& i) { return i.Geometry().bitsPerPixel; });
 }
 
 size_t CGImageGetBytesPerRow(CGImageRef image) {
-    return guarded(0, [&] { return property<size_t>(image, [](const Image& i) { return i.Geometry().bytesPerRow; }); });
+    return property<size_t>(image, [](const Image& i) { return i.Geometry().bytesPerRow; });
 }
 
 CGColorSpaceRef CGImageGetColorSpace(CGImageRef image) {
-    return guarded(nullptr, [&] { return property<CGColorSpaceRef>(image, [](const Image& i) { return i.Space(); }); });
+    return property<CGColorSpaceRef>(image, [](const Image& i) { return i.Space(); });
 }
 
 CGImageAlphaInfo CGImageGetAlphaInfo(CGImageRef image) {
@@ -115,17 +114,15 @@ CGImageAlphaInfo CGImageGetAlphaInfo(CGImageRef image) {
 }
 
 CGBitmapInfo CGImageGetBitmapInfo(CGImageRef image) {
-    return guarded(0, [&] { return property<CGBitmapInfo>(image, [](const Image& i) { return i.Geometry().info; }); });
+    return property<CGBitmapInfo>(image, [](const Image& i) { return i.Geometry().info; });
 }
 
 CGDataProviderRef CGImageGetDataProvider(CGImageRef image) {
-    return guarded(nullptr, [&]() -> CGDataProviderRef {
-        return property<CGDataProviderRef>(image, [](const Image& i) { return i.Provider(); });
-    });
+    return property<CGDataProviderRef>(image, [](const Image& i) { return i.Provider(); });
 }
 
 bool CGImageIsMask(CGImageRef image) {
-    return guarded(false, [&] { return property<bool>(image, [](const Image& i) { return i.IsMask(); }); });
+    return property<bool>(image, [](const Image& i) { return i.IsMask(); });
 }
 
 }  // extern "C"
