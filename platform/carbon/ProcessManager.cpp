@@ -20,6 +20,7 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
@@ -84,8 +85,12 @@ void setValue(const Dictionary& info, const char* key, CFTypeRef value) {
     CFDictionarySetValue(info.get(), name.get(), value);
 }
 
+// A name or path as the file system holds it: a Linux file name need not be UTF-8, and bytes that are not
+// read as Latin-1 (as the layer's reasons do), so that every name reads.
+CFStringRef newText(const std::string& bytes) { return corefoundation::newReason(bytes.c_str()); }
+
 void setText(const Dictionary& info, const char* key, const std::string& text) {
-    CoreFoundation::Owned<CFStringRef> value{CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)};
+    CoreFoundation::Owned<CFStringRef> value{newText(text)};
     if (value.get()) setValue(info, key, value.get());
 }
 
@@ -175,7 +180,7 @@ OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
         // The name is read in one look, which itself tells a process that has quit.
         std::optional<std::string> text;
         if (!pidNamed(psn, pid) || !(text = gnustep::RunningProcess(pid).RunningName())) return procNotFound;
-        *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(*text)).take()));
+        *name = newText(*text);
         return noErr;
     });
 }
