@@ -52,20 +52,20 @@ void CGContextDrawPath(CGContextRef c, CGPathDrawingMode mode) {
 }
 
 void CGContextFillPath(CGContextRef c) {
-    guarded([&] { CGContextDrawPath(c, kCGPathFill); });
+    CGContextDrawPath(c, kCGPathFill);
 }
 
 void CGContextEOFillPath(CGContextRef c) {
-    guarded([&] { CGContextDrawPath(c, kCGPathEOFill); });
+    CGContextDrawPath(c, kCGPathEOFill);
 }
 
 void CGContextStrokePath(CGContextRef c) {
-    guarded([&] { CGContextDrawPath(c, kCGPathStroke); });
+    CGContextDrawPath(c, kCGPathStroke);
 }
 
 // The rectangle and ellipse painters use the current path and leave it empty, as the path painters do.
 void CGContextFillRect(CGContextRef c, CGRect rect) {
-    guarded([&] { CGContextFillRects(c, &rect, 1); });
+    CGContextFillRects(c, &rect, 1);
 }
 
 void CGContextFillRects(CGContextRef c, const CGRect* rects, size_t count) {
@@ -80,11 +80,9 @@ void CGContextFillRects(CGContextRef c, const CGRect* rects, size_t count) {
 }
 
 void CGContextStrokeRect(CGContextRef c, CGRect rect) {
-    guarded([&] {
-        CGContextBeginPath(c);
-        CGContextAddRect(c, rect);
-        CGContextStrokePath(c);
-    });
+    CGContextBeginPath(c);
+    CGContextAddRect(c, rect);
+    CGContextStrokePath(c);
 }
 
 void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
@@ -99,19 +97,15 @@ void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
 }
 
 void CGContextFillEllipseInRect(CGContextRef c, CGRect rect) {
-    guarded([&] {
-        CGContextBeginPath(c);
-        CGContextAddEllipseInRect(c, rect);
-        CGContextFillPath(c);
-    });
+    CGContextBeginPath(c);
+    CGContextAddEllipseInRect(c, rect);
+    CGContextFillPath(c);
 }
 
 void CGContextStrokeEllipseInRect(CGContextRef c, CGRect rect) {
-    guarded([&] {
-        CGContextBeginPath(c);
-        CGContextAddEllipseInRect(c, rect);
-        CGContextStrokePath(c);
-    });
+    CGContextBeginPath(c);
+    CGContextAddEllipseInRect(c, rect);
+    CGContextStrokePath(c);
 }
 
 void CGContextStrokeLineSegments(CGContextRef c, const CGPoint* points, size_t count) {

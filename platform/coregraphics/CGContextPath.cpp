@@ -133,7 +133,7 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
 }
 
 void CGContextAddRect(CGContextRef c, CGRect rect) {
-    guarded([&] { CGContextAddRects(c, &rect, 1); });
+    CGContextAddRects(c, &rect, 1);
 }
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {

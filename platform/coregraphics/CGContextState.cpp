@@ -74,11 +74,11 @@ void CGContextConcatCTM(CGContextRef c, CGAffineTransform transform) {
 }
 
 void CGContextTranslateCTM(CGContextRef c, CGFloat tx, CGFloat ty) {
-    guarded([&] { CGContextConcatCTM(c, {1, 0, 0, 1, tx, ty}); });
+    CGContextConcatCTM(c, {1, 0, 0, 1, tx, ty});
 }
 
 void CGContextScaleCTM(CGContextRef c, CGFloat sx, CGFloat sy) {
-    guarded([&] { CGContextConcatCTM(c, {sx, 0, 0, sy, 0, 0}); });
+    CGContextConcatCTM(c, {sx, 0, 0, sy, 0, 0});
 }
 
 void CGContextRotateCTM(CGContextRef c, CGFloat angle) {
@@ -125,7 +125,7 @@ void CGContextEOClip(CGContextRef c) {
 }
 
 void CGContextClipToRect(CGContextRef c, CGRect rect) {
-    guarded([&] { CGContextClipToRects(c, &rect, 1); });
+    CGContextClipToRects(c, &rect, 1);
 }
 
 // The union of the rectangles; the current path is left as it was.
