@@ -1,9 +1,12 @@
 // Writes the fuzzers' seed corpora into the folder given, one folder per target: the Info.plists and
 // property lists the tests write (each in XML and in the binary form the layer's own writer makes of it),
 // the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers and
-// texts the tests and callers use, laid out as each target reads its input.
+// texts the tests and callers use, laid out as each target reads its input; small PDF documents (plain,
+// with pages of their own boxes and turns, and locked) and sound files (WAV and AIFF).
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -148,6 +151,75 @@ bool writeLists(const std::filesystem::path& folder) {
     return true;
 }
 
+// A PDF of the numbered objects, with the cross-reference table that finds them and the trailer given.
+std::string pdf(const std::vector<std::string>& objects, const std::string& trailer) {
+    std::string bytes = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(bytes.size());
+        bytes += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t table = bytes.size();
+    bytes += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        std::string number = std::to_string(offset);
+        bytes += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    return bytes + "trailer\n<</Size " + std::to_string(objects.size() + 1) + " " + trailer + ">>\nstartxref\n" +
+           std::to_string(table) + "\n%%EOF\n";
+}
+
+const std::string kContent = "0 0 1 rg 2 2 6 6 re f BT /F1 4 Tf 1 1 Td (Hi) Tj ET";
+
+std::vector<Seed> documents() {
+    const std::string catalog = "<</Type/Catalog/Pages 2 0 R>>", font = "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>";
+    const std::string stream = "<</Length " + std::to_string(kContent.size()) + ">>\nstream\n" + kContent + "\nendstream";
+    return {
+        {"pdf", pdf({catalog, "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>", stream, font},
+                    "/Root 1 0 R")},
+        {"pdf", pdf({catalog, "<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2>>",
+                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 20 10]/CropBox[1 1 19 9]/Rotate 90>>",
+                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 20]/ArtBox[2 2 8 8]/Rotate 270>>",
+                     "<</Title(Seed)/Author(\\376\\377\\000A)>>"},
+                    "/Root 1 0 R/Info 5 0 R/ID[<00112233445566778899aabbccddeeff><00112233445566778899aabbccddeeff>]")},
+        // A standard security handler no password opens: the document stays locked.
+        {"pdf", pdf({catalog, "<</Type/Pages/Kids[3 0 R]/Count 1>>", "<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]>>",
+                     "<</Filter/Standard/V 1/R 2/O<" + std::string(64, 'a') + ">/U<" + std::string(64, 'b') + ">/P -4>>"},
+                    "/Root 1 0 R/Encrypt 4 0 R/ID[<00112233445566778899aabbccddeeff><00112233445566778899aabbccddeeff>]")},
+    };
+}
+
+std::string littleEndian(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xff);
+    return out;
+}
+
+std::string bigEndian(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += char(value >> (8 * i) & 0xff);
+    return out;
+}
+
+// Media inputs: the extension's index (a WAV is 0, an AIFF 1), then the file. Eight 16-bit mono samples at 8 kHz.
+std::vector<Seed> sounds() {
+    std::string samples;
+    for (int i = 0; i < 8; ++i) samples += littleEndian(uint32_t(i * 4000), 2);
+    std::string format = littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(8000, 4) + littleEndian(16000, 4) +
+                         littleEndian(2, 2) + littleEndian(16, 2);
+    std::string wave = "WAVEfmt " + littleEndian(16, 4) + format + "data" + littleEndian(uint32_t(samples.size()), 4) + samples;
+    std::string bigSamples;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) bigSamples += std::string{samples[i + 1], samples[i]};
+    // 8000 as an 80-bit extended number: 1.953125 times two to the twelfth.
+    std::string rate = "\x40\x0b\xfa" + std::string(7, '\0');
+    std::string common = "COMM" + bigEndian(18, 4) + bigEndian(1, 2) + bigEndian(8, 4) + bigEndian(16, 2) + rate;
+    std::string sound = "SSND" + bigEndian(uint32_t(8 + bigSamples.size()), 4) + bigEndian(0, 4) + bigEndian(0, 4) + bigSamples;
+    std::string aiff = "AIFF" + common + sound;
+    return {{"media", '\x00' + "RIFF"s + littleEndian(uint32_t(wave.size()), 4) + wave},
+            {"media", '\x01' + "FORM"s + bigEndian(uint32_t(aiff.size()), 4) + aiff}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +234,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int index = 0;
-    for (const Seed& seed : kSeeds) {
+    std::vector<Seed> seeds(std::begin(kSeeds), std::end(kSeeds));
+    for (std::vector<Seed> more : {documents(), sounds()}) seeds.insert(seeds.end(), more.begin(), more.end());
+    for (const Seed& seed : seeds) {
         if (!write(folder / seed.target / ("seed-" + std::to_string(index++)), seed.bytes)) {
             std::fprintf(stderr, "fuzz_seeds: cannot write the seeds of %s\n", seed.target);
             return 1;

@@ -2,15 +2,20 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavformat/avio.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libavutil/version.h>
 }
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <string>
 
 #include "platform/framework/LibraryOnDemand.h"
+#include "platform/framework/RegularFile.h"
 
 namespace avfoundation {
 
@@ -19,10 +24,15 @@ namespace {
 // The functions of libavformat and libavutil this file calls. The libraries are opened at the first
 // reading, not with the program: with the codecs they need they are some seventy libraries.
 struct Library {
+    decltype(&avformat_alloc_context) allocContext = nullptr;
     decltype(&avformat_open_input) openInput = nullptr;
     decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
     decltype(&avformat_close_input) closeInput = nullptr;
     decltype(&av_stream_get_side_data) streamSideData = nullptr;
+    decltype(&avio_alloc_context) allocIO = nullptr;
+    decltype(&avio_context_free) freeIO = nullptr;
+    decltype(&av_malloc) allocate = nullptr;
+    decltype(&av_free) free = nullptr;
     decltype(&av_dict_set) dictSet = nullptr;
     decltype(&av_dict_get) dictGet = nullptr;
     decltype(&av_dict_free) dictFree = nullptr;
@@ -35,10 +45,14 @@ const Library* library() {
             util("libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR));
         static Library functions;
         decltype(&av_log_set_level) setLogLevel = nullptr;
-        bool complete = format.Bind(functions.openInput, "avformat_open_input") &&
+        bool complete = format.Bind(functions.allocContext, "avformat_alloc_context") &&
+                        format.Bind(functions.openInput, "avformat_open_input") &&
                         format.Bind(functions.findStreamInfo, "avformat_find_stream_info") &&
                         format.Bind(functions.closeInput, "avformat_close_input") &&
                         format.Bind(functions.streamSideData, "av_stream_get_side_data") &&
+                        format.Bind(functions.allocIO, "avio_alloc_context") &&
+                        format.Bind(functions.freeIO, "avio_context_free") &&
+                        util.Bind(functions.allocate, "av_malloc") && util.Bind(functions.free, "av_free") &&
                         util.Bind(functions.dictSet, "av_dict_set") && util.Bind(functions.dictGet, "av_dict_get") &&
                         util.Bind(functions.dictFree, "av_dict_free") && util.Bind(setLogLevel, "av_log_set_level");
         if (!complete) return nullptr;
@@ -49,25 +63,75 @@ const Library* library() {
     return bound;
 }
 
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { library()->closeInput(&context); }
-};
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
+// The library reads the file through the descriptor opened and checked here, never by its path: a path it
+// opened itself could name a FIFO, which blocks the open, or a device, which never ends.
+int readFile(void* opaque, uint8_t* buffer, int size) {
+    for (;;) {
+        const ssize_t got = read(static_cast<framework::RegularFile*>(opaque)->Descriptor(), buffer, std::size_t(size));
+        if (got > 0) return int(got);
+        if (got == 0) return AVERROR_EOF;
+        if (errno != EINTR) return AVERROR(errno);
+    }
+}
 
-Input open(const std::string& path) {
-    const Library* av = library();
-    if (!av) return nullptr;
-    // The "file:" prefix keeps a colon in the path from naming a protocol.
-    const std::string url = "file:" + path;
+int64_t seekFile(void* opaque, int64_t offset, int whence) {
+    auto* file = static_cast<framework::RegularFile*>(opaque);
+    if (whence & AVSEEK_SIZE) return int64_t(file->Size());
+    const off_t at = lseek(file->Descriptor(), off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+// The open file, the library's reader over it and the demuxer's context, given back in that order's reverse.
+class Input {
+public:
+    // The path names the file for the format's guess by extension; "file:" keeps a colon in it from naming a
+    // protocol.
+    Input(const Library& av, const std::string& path) : av_(av), file_(path), url_("file:" + path) {}
+    ~Input() {
+        if (context_) av_.closeInput(&context_);
+        if (io_) {
+            av_.free(io_->buffer);
+            av_.freeIO(&io_);
+        }
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // False when the path is no regular file or the library cannot read it.
+    bool Open();
+    AVFormatContext* operator->() const { return context_; }
+    AVFormatContext* get() const { return context_; }
+
+private:
+    const Library& av_;
+    framework::RegularFile file_;
+    std::string url_;
+    AVIOContext* io_ = nullptr;
+    AVFormatContext* context_ = nullptr;
+};
+
+constexpr int kReadBufferSize = 1 << 16;
+
+bool Input::Open() {
+    if (!file_.IsOpen()) return false;
+    auto* buffer = static_cast<unsigned char*>(av_.allocate(kReadBufferSize));
+    if (!buffer) return false;
+    io_ = av_.allocIO(buffer, kReadBufferSize, 0, &file_, &readFile, nullptr, &seekFile);
+    if (!io_) {
+        av_.free(buffer);
+        return false;
+    }
+    AVFormatContext* context = av_.allocContext();
+    if (!context) return false;
+    context->pb = io_;
+    // Only local files may be reached from inside the file (a playlist's entries).
     AVDictionary* options = nullptr;
-    av->dictSet(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    int opened = av->openInput(&context, url.c_str(), nullptr, &options);
-    av->dictFree(&options);
-    if (opened < 0) return nullptr;
-    Input input(context);
-    if (av->findStreamInfo(context, nullptr) < 0) return nullptr;
-    return input;
+    av_.dictSet(&options, "protocol_whitelist", "file", 0);
+    const int opened = av_.openInput(&context, url_.c_str(), nullptr, &options);
+    av_.dictFree(&options);
+    if (opened < 0) return false;  // the library has freed the context
+    context_ = context;
+    return av_.findStreamInfo(context_, nullptr) >= 0;
 }
 
 // The tags but the one named: a stream's language is the track's own, not an item.
@@ -120,8 +184,10 @@ CMTime durationOf(const AVFormatContext* context) {
 
 MediaFile ReadMediaFile(const std::string& path) {
     MediaFile file;
-    Input input = open(path);
-    if (!input) return file;
+    const Library* av = library();
+    if (!av) return file;
+    Input input(*av, path);
+    if (!input.Open()) return file;
     file.format = input->iformat->name;
     file.tags = tagsOf(input->metadata);
     file.duration = durationOf(input.get());

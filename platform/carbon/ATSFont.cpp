@@ -1,31 +1,19 @@
 #include "platform/carbon/ATSFont.h"
 
-#include <cstdio>
-#include <exception>
-
 #include "platform/corefoundation/StringBridge.h"
 #include "platform/fonts/FaceFacts.h"
 #include "platform/fonts/FontIndex.h"
+#include "platform/framework/Guarded.h"
 
 namespace {
 
 using fonts::Face;
 using fonts::FontIndex;
+using framework::guarded;
 
 std::string textOf(CFStringRef name) { return name ? framework::StringFromCFString(name).ToUTF8() : std::string(); }
 
 ATSFontRef referenceOf(const Face* face) { return face ? face->reference : ATSFontRef{kInvalidFont}; }
-
-// No exception leaves the C interface: a face FreeType cannot read answers as a missing one does.
-template <typename Body>
-OSStatus guarded(const char* name, Body body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& caught) {
-        std::fprintf(stderr, "%s: %s\n", name, caught.what());
-    }
-    return paramErr;
-}
 
 OSStatus copyName(ATSFontRef font, CFStringRef* name, std::string Face::*field) {
     const Face* face = FontIndex::Shared().ByReference(font);
@@ -66,24 +54,26 @@ ATSFontMetrics verticalOf(const fonts::FaceFacts& facts) {
 
 extern "C" {
 
+// A face FreeType cannot read answers as a missing one does.
 ATSFontRef ATSFontFindFromName(CFStringRef name, ATSOptionFlags) {
-    return referenceOf(FontIndex::Shared().ByFullName(textOf(name)));
+    return guarded(ATSFontRef{kInvalidFont}, [&] { return referenceOf(FontIndex::Shared().ByFullName(textOf(name))); });
 }
 
 ATSFontRef ATSFontFindFromPostScriptName(CFStringRef name, ATSOptionFlags) {
-    return referenceOf(FontIndex::Shared().ByPostScriptName(textOf(name)));
+    return guarded(ATSFontRef{kInvalidFont},
+                   [&] { return referenceOf(FontIndex::Shared().ByPostScriptName(textOf(name))); });
 }
 
 OSStatus ATSFontGetName(ATSFontRef font, ATSOptionFlags, CFStringRef* name) {
-    return guarded("ATSFontGetName", [&] { return copyName(font, name, &Face::fullName); });
+    return guarded(paramErr, [&] { return copyName(font, name, &Face::fullName); });
 }
 
 OSStatus ATSFontGetPostScriptName(ATSFontRef font, ATSOptionFlags, CFStringRef* name) {
-    return guarded("ATSFontGetPostScriptName", [&] { return copyName(font, name, &Face::postScriptName); });
+    return guarded(paramErr, [&] { return copyName(font, name, &Face::postScriptName); });
 }
 
 OSStatus ATSFontGetHorizontalMetrics(ATSFontRef font, ATSOptionFlags, ATSFontMetrics* metrics) {
-    return guarded("ATSFontGetHorizontalMetrics", [&]() -> OSStatus {
+    return guarded(paramErr, [&]() -> OSStatus {
         const Face* face = FontIndex::Shared().ByReference(font);
         if (!face || !metrics) return paramErr;
         *metrics = horizontalOf(fonts::FactsOf(*face));
@@ -92,7 +82,7 @@ OSStatus ATSFontGetHorizontalMetrics(ATSFontRef font, ATSOptionFlags, ATSFontMet
 }
 
 OSStatus ATSFontGetVerticalMetrics(ATSFontRef font, ATSOptionFlags, ATSFontMetrics* metrics) {
-    return guarded("ATSFontGetVerticalMetrics", [&]() -> OSStatus {
+    return guarded(paramErr, [&]() -> OSStatus {
         const Face* face = FontIndex::Shared().ByReference(font);
         if (!face || !metrics) return paramErr;
         const fonts::FaceFacts& facts = fonts::FactsOf(*face);
@@ -103,9 +93,11 @@ OSStatus ATSFontGetVerticalMetrics(ATSFontRef font, ATSOptionFlags, ATSFontMetri
 }
 
 OSStatus ATSFontGetFileReference(ATSFontRef font, FSRef* file) {
-    const Face* face = FontIndex::Shared().ByReference(font);
-    if (!face || !file) return paramErr;
-    return FSPathMakeRef(reinterpret_cast<const UInt8*>(face->file.c_str()), file, nullptr);
+    return guarded(paramErr, [&]() -> OSStatus {
+        const Face* face = FontIndex::Shared().ByReference(font);
+        if (!face || !file) return paramErr;
+        return FSPathMakeRef(reinterpret_cast<const UInt8*>(face->file.c_str()), file, nullptr);
+    });
 }
 
 OSStatus ATSFontGetFileSpecification(ATSFontRef font, FSSpec* file) {

@@ -12,6 +12,7 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -20,6 +21,7 @@
 
 using corefoundation::fromId;
 using corefoundation::toId;
+using framework::guarded;
 
 namespace {
 
@@ -131,72 +133,84 @@ const CFStringRef kFSOperationUserVisibleObjectsRemainingKey = key("kFSOperation
 const CFStringRef kFSOperationThroughputKey = key("kFSOperationThroughputKey");
 
 CFTypeID FSFileOperationGetTypeID(void) {
-    operationClass();
-    static const CFTypeID id = CorvaneCFRegisterType(kOperationClass, "FSFileOperation");
-    return id;
+    return guarded(0, [&]() -> CFTypeID {
+        operationClass();
+        static const CFTypeID id = CorvaneCFRegisterType(kOperationClass, "FSFileOperation");
+        return id;
+    });
 }
 
 FSFileOperationRef FSFileOperationCreate(CFAllocatorRef) {
-    objc::ClassRef cls = operationClass();
-    if (!cls) return nullptr;
-    objc::Id object = objc::send<objc::Id>(objc::send<objc::Id>(cls, "alloc"), "init");
-    std::lock_guard lock(tableMutex);
-    operations()[object] = std::make_unique<Operation>();
-    return fromId<FSFileOperationRef>(object);
+    return guarded(nullptr, [&]() -> FSFileOperationRef {
+        objc::ClassRef cls = operationClass();
+        if (!cls) return nullptr;
+        objc::Id object = objc::send<objc::Id>(objc::send<objc::Id>(cls, "alloc"), "init");
+        std::lock_guard lock(tableMutex);
+        operations()[object] = std::make_unique<Operation>();
+        return fromId<FSFileOperationRef>(object);
+    });
 }
 
 OSStatus FSFileOperationScheduleWithRunLoop(FSFileOperationRef fileOp, CFRunLoopRef runLoop, CFStringRef runLoopMode) {
-    Operation* operation = operationOf(fileOp);
-    if (!operation || !runLoop || !runLoopMode) return paramErr;
-    for (const Schedule& schedule : operation->schedules)
-        if (sameMode(schedule, runLoop, runLoopMode)) return noErr;
-    operation->schedules.push_back({objc::retained(toId(runLoop)), objc::retained(toId(runLoopMode))});
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        Operation* operation = operationOf(fileOp);
+        if (!operation || !runLoop || !runLoopMode) return paramErr;
+        for (const Schedule& schedule : operation->schedules)
+            if (sameMode(schedule, runLoop, runLoopMode)) return noErr;
+        operation->schedules.push_back({objc::retained(toId(runLoop)), objc::retained(toId(runLoopMode))});
+        return noErr;
+    });
 }
 
 OSStatus FSFileOperationUnscheduleFromRunLoop(FSFileOperationRef fileOp, CFRunLoopRef runLoop, CFStringRef runLoopMode) {
-    Operation* operation = operationOf(fileOp);
-    if (!operation || !runLoop || !runLoopMode) return paramErr;
-    for (auto at = operation->schedules.begin(); at != operation->schedules.end(); ++at) {
-        if (sameMode(*at, runLoop, runLoopMode)) {
-            operation->schedules.erase(at);
-            return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        Operation* operation = operationOf(fileOp);
+        if (!operation || !runLoop || !runLoopMode) return paramErr;
+        for (auto at = operation->schedules.begin(); at != operation->schedules.end(); ++at) {
+            if (sameMode(*at, runLoop, runLoopMode)) {
+                operation->schedules.erase(at);
+                return noErr;
+            }
         }
-    }
-    return paramErr;
+        return paramErr;
+    });
 }
 
 OSStatus FSCopyObjectAsync(FSFileOperationRef fileOp, const FSRef* source, const FSRef* destDir, CFStringRef destName,
                            OptionBits flags, FSFileOperationStatusProcPtr callback, CFTimeInterval,
                            FSFileOperationClientContext*) {
-    return start(false, fileOp, source, destDir, destName, flags, callback);
+    return guarded(paramErr, [&] { return start(false, fileOp, source, destDir, destName, flags, callback); });
 }
 
 OSStatus FSMoveObjectAsync(FSFileOperationRef fileOp, const FSRef* source, const FSRef* destDir, CFStringRef destName,
                            OptionBits flags, FSFileOperationStatusProcPtr callback, CFTimeInterval,
                            FSFileOperationClientContext*) {
-    return start(true, fileOp, source, destDir, destName, flags, callback);
+    return guarded(paramErr, [&] { return start(true, fileOp, source, destDir, destName, flags, callback); });
 }
 
 OSStatus FSFileOperationCopyStatus(FSFileOperationRef fileOp, FSRef* currentItem, FSFileOperationStage* stage,
                                    OSStatus* error, CFDictionaryRef* statusDictionary, void** info) {
-    Operation* operation = operationOf(fileOp);
-    if (!operation) return paramErr;
-    carbon::FileOperation::Status status = operation->engine.CurrentStatus();
-    if (currentItem) {
-        if (status.currentItem.empty()) std::memset(currentItem->hidden, 0, sizeof currentItem->hidden);
-        else carbon::ReferenceTable::Shared().Fill(status.currentItem, currentItem);
-    }
-    if (stage) *stage = static_cast<FSFileOperationStage>(status.stage);
-    if (error) *error = status.error;
-    if (statusDictionary) *statusDictionary = dictionaryOf(status);
-    if (info) *info = nullptr;
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        Operation* operation = operationOf(fileOp);
+        if (!operation) return paramErr;
+        carbon::FileOperation::Status status = operation->engine.CurrentStatus();
+        if (currentItem) {
+            if (status.currentItem.empty()) std::memset(currentItem->hidden, 0, sizeof currentItem->hidden);
+            else carbon::ReferenceTable::Shared().Fill(status.currentItem, currentItem);
+        }
+        if (stage) *stage = static_cast<FSFileOperationStage>(status.stage);
+        if (error) *error = status.error;
+        if (statusDictionary) *statusDictionary = dictionaryOf(status);
+        if (info) *info = nullptr;
+        return noErr;
+    });
 }
 
 OSStatus FSFileOperationCancel(FSFileOperationRef fileOp) {
-    Operation* operation = operationOf(fileOp);
-    return operation ? operation->engine.Cancel() : paramErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        Operation* operation = operationOf(fileOp);
+        return operation ? operation->engine.Cancel() : paramErr;
+    });
 }
 
 }  // extern "C"

@@ -11,7 +11,10 @@
 #include "platform/carbon/Files.h"
 #include "platform/carbon/ReferenceTable.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/Guarded.h"
 #include "platform/framework/RuntimeException.h"
+
+using framework::guarded;
 
 namespace {
 
@@ -146,107 +149,121 @@ OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
 }
 
 OSStatus FSPathMakeRefWithOptions(const UInt8* path, OptionBits options, FSRef* ref, Boolean* isDirectory) {
-    if (!path || !ref || !*path) return paramErr;
-    return makeRef(reinterpret_cast<const char*>(path), !(options & kFSPathMakeRefDoNotFollowLeafSymlink), ref,
-                   isDirectory);
+    return guarded(paramErr, [&]() -> OSStatus {
+        if (!path || !ref || !*path) return paramErr;
+        return makeRef(reinterpret_cast<const char*>(path), !(options & kFSPathMakeRefDoNotFollowLeafSymlink), ref,
+                       isDirectory);
+    });
 }
 
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize) {
-    Item item;
-    if (!path) return paramErr;
-    if (OSErr error = itemFor(ref, item)) return error;
-    if (item.path.size() + 1 > maxPathSize) return paramErr;
-    std::memcpy(path, item.path.c_str(), item.path.size() + 1);
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        Item item;
+        if (!path) return paramErr;
+        if (OSErr error = itemFor(ref, item)) return error;
+        if (item.path.size() + 1 > maxPathSize) return paramErr;
+        std::memcpy(path, item.path.c_str(), item.path.size() + 1);
+        return noErr;
+    });
 }
 
 OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, TextEncoding,
                          FSRef* newRef) {
-    Item parent;
-    if (!newRef || (nameLength && !name)) return paramErr;
-    if (OSErr error = itemFor(parentRef, parent)) return error;
-    if (!S_ISDIR(parent.info.st_mode)) return dirNFErr;
-    std::unique_ptr<gchar, decltype(&g_free)> utf8(
-        g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(name), static_cast<glong>(nameLength), nullptr, nullptr,
-                        nullptr),
-        g_free);
-    std::string child = utf8 ? utf8.get() : "";
-    if (child.empty() || child == "." || child == ".." || child.find('/') != std::string::npos) return bdNamErr;
-    Item item;
-    if (OSErr error = itemAt(joined(parent.path, child), item)) return error;
-    ReferenceTable::Shared().Fill(item.path, newRef);
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        Item parent;
+        if (!newRef || (nameLength && !name)) return paramErr;
+        if (OSErr error = itemFor(parentRef, parent)) return error;
+        if (!S_ISDIR(parent.info.st_mode)) return dirNFErr;
+        std::unique_ptr<gchar, decltype(&g_free)> utf8(
+            g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(name), static_cast<glong>(nameLength), nullptr, nullptr,
+                            nullptr),
+            g_free);
+        std::string child = utf8 ? utf8.get() : "";
+        if (child.empty() || child == "." || child == ".." || child.find('/') != std::string::npos) return bdNamErr;
+        Item item;
+        if (OSErr error = itemAt(joined(parent.path, child), item)) return error;
+        ReferenceTable::Shared().Fill(item.path, newRef);
+        return noErr;
+    });
 }
 
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-    Item item;
-    if (OSErr error = itemFor(ref, item)) return error;
-    if (catalogInfo) {
-        if (whichInfo & kFSCatInfoNodeFlags)
-            catalogInfo->nodeFlags = S_ISDIR(item.info.st_mode) ? kFSNodeIsDirectoryMask : 0;
-        if (whichInfo & kFSCatInfoVolume) catalogInfo->volume = volumeOf(item);
-        if (whichInfo & kFSCatInfoParentDirID) catalogInfo->parentDirID = parentIDOf(item);
-        if (whichInfo & kFSCatInfoNodeID) catalogInfo->nodeID = nodeIDOf(item);
-    }
-    if (S_ISDIR(item.info.st_mode)) noteFolder(item);
-    if (outName)
-        if (OSErr error = fillName(nameOf(item.path), outName)) return error;
-    if (fsSpec)
-        if (OSErr error = fillSpec(volumeOf(item), parentIDOf(item), nameOf(item.path), fsSpec)) return error;
-    if (parentRef) {
-        if (isVolumeRoot(item)) std::memset(parentRef->hidden, 0, sizeof parentRef->hidden);
-        else ReferenceTable::Shared().Fill(parentOf(item.path), parentRef);
-    }
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        Item item;
+        if (OSErr error = itemFor(ref, item)) return error;
+        if (catalogInfo) {
+            if (whichInfo & kFSCatInfoNodeFlags)
+                catalogInfo->nodeFlags = S_ISDIR(item.info.st_mode) ? kFSNodeIsDirectoryMask : 0;
+            if (whichInfo & kFSCatInfoVolume) catalogInfo->volume = volumeOf(item);
+            if (whichInfo & kFSCatInfoParentDirID) catalogInfo->parentDirID = parentIDOf(item);
+            if (whichInfo & kFSCatInfoNodeID) catalogInfo->nodeID = nodeIDOf(item);
+        }
+        if (S_ISDIR(item.info.st_mode)) noteFolder(item);
+        if (outName)
+            if (OSErr error = fillName(nameOf(item.path), outName)) return error;
+        if (fsSpec)
+            if (OSErr error = fillSpec(volumeOf(item), parentIDOf(item), nameOf(item.path), fsSpec)) return error;
+        if (parentRef) {
+            if (isVolumeRoot(item)) std::memset(parentRef->hidden, 0, sizeof parentRef->hidden);
+            else ReferenceTable::Shared().Fill(parentOf(item.path), parentRef);
+        }
+        return noErr;
+    });
 }
 
 OSErr FSGetVolumeInfo(FSVolumeRefNum volume, ItemCount volumeIndex, FSVolumeRefNum* actualVolume, UInt32 whichInfo,
                       void*, HFSUniStr255* volumeName, FSRef* rootDirectory) {
-    if (volumeIndex != 0 || whichInfo != 0) return paramErr;
-    std::string root;
-    Item rootItem;
-    if (itemAt("/", rootItem) == noErr) volumeOf(rootItem);  // the start-up volume is always known
-    if (!ReferenceTable::Shared().VolumeRoot(volume, root)) return nsvErr;
-    if (actualVolume) *actualVolume = volume;
-    if (volumeName)
-        if (OSErr error = fillName(nameOf(root), volumeName)) return error;
-    if (rootDirectory) ReferenceTable::Shared().Fill(root, rootDirectory);
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        if (volumeIndex != 0 || whichInfo != 0) return paramErr;
+        std::string root;
+        Item rootItem;
+        if (itemAt("/", rootItem) == noErr) volumeOf(rootItem);  // the start-up volume is always known
+        if (!ReferenceTable::Shared().VolumeRoot(volume, root)) return nsvErr;
+        if (actualVolume) *actualVolume = volume;
+        if (volumeName)
+            if (OSErr error = fillName(nameOf(root), volumeName)) return error;
+        if (rootDirectory) ReferenceTable::Shared().Fill(root, rootDirectory);
+        return noErr;
+    });
 }
 
 OSErr FSMakeFSSpec(FSVolumeRefNum vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec) {
-    if (!spec) return paramErr;
-    std::string folder;
-    auto id = static_cast<UInt32>(dirID);
-    bool known = id == fsRtDirID ? ReferenceTable::Shared().VolumeRoot(vRefNum, folder)
-                                 : ReferenceTable::Shared().FolderPath(vRefNum, id, folder);
-    if (!known) return dirNFErr;
-    std::string name = fromRoman(fileName);
-    if (name.empty()) {  // the folder's own specification
+    return guarded(paramErr, [&]() -> OSErr {
+        if (!spec) return paramErr;
+        std::string folder;
+        auto id = static_cast<UInt32>(dirID);
+        bool known = id == fsRtDirID ? ReferenceTable::Shared().VolumeRoot(vRefNum, folder)
+                                     : ReferenceTable::Shared().FolderPath(vRefNum, id, folder);
+        if (!known) return dirNFErr;
+        std::string name = fromRoman(fileName);
+        if (name.empty()) {  // the folder's own specification
+            Item item;
+            if (OSErr error = itemAt(folder, item)) return error;
+            return fillSpec(vRefNum, parentIDOf(item), nameOf(folder), spec);
+        }
+        if (name.find('/') != std::string::npos) return bdNamErr;
+        if (OSErr error = fillSpec(vRefNum, id, name, spec)) return error;
         Item item;
-        if (OSErr error = itemAt(folder, item)) return error;
-        return fillSpec(vRefNum, parentIDOf(item), nameOf(folder), spec);
-    }
-    if (name.find('/') != std::string::npos) return bdNamErr;
-    if (OSErr error = fillSpec(vRefNum, id, name, spec)) return error;
-    Item item;
-    return itemAt(joined(folder, name), item);
+        return itemAt(joined(folder, name), item);
+    });
 }
 
 OSErr FSpMakeFSRef(const FSSpec* spec, FSRef* ref) {
-    if (!spec || !ref) return paramErr;
-    std::string folder;
-    auto id = static_cast<UInt32>(spec->parID);
-    if (id == fsRtParID) return FSGetVolumeInfo(spec->vRefNum, 0, nullptr, 0, nullptr, nullptr, ref);
-    bool known = id == fsRtDirID ? ReferenceTable::Shared().VolumeRoot(spec->vRefNum, folder)
-                                 : ReferenceTable::Shared().FolderPath(spec->vRefNum, id, folder);
-    if (!known) return dirNFErr;
-    std::string name = fromRoman(spec->name);
-    Item item;
-    if (OSErr error = itemAt(name.empty() ? folder : joined(folder, name), item)) return error;
-    ReferenceTable::Shared().Fill(item.path, ref);
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        if (!spec || !ref) return paramErr;
+        std::string folder;
+        auto id = static_cast<UInt32>(spec->parID);
+        if (id == fsRtParID) return FSGetVolumeInfo(spec->vRefNum, 0, nullptr, 0, nullptr, nullptr, ref);
+        bool known = id == fsRtDirID ? ReferenceTable::Shared().VolumeRoot(spec->vRefNum, folder)
+                                     : ReferenceTable::Shared().FolderPath(spec->vRefNum, id, folder);
+        if (!known) return dirNFErr;
+        std::string name = fromRoman(spec->name);
+        Item item;
+        if (OSErr error = itemAt(name.empty() ? folder : joined(folder, name), item)) return error;
+        ReferenceTable::Shared().Fill(item.path, ref);
+        return noErr;
+    });
 }
 
 }  // extern "C"

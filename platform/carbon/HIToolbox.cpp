@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "platform/corefoundation/Owned.h"
+#include "platform/framework/Guarded.h"
+
+using framework::guarded;
 
 namespace {
 
@@ -28,16 +31,18 @@ CGImageRef redrawn(CGImageRef image, Change change) {
 }  // namespace
 
 extern "C" OSStatus HICreateTransformedCGImage(CGImageRef inImage, OptionBits inTransform, CGImageRef* outImage) {
-    if (!inImage || !outImage || CGImageGetWidth(inImage) == 0) return paramErr;
-    CGImageRef made = nullptr;
-    switch (inTransform) {
-        case kHITransformNone: made = CGImageCreateCopy(inImage); break;
-        // Premultiplied pixels: halving every byte halves the opacity and keeps the colour.
-        case kHITransformDisabled: made = redrawn(inImage, [](uint8_t* p) { for (int i = 0; i < 4; ++i) p[i] /= 2; }); break;
-        case kHITransformSelected: made = redrawn(inImage, [](uint8_t* p) { for (int i = 0; i < 3; ++i) p[i] /= 2; }); break;
-        default: return paramErr;
-    }
-    if (!made) return paramErr;
-    *outImage = made;
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        if (!inImage || !outImage || CGImageGetWidth(inImage) == 0) return paramErr;
+        CGImageRef made = nullptr;
+        switch (inTransform) {
+            case kHITransformNone: made = CGImageCreateCopy(inImage); break;
+            // Premultiplied pixels: halving every byte halves the opacity and keeps the colour.
+            case kHITransformDisabled: made = redrawn(inImage, [](uint8_t* p) { for (int i = 0; i < 4; ++i) p[i] /= 2; }); break;
+            case kHITransformSelected: made = redrawn(inImage, [](uint8_t* p) { for (int i = 0; i < 3; ++i) p[i] /= 2; }); break;
+            default: return paramErr;
+        }
+        if (!made) return paramErr;
+        *outImage = made;
+        return noErr;
+    });
 }

@@ -20,11 +20,16 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/BundleLayout.h"
 #include "platform/gnustep/RunningProcess.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+
+using framework::guarded;
 
 namespace {
 
@@ -80,8 +85,12 @@ void setValue(const Dictionary& info, const char* key, CFTypeRef value) {
     CFDictionarySetValue(info.get(), name.get(), value);
 }
 
+// A name or path as the file system holds it: a Linux file name need not be UTF-8, and bytes that are not
+// read as Latin-1 (as the layer's reasons do), so that every name reads.
+CFStringRef newText(const std::string& bytes) { return corefoundation::newReason(bytes.c_str()); }
+
 void setText(const Dictionary& info, const char* key, const std::string& text) {
-    CoreFoundation::Owned<CFStringRef> value{CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)};
+    CoreFoundation::Owned<CFStringRef> value{newText(text)};
     if (value.get()) setValue(info, key, value.get());
 }
 
@@ -96,10 +105,7 @@ void setBoolean(const Dictionary& info, const char* key, bool value) {
 
 // What the bundle's Info.plist says of the application; an unreadable list adds nothing.
 void addBundleKeys(const Dictionary& info, const std::string& bundle) {
-    objc::Owned path = objc::toNSString(framework::String(bundle + "/Contents/Info.plist"));
-    objc::Owned plist = objc::retained(
-        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithContentsOfFile:", path.get()));
-    if (!plist.get()) return;
+    objc::Owned plist = gnustep::BundleLayout(bundle).ReadInfo();
     auto value = [&](const char* key) {
         objc::Owned name = objc::toNSString(framework::String(key));
         return objc::send<objc::Id>(plist.get(), "objectForKey:", name.get());
@@ -118,113 +124,139 @@ void addBundleKeys(const Dictionary& info, const std::string& bundle) {
 extern "C" {
 
 OSErr GetNextProcess(ProcessSerialNumber* psn) {
-    if (!psn) return paramErr;
-    pid_t after = 0;
-    if (psn->highLongOfPSN == runningProcess) after = static_cast<pid_t>(psn->lowLongOfPSN);
-    else if (psn->highLongOfPSN != kNoProcess || psn->lowLongOfPSN != kNoProcess) return paramErr;
-    pid_t next = walk().Next(after);
-    if (next == 0) return procNotFound;
-    *psn = {runningProcess, static_cast<UInt32>(next)};
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        if (!psn) return paramErr;
+        pid_t after = 0;
+        if (psn->highLongOfPSN == runningProcess) after = static_cast<pid_t>(psn->lowLongOfPSN);
+        else if (psn->highLongOfPSN != kNoProcess || psn->lowLongOfPSN != kNoProcess) return paramErr;
+        pid_t next = walk().Next(after);
+        if (next == 0) return procNotFound;
+        *psn = {runningProcess, static_cast<UInt32>(next)};
+        return noErr;
+    });
 }
 
 OSErr GetCurrentProcess(ProcessSerialNumber* psn) {
-    if (!psn) return paramErr;
-    *psn = {runningProcess, static_cast<UInt32>(getpid())};
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        if (!psn) return paramErr;
+        *psn = {runningProcess, static_cast<UInt32>(getpid())};
+        return noErr;
+    });
 }
 
 OSErr GetProcessPID(const ProcessSerialNumber* psn, pid_t* pid) {
-    pid_t found = 0;
-    if (!pid) return paramErr;
-    if (!pidOf(psn, found)) return procNotFound;
-    *pid = found;
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        pid_t found = 0;
+        if (!pid) return paramErr;
+        if (!pidOf(psn, found)) return procNotFound;
+        *pid = found;
+        return noErr;
+    });
 }
 
 OSStatus GetProcessForPID(pid_t pid, ProcessSerialNumber* psn) {
-    if (!psn) return paramErr;
-    if (!isRunning(pid)) return procNotFound;
-    *psn = {runningProcess, static_cast<UInt32>(pid)};
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        if (!psn) return paramErr;
+        if (!isRunning(pid)) return procNotFound;
+        *psn = {runningProcess, static_cast<UInt32>(pid)};
+        return noErr;
+    });
 }
 
 OSErr SameProcess(const ProcessSerialNumber* first, const ProcessSerialNumber* second, Boolean* result) {
-    pid_t a = 0, b = 0;
-    if (!first || !second || !result) return paramErr;
-    if (!pidOf(first, a) || !pidOf(second, b)) return procNotFound;
-    *result = a == b;
-    return noErr;
+    return guarded(paramErr, [&]() -> OSErr {
+        pid_t a = 0, b = 0;
+        if (!first || !second || !result) return paramErr;
+        if (!pidOf(first, a) || !pidOf(second, b)) return procNotFound;
+        *result = a == b;
+        return noErr;
+    });
 }
 
 OSStatus CopyProcessName(const ProcessSerialNumber* psn, CFStringRef* name) {
-    pid_t pid = 0;
-    if (!name) return paramErr;
-    // The name is read in one look, which itself tells a process that has quit.
-    std::optional<std::string> text;
-    if (!pidNamed(psn, pid) || !(text = gnustep::RunningProcess(pid).RunningName())) return procNotFound;
-    *name = static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(framework::String(*text)).take()));
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        pid_t pid = 0;
+        if (!name) return paramErr;
+        // The name is read in one look, which itself tells a process that has quit.
+        std::optional<std::string> text;
+        if (!pidNamed(psn, pid) || !(text = gnustep::RunningProcess(pid).RunningName())) return procNotFound;
+        *name = newText(*text);
+        return noErr;
+    });
 }
 
 OSStatus GetProcessBundleLocation(const ProcessSerialNumber* psn, FSRef* location) {
-    pid_t pid = 0;
-    if (!location) return paramErr;
-    if (!pidOf(psn, pid)) return procNotFound;
-    std::string program = gnustep::RunningProcess(pid).Program();
-    if (program.empty()) return afpAccessDenied;
-    std::string bundle = gnustep::RunningProcess::BundleOf(program);
-    carbon::ReferenceTable::Shared().Fill(bundle.empty() ? program : bundle, location);
-    return noErr;
+    return guarded(paramErr, [&]() -> OSStatus {
+        pid_t pid = 0;
+        if (!location) return paramErr;
+        if (!pidOf(psn, pid)) return procNotFound;
+        std::string program = gnustep::RunningProcess(pid).Program();
+        if (program.empty()) return afpAccessDenied;
+        std::string bundle = gnustep::RunningProcess::BundleOf(program);
+        carbon::ReferenceTable::Shared().Fill(bundle.empty() ? program : bundle, location);
+        return noErr;
+    });
 }
 
 CFDictionaryRef ProcessInformationCopyDictionary(const ProcessSerialNumber* psn, UInt32) {
-    pid_t pid = 0;
-    if (!pidOf(psn, pid)) return nullptr;
-    Dictionary info{CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks)};
-    setNumber(info, "pid", pid);
-    pid_t parent = gnustep::RunningProcess(pid).Parent();
-    setNumber(info, "ParentPSN", isRunning(parent) ? (SInt64{runningProcess} << 32) | parent : 0);
-    setText(info, "CFBundleName", gnustep::RunningProcess(pid).Name());
-    setBoolean(info, "IsHiddenAttr", false);
-    setBoolean(info, "RequiresCarbon", false);
-    std::string program = gnustep::RunningProcess(pid).Program();
-    if (!program.empty()) setText(info, "CFBundleExecutable", program);
-    if (std::string bundle = gnustep::RunningProcess::BundleOf(program); !bundle.empty()) {
-        setText(info, "BundlePath", bundle);
-        addBundleKeys(info, bundle);
-    }
-    if (!isRunning(pid)) return nullptr;  // it quit while it was read
-    return info.take();
+    return guarded(nullptr, [&]() -> CFDictionaryRef {
+        pid_t pid = 0;
+        if (!pidOf(psn, pid)) return nullptr;
+        Dictionary info{CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks)};
+        setNumber(info, "pid", pid);
+        pid_t parent = gnustep::RunningProcess(pid).Parent();
+        setNumber(info, "ParentPSN", isRunning(parent) ? (SInt64{runningProcess} << 32) | parent : 0);
+        setText(info, "CFBundleName", gnustep::RunningProcess(pid).Name());
+        setBoolean(info, "IsHiddenAttr", false);
+        setBoolean(info, "RequiresCarbon", false);
+        std::string program = gnustep::RunningProcess(pid).Program();
+        if (!program.empty()) setText(info, "CFBundleExecutable", program);
+        if (std::string bundle = gnustep::RunningProcess::BundleOf(program); !bundle.empty()) {
+            setText(info, "BundlePath", bundle);
+            addBundleKeys(info, bundle);
+        }
+        if (!isRunning(pid)) return nullptr;  // it quit while it was read
+        return info.take();
+    });
 }
 
 OSErr KillProcess(const ProcessSerialNumber* psn) {
-    pid_t pid = 0;
-    if (!pidOf(psn, pid)) return procNotFound;
-    return static_cast<OSErr>(carbon::StatusForErrno(kill(pid, SIGKILL) == 0 ? 0 : errno));
+    return guarded(paramErr, [&]() -> OSErr {
+        pid_t pid = 0;
+        if (!pidOf(psn, pid)) return procNotFound;
+        return static_cast<OSErr>(carbon::StatusForErrno(kill(pid, SIGKILL) == 0 ? 0 : errno));
+    });
 }
 
 OSErr GetFrontProcess(ProcessSerialNumber* psn) {
-    if (!psn) return paramErr;
-    *psn = {kNoProcess, kNoProcess};
-    return procNotFound;
+    return guarded(paramErr, [&]() -> OSErr {
+        if (!psn) return paramErr;
+        *psn = {kNoProcess, kNoProcess};
+        return procNotFound;
+    });
 }
 
 OSErr SetFrontProcess(const ProcessSerialNumber* psn) { return SetFrontProcessWithOptions(psn, 0); }
 
 OSStatus SetFrontProcessWithOptions(const ProcessSerialNumber* psn, OptionBits) {
-    pid_t pid = 0;
-    return pidOf(psn, pid) ? noErr : procNotFound;
+    return guarded(paramErr, [&]() -> OSStatus {
+        pid_t pid = 0;
+        return pidOf(psn, pid) ? noErr : procNotFound;
+    });
 }
 
 OSErr ShowHideProcess(const ProcessSerialNumber* psn, Boolean) {
-    pid_t pid = 0;
-    return pidOf(psn, pid) ? noErr : procNotFound;
+    return guarded(paramErr, [&]() -> OSErr {
+        pid_t pid = 0;
+        return pidOf(psn, pid) ? noErr : procNotFound;
+    });
 }
 
 Boolean IsProcessVisible(const ProcessSerialNumber* psn) {
-    pid_t pid = 0;
-    return pidOf(psn, pid);
+    return guarded(false, [&]() -> Boolean {
+        pid_t pid = 0;
+        return pidOf(psn, pid);
+    });
 }
 
 }  // extern "C"

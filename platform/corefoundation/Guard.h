@@ -1,37 +1,15 @@
 #pragma once
-// The boundary of the layer's C interface. A C caller can catch nothing, so every exported function that
-// does more than answer a constant runs its body through one of these: an exception (Foundation's, raised
-// again by the send path, or the layer's own) ends the body, what the body made is given back by its
-// holders on the way out, and the caller gets the function's failure value. Nothing is written to standard
-// error: the failure value is the function's answer to bad input, as it is on the original platform.
+// The boundary of the layer's C interface: the one guard every C layer uses, and how this layer tells a C
+// caller why it failed.
 #include <exception>
-#include <type_traits>
 
 #include "platform/corefoundation/CFBase.h"
+#include "platform/framework/Guarded.h"
 
 namespace corefoundation {
 
-template <typename Body>
-using Answer = std::invoke_result_t<Body&>;
-
-// The body's answer, or the failure value.
-template <typename Body>
-Answer<Body> guarded(std::type_identity_t<Answer<Body>> failure, Body body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
-
-// For a function that answers nothing.
-template <typename Body>
-void guarded(Body body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
+using framework::Answer;
+using framework::guarded;
 
 // The reason as text, and a new error in the Cocoa domain under the code with the reason as its description:
 // how the layer tells a C caller why it failed.

@@ -1,8 +1,10 @@
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/Image.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::Bitmap;
 using coregraphics::Context;
+using framework::guarded;
 
 namespace {
 
@@ -19,10 +21,13 @@ const Bitmap* bitmapOf(CGContextRef c) {
     return context ? context->BitmapStore() : nullptr;
 }
 
+// The getters' one body: the value read, or the type's zero for anything but a bitmap context.
 template <typename T>
 T property(CGContextRef c, T (*read)(const Bitmap&)) {
-    const Bitmap* bitmap = bitmapOf(c);
-    return bitmap ? read(*bitmap) : T{};
+    return guarded(T{}, [&] {
+        const Bitmap* bitmap = bitmapOf(c);
+        return bitmap ? read(*bitmap) : T{};
+    });
 }
 
 }  // namespace
@@ -31,27 +36,33 @@ extern "C" {
 
 CGContextRef CGBitmapContextCreate(void* data, size_t width, size_t height, size_t bitsPerComponent,
                                    size_t bytesPerRow, CGColorSpaceRef space, uint32_t bitmapInfo) {
-    return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo, {});
+    return guarded(nullptr, [&]() -> CGContextRef {
+        return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo, {});
+    });
 }
 
 CGContextRef CGBitmapContextCreateWithData(void* data, size_t width, size_t height, size_t bitsPerComponent,
                                            size_t bytesPerRow, CGColorSpaceRef space, uint32_t bitmapInfo,
                                            CGBitmapContextReleaseDataCallback releaseCallback, void* releaseInfo) {
-    return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo,
-                       {releaseCallback, releaseInfo});
+    return guarded(nullptr, [&]() -> CGContextRef {
+        return makeContext(data, width, height, bitsPerComponent, bytesPerRow, space, bitmapInfo,
+                           {releaseCallback, releaseInfo});
+    });
 }
 
 // A snapshot: the image holds a copy of the pixels as they are now.
 CGImageRef CGBitmapContextCreateImage(CGContextRef c) {
-    const Bitmap* bitmap = bitmapOf(c);
-    if (!bitmap) return nullptr;
-    CGContextFlush(c);
-    CoreFoundation::Owned<CFDataRef> bytes(CFDataCreate(nullptr, static_cast<const uint8_t*>(bitmap->Data()),
-                                                        static_cast<CFIndex>(bitmap->BytesPerRow() * bitmap->Height())));
-    CoreFoundation::Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(bytes.get()));
-    return CGImageCreate(bitmap->Width(), bitmap->Height(), bitmap->BitsPerComponent(), bitmap->BitsPerPixel(),
-                         bitmap->BytesPerRow(), bitmap->Space(), bitmap->Info(), provider.get(), nullptr, true,
-                         kCGRenderingIntentDefault);
+    return guarded(nullptr, [&]() -> CGImageRef {
+        const Bitmap* bitmap = bitmapOf(c);
+        if (!bitmap) return nullptr;
+        CGContextFlush(c);
+        CoreFoundation::Owned<CFDataRef> bytes(CFDataCreate(nullptr, static_cast<const uint8_t*>(bitmap->Data()),
+                                                            static_cast<CFIndex>(bitmap->BytesPerRow() * bitmap->Height())));
+        CoreFoundation::Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(bytes.get()));
+        return CGImageCreate(bitmap->Width(), bitmap->Height(), bitmap->BitsPerComponent(), bitmap->BitsPerPixel(),
+                             bitmap->BytesPerRow(), bitmap->Space(), bitmap->Info(), provider.get(), nullptr, true,
+                             kCGRenderingIntentDefault);
+    });
 }
 
 void* CGBitmapContextGetData(CGContextRef c) {

@@ -2,8 +2,10 @@
 
 #include "platform/coregraphics/ColorSpace.h"
 #include "platform/coregraphics/CoreGraphics.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::ColorSpace;
+using framework::guarded;
 
 namespace {
 
@@ -25,18 +27,24 @@ CGColorSpaceRef makeSpace(const KnownSpace& space) {
 extern "C" {
 
 CGColorSpaceRef CGColorSpaceCreateWithName(CFStringRef name) {
-    char text[64];  // longer than any name of a known space: a longer one is unknown
-    if (!name || !CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8)) return nullptr;
-    for (const KnownSpace& space : kNamedSpaces)
-        if (std::strcmp(text, space.name) == 0) return makeSpace(space);
-    return nullptr;
+    return guarded(nullptr, [&]() -> CGColorSpaceRef {
+        char text[64];  // longer than any name of a known space: a longer one is unknown
+        if (!name || !CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8)) return nullptr;
+        for (const KnownSpace& space : kNamedSpaces)
+            if (std::strcmp(text, space.name) == 0) return makeSpace(space);
+        return nullptr;
+    });
 }
 
-CGColorSpaceRef CGColorSpaceCreateDeviceRGB(void) { return makeSpace(kDeviceRGB); }
+CGColorSpaceRef CGColorSpaceCreateDeviceRGB(void) {
+    return guarded(nullptr, [&] { return makeSpace(kDeviceRGB); });
+}
 
 size_t CGColorSpaceGetNumberOfComponents(CGColorSpaceRef space) {
-    const ColorSpace* state = coregraphics::stateOf<ColorSpace>(space);
-    return state ? state->Components() : 0;
+    return guarded(0, [&]() -> size_t {
+        const ColorSpace* state = coregraphics::stateOf<ColorSpace>(space);
+        return state ? state->Components() : 0;
+    });
 }
 
 }  // extern "C"

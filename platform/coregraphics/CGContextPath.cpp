@@ -3,8 +3,10 @@
 
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/StrokeOutline.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::Context;
+using framework::guarded;
 
 namespace {
 
@@ -63,130 +65,166 @@ void addPathElement(void* info, const CGPathElement* element) {
 extern "C" {
 
 void CGContextBeginPath(CGContextRef c) {
-    if (Context* context = Context::Of(c)) context->ClearPath();
+    guarded([&] {
+        if (Context* context = Context::Of(c)) context->ClearPath();
+    });
 }
 
 void CGContextMoveToPoint(CGContextRef c, CGFloat x, CGFloat y) {
-    if (Context* context = Context::Of(c)) context->CurrentPath().MoveTo(toPixels(*context, x, y));
+    guarded([&] {
+        if (Context* context = Context::Of(c)) context->CurrentPath().MoveTo(toPixels(*context, x, y));
+    });
 }
 
 void CGContextAddLineToPoint(CGContextRef c, CGFloat x, CGFloat y) {
-    if (Context* context = Context::Of(c)) context->CurrentPath().LineTo(toPixels(*context, x, y));
+    guarded([&] {
+        if (Context* context = Context::Of(c)) context->CurrentPath().LineTo(toPixels(*context, x, y));
+    });
 }
 
 void CGContextAddCurveToPoint(CGContextRef c, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x, CGFloat y) {
-    Context* context = Context::Of(c);
-    if (!context) return;
-    context->CurrentPath().CurveTo(toPixels(*context, cp1x, cp1y), toPixels(*context, cp2x, cp2y), toPixels(*context, x, y));
+    guarded([&] {
+        Context* context = Context::Of(c);
+        if (!context) return;
+        context->CurrentPath().CurveTo(toPixels(*context, cp1x, cp1y), toPixels(*context, cp2x, cp2y), toPixels(*context, x, y));
+    });
 }
 
 void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFloat x, CGFloat y) {
-    Context* context = Context::Of(c);
-    if (!context || !hasCurrentPoint(*context)) return;
-    const CGPoint points[2] = {{cpx, cpy}, {x, y}};
-    CGPathElement element{kCGPathElementAddQuadCurveToPoint, const_cast<CGPoint*>(points)};
-    addPathElement(context, &element);
+    guarded([&] {
+        Context* context = Context::Of(c);
+        if (!context || !hasCurrentPoint(*context)) return;
+        const CGPoint points[2] = {{cpx, cpy}, {x, y}};
+        CGPathElement element{kCGPathElementAddQuadCurveToPoint, const_cast<CGPoint*>(points)};
+        addPathElement(context, &element);
+    });
 }
 
 // Angles grow counter-clockwise in Quartz's y-up space, as they grow in cairo's: clockwise is decreasing.
 void CGContextAddArc(CGContextRef c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, int clockwise) {
-    if (Context* context = Context::Of(c)) addArc(*context, x, y, radius, startAngle, endAngle, clockwise != 0);
+    guarded([&] {
+        if (Context* context = Context::Of(c)) addArc(*context, x, y, radius, startAngle, endAngle, clockwise != 0);
+    });
 }
 
 // The arc of the radius tangent to the line from the current point to (x1, y1) and to the line on to (x2, y2).
 void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
-    Context* context = Context::Of(c);
-    if (!context || !hasCurrentPoint(*context)) return;
-    CGPoint from = context->ToUser(context->CurrentPath().CurrentPoint());
-    CGFloat ax = from.x - x1, ay = from.y - y1, bx = x2 - x1, by = y2 - y1;
-    CGFloat la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-    CGFloat cross = ax * by - ay * bx;
-    if (radius <= 0 || la == 0 || lb == 0 || cross == 0) {
-        context->CurrentPath().LineTo(toPixels(*context, x1, y1));
-        return;
-    }
-    ax /= la, ay /= la, bx /= lb, by /= lb;
-    CGFloat half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2;
-    CGFloat along = radius / std::tan(half), out = radius / std::sin(half);
-    CGFloat mx = ax + bx, my = ay + by, ml = std::hypot(mx, my);
-    CGFloat cx = x1 + mx / ml * out, cy = y1 + my / ml * out;
-    CGFloat t1x = x1 + ax * along, t1y = y1 + ay * along, t2x = x1 + bx * along, t2y = y1 + by * along;
-    CGFloat start = std::atan2(t1y - cy, t1x - cx), end = std::atan2(t2y - cy, t2x - cx);
-    bool decreasing = (t1x - cx) * (t2y - cy) - (t1y - cy) * (t2x - cx) < 0;
-    addArc(*context, cx, cy, radius, start, end, decreasing);
+    guarded([&] {
+        Context* context = Context::Of(c);
+        if (!context || !hasCurrentPoint(*context)) return;
+        CGPoint from = context->ToUser(context->CurrentPath().CurrentPoint());
+        CGFloat ax = from.x - x1, ay = from.y - y1, bx = x2 - x1, by = y2 - y1;
+        CGFloat la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        CGFloat cross = ax * by - ay * bx;
+        if (radius <= 0 || la == 0 || lb == 0 || cross == 0) {
+            context->CurrentPath().LineTo(toPixels(*context, x1, y1));
+            return;
+        }
+        ax /= la, ay /= la, bx /= lb, by /= lb;
+        CGFloat half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2;
+        CGFloat along = radius / std::tan(half), out = radius / std::sin(half);
+        CGFloat mx = ax + bx, my = ay + by, ml = std::hypot(mx, my);
+        CGFloat cx = x1 + mx / ml * out, cy = y1 + my / ml * out;
+        CGFloat t1x = x1 + ax * along, t1y = y1 + ay * along, t2x = x1 + bx * along, t2y = y1 + by * along;
+        CGFloat start = std::atan2(t1y - cy, t1x - cx), end = std::atan2(t2y - cy, t2x - cx);
+        bool decreasing = (t1x - cx) * (t2y - cy) - (t1y - cy) * (t2x - cx) < 0;
+        addArc(*context, cx, cy, radius, start, end, decreasing);
+    });
 }
 
-void CGContextAddRect(CGContextRef c, CGRect rect) { CGContextAddRects(c, &rect, 1); }
+void CGContextAddRect(CGContextRef c, CGRect rect) {
+    CGContextAddRects(c, &rect, 1);
+}
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {
-    Context* context = Context::Of(c);
-    for (size_t i = 0; context && rects && i < count; ++i) context->CurrentPath().AddRect(rects[i], &context->State().toPixels);
+    guarded([&] {
+        Context* context = Context::Of(c);
+        for (size_t i = 0; context && rects && i < count; ++i) context->CurrentPath().AddRect(rects[i], &context->State().toPixels);
+    });
 }
 
 void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
-    if (!points || count == 0) return;
-    CGContextMoveToPoint(c, points[0].x, points[0].y);
-    for (size_t i = 1; i < count; ++i) CGContextAddLineToPoint(c, points[i].x, points[i].y);
+    guarded([&] {
+        if (!points || count == 0) return;
+        CGContextMoveToPoint(c, points[0].x, points[0].y);
+        for (size_t i = 1; i < count; ++i) CGContextAddLineToPoint(c, points[i].x, points[i].y);
+    });
 }
 
 void CGContextAddEllipseInRect(CGContextRef c, CGRect rect) {
-    if (Context* context = Context::Of(c)) CGPathAddEllipseInRect(context->PathRef(), &context->State().toPixels, rect);
+    guarded([&] {
+        if (Context* context = Context::Of(c)) CGPathAddEllipseInRect(context->PathRef(), &context->State().toPixels, rect);
+    });
 }
 
 void CGContextAddPath(CGContextRef c, CGPathRef path) {
-    if (Context* context = Context::Of(c); context && path) CGPathApply(path, context, &addPathElement);
+    guarded([&] {
+        if (Context* context = Context::Of(c); context && path) CGPathApply(path, context, &addPathElement);
+    });
 }
 
 void CGContextClosePath(CGContextRef c) {
-    if (Context* context = Context::Of(c)) context->CurrentPath().Close();
+    guarded([&] {
+        if (Context* context = Context::Of(c)) context->CurrentPath().Close();
+    });
 }
 
 // The path becomes the outline of what stroking it would cover, with the state's width, joins and caps.
 void CGContextReplacePathWithStrokedPath(CGContextRef c) {
-    Context* context = Context::Of(c);
-    if (!context) return;
-    cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cairo = cairo_create(none);
-    bool drawn = context->AppendPathForStroke(cairo);
-    context->ClearPath();
-    if (drawn) coregraphics::outlineStroke(cairo, context->State(), context->CurrentPath());
-    cairo_destroy(cairo);
-    cairo_surface_destroy(none);
+    guarded([&] {
+        Context* context = Context::Of(c);
+        if (!context) return;
+        cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cairo = cairo_create(none);
+        bool drawn = context->AppendPathForStroke(cairo);
+        context->ClearPath();
+        if (drawn) coregraphics::outlineStroke(cairo, context->State(), context->CurrentPath());
+        cairo_destroy(cairo);
+        cairo_surface_destroy(none);
+    });
 }
 
 bool CGContextIsPathEmpty(CGContextRef c) {
-    Context* context = Context::Of(c);
-    return !context || context->CurrentPath().IsEmpty();
+    return guarded(false, [&]() -> bool {
+        Context* context = Context::Of(c);
+        return !context || context->CurrentPath().IsEmpty();
+    });
 }
 
 CGPoint CGContextGetPathCurrentPoint(CGContextRef c) {
-    Context* context = Context::Of(c);
-    if (!context || context->CurrentPath().IsEmpty()) return {0, 0};
-    return context->ToUser(context->CurrentPath().CurrentPoint());
+    return guarded(CGPoint{0, 0}, [&]() -> CGPoint {
+        Context* context = Context::Of(c);
+        if (!context || context->CurrentPath().IsEmpty()) return {0, 0};
+        return context->ToUser(context->CurrentPath().CurrentPoint());
+    });
 }
 
 CGRect CGContextGetPathBoundingBox(CGContextRef c) {
-    Context* context = Context::Of(c);
-    if (!context || context->CurrentPath().IsEmpty()) return CGRectNull;
-    CGAffineTransform toUser;
-    if (!coregraphics::invert(context->State().toPixels, toUser)) return CGRectNull;
-    return coregraphics::boundsThrough(context->CurrentPath().BoundingBox(), toUser);
+    return guarded(CGRectNull, [&]() -> CGRect {
+        Context* context = Context::Of(c);
+        if (!context || context->CurrentPath().IsEmpty()) return CGRectNull;
+        CGAffineTransform toUser;
+        if (!coregraphics::invert(context->State().toPixels, toUser)) return CGRectNull;
+        return coregraphics::boundsThrough(context->CurrentPath().BoundingBox(), toUser);
+    });
 }
 
 bool CGContextPathContainsPoint(CGContextRef c, CGPoint point, CGPathDrawingMode mode) {
-    Context* context = Context::Of(c);
-    if (!context) return false;
-    CGPoint pixel = toPixels(*context, point.x, point.y);
-    bool evenOdd = mode == kCGPathEOFill || mode == kCGPathEOFillStroke;
-    if (mode != kCGPathStroke && context->CurrentPath().Contains(pixel, nullptr, evenOdd)) return true;
-    if (mode == kCGPathFill || mode == kCGPathEOFill) return false;
-    cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cairo = cairo_create(none);
-    context->ApplyStrokeStyle(cairo);
-    bool inside = context->AppendPathForStroke(cairo) && cairo_in_stroke(cairo, point.x, point.y);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(none);
-    return inside;
+    return guarded(false, [&]() -> bool {
+        Context* context = Context::Of(c);
+        if (!context) return false;
+        CGPoint pixel = toPixels(*context, point.x, point.y);
+        bool evenOdd = mode == kCGPathEOFill || mode == kCGPathEOFillStroke;
+        if (mode != kCGPathStroke && context->CurrentPath().Contains(pixel, nullptr, evenOdd)) return true;
+        if (mode == kCGPathFill || mode == kCGPathEOFill) return false;
+        cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cairo = cairo_create(none);
+        context->ApplyStrokeStyle(cairo);
+        bool inside = context->AppendPathForStroke(cairo) && cairo_in_stroke(cairo, point.x, point.y);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(none);
+        return inside;
+    });
 }
 
 }  // extern "C"

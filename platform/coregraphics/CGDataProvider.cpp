@@ -1,9 +1,11 @@
 #include <climits>
 
 #include "platform/coregraphics/DataProvider.h"
+#include "platform/framework/Guarded.h"
 #include "platform/framework/RegularFile.h"
 
 using coregraphics::DataProvider;
+using framework::guarded;
 
 namespace {
 
@@ -19,24 +21,30 @@ CoreFoundation::Owned<CFDataRef> readFile(const char* path) {
 extern "C" {
 
 CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
-    if (!data) return nullptr;
-    CoreFoundation::Owned<CFDataRef> held(static_cast<CFDataRef>(CFRetain(data)));
-    return coregraphics::make<CGDataProviderRef, DataProvider>(std::move(held));
+    return guarded(nullptr, [&]() -> CGDataProviderRef {
+        if (!data) return nullptr;
+        CoreFoundation::Owned<CFDataRef> held(static_cast<CFDataRef>(CFRetain(data)));
+        return coregraphics::make<CGDataProviderRef, DataProvider>(std::move(held));
+    });
 }
 
 // Only file URLs name bytes here; the file is read whole when the provider is made.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
-    uint8_t path[PATH_MAX];
-    if (!url || !CFURLGetFileSystemRepresentation(url, 1, path, sizeof path)) return nullptr;
-    CoreFoundation::Owned<CFDataRef> bytes = readFile(reinterpret_cast<const char*>(path));
-    return bytes.get() ? coregraphics::make<CGDataProviderRef, DataProvider>(std::move(bytes)) : nullptr;
+    return guarded(nullptr, [&]() -> CGDataProviderRef {
+        uint8_t path[PATH_MAX];
+        if (!url || !CFURLGetFileSystemRepresentation(url, 1, path, sizeof path)) return nullptr;
+        CoreFoundation::Owned<CFDataRef> bytes = readFile(reinterpret_cast<const char*>(path));
+        return bytes.get() ? coregraphics::make<CGDataProviderRef, DataProvider>(std::move(bytes)) : nullptr;
+    });
 }
 
 // A new buffer of the bytes, so that the caller's copy is held by its reference alone.
 CFDataRef CGDataProviderCopyData(CGDataProviderRef provider) {
-    const DataProvider* state = coregraphics::stateOf<DataProvider>(provider);
-    if (!state) return nullptr;
-    return CFDataCreate(nullptr, CFDataGetBytePtr(state->Data()), CFDataGetLength(state->Data()));
+    return guarded(nullptr, [&]() -> CFDataRef {
+        const DataProvider* state = coregraphics::stateOf<DataProvider>(provider);
+        if (!state) return nullptr;
+        return CFDataCreate(nullptr, CFDataGetBytePtr(state->Data()), CFDataGetLength(state->Data()));
+    });
 }
 
 }  // extern "C"

@@ -2,6 +2,9 @@
 
 #include "platform/coregraphics/Context.h"
 #include "platform/coregraphics/Pattern.h"
+#include "platform/framework/Guarded.h"
+
+using framework::guarded;
 
 namespace coregraphics {
 
@@ -75,9 +78,11 @@ extern "C" {
 
 CGPatternRef CGPatternCreate(void* info, CGRect bounds, CGAffineTransform matrix, CGFloat xStep, CGFloat yStep,
                              CGPatternTiling, bool isColored, const CGPatternCallbacks* callbacks) {
-    if (!callbacks) return nullptr;
-    return coregraphics::make<CGPatternRef, coregraphics::Pattern>(
-        info, coregraphics::Pattern::Tiling{bounds, matrix, xStep, yStep, isColored}, *callbacks);
+    return guarded(nullptr, [&]() -> CGPatternRef {
+        if (!callbacks) return nullptr;
+        return coregraphics::make<CGPatternRef, coregraphics::Pattern>(
+            info, coregraphics::Pattern::Tiling{bounds, matrix, xStep, yStep, isColored}, *callbacks);
+    });
 }
 
 }  // extern "C"

@@ -4,9 +4,11 @@
 #include "platform/coregraphics/ColorSpace.h"
 #include "platform/coregraphics/Function.h"
 #include "platform/coregraphics/Shading.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::Function;
 using coregraphics::Shading;
+using framework::guarded;
 
 namespace coregraphics {
 
@@ -101,26 +103,34 @@ extern "C" {
 
 CGFunctionRef CGFunctionCreate(void* info, size_t domainDimension, const CGFloat* domain, size_t rangeDimension,
                                const CGFloat* range, const CGFunctionCallbacks* callbacks) {
-    if (!callbacks || domainDimension == 0 || !domain) return nullptr;
-    std::vector<CGFloat> domainValues(domain, domain + 2 * domainDimension);
-    std::vector<CGFloat> rangeValues = range ? std::vector<CGFloat>(range, range + 2 * rangeDimension) : std::vector<CGFloat>{};
-    return coregraphics::make<CGFunctionRef, Function>(info, std::move(domainValues), std::move(rangeValues), *callbacks);
+    return guarded(nullptr, [&]() -> CGFunctionRef {
+        if (!callbacks || domainDimension == 0 || !domain) return nullptr;
+        std::vector<CGFloat> domainValues(domain, domain + 2 * domainDimension);
+        std::vector<CGFloat> rangeValues = range ? std::vector<CGFloat>(range, range + 2 * rangeDimension) : std::vector<CGFloat>{};
+        return coregraphics::make<CGFunctionRef, Function>(info, std::move(domainValues), std::move(rangeValues), *callbacks);
+    });
 }
 
 CGShadingRef CGShadingCreateAxial(CGColorSpaceRef space, CGPoint start, CGPoint end, CGFunctionRef function,
                                   bool extendStart, bool extendEnd) {
-    return shading(space, function, {false, start, end, 0, 0, extendStart, extendEnd});
+    return guarded(nullptr, [&]() -> CGShadingRef {
+        return shading(space, function, {false, start, end, 0, 0, extendStart, extendEnd});
+    });
 }
 
 CGShadingRef CGShadingCreateRadial(CGColorSpaceRef space, CGPoint start, CGFloat startRadius, CGPoint end,
                                    CGFloat endRadius, CGFunctionRef function, bool extendStart, bool extendEnd) {
-    return shading(space, function, {true, start, end, startRadius, endRadius, extendStart, extendEnd});
+    return guarded(nullptr, [&]() -> CGShadingRef {
+        return shading(space, function, {true, start, end, startRadius, endRadius, extendStart, extendEnd});
+    });
 }
 
 void CGContextDrawShading(CGContextRef c, CGShadingRef shading) {
-    coregraphics::Context* context = coregraphics::Context::Of(c);
-    const auto* state = coregraphics::stateOf<Shading>(shading);
-    if (context && state) state->Draw(*context);
+    guarded([&] {
+        coregraphics::Context* context = coregraphics::Context::Of(c);
+        const auto* state = coregraphics::stateOf<Shading>(shading);
+        if (context && state) state->Draw(*context);
+    });
 }
 
 }  // extern "C"

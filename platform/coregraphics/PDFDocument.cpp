@@ -4,6 +4,10 @@
 #include <poppler-page.h>
 #include <poppler.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace coregraphics {
 
 namespace {
@@ -33,6 +37,17 @@ cairo_matrix_t popplerSpace(const CGRect& crop, int rotation) {
     return result;
 }
 
+// The "%PDF-M.m" a file starts with, looked for where readers look: within its first kilobyte.
+std::pair<int, int> headerVersion(const std::vector<uint8_t>& bytes) {
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 1024));
+    const std::size_t found = start.find("%PDF-");
+    if (found == std::string_view::npos) return {0, 0};
+    auto digit = [&](std::size_t at) { return at < start.size() && std::isdigit(static_cast<unsigned char>(start[at])); };
+    const std::size_t at = found + 5;
+    if (!digit(at) || at + 1 >= start.size() || start[at + 1] != '.' || !digit(at + 2)) return {0, 0};
+    return {start[at] - '0', start[at + 2] - '0'};
+}
+
 }  // namespace
 
 PDFContents::~PDFContents() = default;
@@ -56,6 +71,14 @@ void PDFDocument::ReadObjects() {
     contents.pageDictionaries.resize(std::size_t(contents.facts->pages()));
     for (auto& dictionary : contents.pageDictionaries)
         if (!dictionary) dictionary = std::make_unique<CGPDFDictionary>();
+}
+
+// Poppler reads no version of a locked document (asked, it follows a catalog it has not got).
+std::pair<int, int> PDFDocument::Version() const {
+    if (contents_->facts->is_locked()) return headerVersion(contents_->bytes);
+    int major = 0, minor = 0;
+    contents_->facts->get_pdf_version(&major, &minor);
+    return {major, minor};
 }
 
 CGPDFPageRef PDFDocument::Page(std::size_t number) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,7 @@ namespace coregraphics {
 // What a document's pages read and draw: its bytes, poppler's document over them, the password that opened
 // it and its objects. The document and every page hold it, so a page outlives the document it came from.
 struct PDFContents {
-    std::vector<char> bytes;
+    std::vector<uint8_t> bytes;
     std::unique_ptr<poppler::document> facts;
     std::string password;
     CGPDFDictionary catalog, info;
@@ -52,6 +53,8 @@ public:
     PDFContents& Contents() const { return *contents_; }
     // Read anew once unlocked; none while locked.
     void ReadObjects();
+    // The version the file declares; {0, 0} when it declares none.
+    std::pair<int, int> Version() const;
     // The page of that number (from 1), made on the first call and kept; nullptr outside the document.
     CGPDFPageRef Page(std::size_t number);
 

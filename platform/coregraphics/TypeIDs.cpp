@@ -1,16 +1,19 @@
 #include "platform/coregraphics/Color.h"
 #include "platform/coregraphics/DataProvider.h"
 #include "platform/coregraphics/Path.h"
+#include "platform/framework/Guarded.h"
 
 using coregraphics::QuartzObject;
 
 namespace {
 
-// Each type's id is asked of the registry once and kept.
+// Each type's id is asked of the registry once and kept; 0, the id of no type, while the registry fails.
 template <const char* const& Name>
 CFTypeID typeID() {
-    static const CFTypeID id = QuartzObject::TypeID(Name);
-    return id;
+    return framework::guarded(CFTypeID{0}, [] {
+        static const CFTypeID id = QuartzObject::TypeID(Name);
+        return id;
+    });
 }
 
 constexpr const char* kContext = "CGContext";

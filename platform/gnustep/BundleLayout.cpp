@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
@@ -51,11 +51,10 @@ std::string BundleLayout::Folder(const std::string& name) const {
 objc::Owned BundleLayout::ReadInfo() const {
     std::string path = support_ + "/Info.plist";
     objc::Id info = guarded<objc::Id>(path.c_str(), nullptr, [&]() -> objc::Id {
-        std::ifstream file(path, std::ios::binary);
-        if (!reader || !file) return nullptr;
-        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const auto bytes = reader ? framework::RegularFile::Read(path) : std::nullopt;
+        if (!bytes) return nullptr;
         objc::AutoreleasePool pool;
-        objc::Owned list = reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        objc::Owned list = reader(bytes->data(), bytes->size());
         return isKindOf(list.get(), "NSDictionary") ? list.take() : nullptr;
     });
     return info ? objc::Owned(info) : emptyDictionary();

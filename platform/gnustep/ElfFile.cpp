@@ -1,7 +1,10 @@
 #include "platform/gnustep/ElfFile.h"
 
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+
+#include "platform/framework/RegularFile.h"
 
 namespace gnustep {
 
@@ -22,8 +25,8 @@ uint16_t half(const unsigned char* bytes, bool bigEndian) {
 
 std::optional<ElfFile> ElfFile::Read(const std::string& path) {
     std::array<unsigned char, 20> header{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    framework::RegularFile in(path);
+    if (!in.IsOpen() || pread(in.Descriptor(), header.data(), header.size(), 0) != ssize_t(header.size())) return std::nullopt;
     if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return std::nullopt;
     if ((header[4] != 1 && header[4] != 2) || (header[5] != 1 && header[5] != 2)) return std::nullopt;
     ElfFile file;

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
@@ -87,11 +87,6 @@ objc::BOOL readFromURL(Id self, Sel, Id url, objc::NSUInteger options, Id* error
     });
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string dataBytes(Id data) {
     auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
     auto length = objc::send<objc::NSUInteger>(data, "length");
@@ -117,8 +112,10 @@ bool matches(Id wrapper, const std::string& path) {
         ssize_t length = S_ISLNK(info.st_mode) ? readlink(path.c_str(), target, sizeof target) : -1;
         return length >= 0 && std::string(target, length) == text(objc::send<Id>(wrapper, "symbolicLinkDestination"));
     }
-    if (is(wrapper, "isRegularFile"))
-        return S_ISREG(info.st_mode) && fileBytes(path) == dataBytes(objc::send<Id>(wrapper, "regularFileContents"));
+    if (is(wrapper, "isRegularFile")) {
+        const auto bytes = S_ISREG(info.st_mode) ? framework::RegularFile::Read(path) : std::nullopt;
+        return bytes && std::string(bytes->begin(), bytes->end()) == dataBytes(objc::send<Id>(wrapper, "regularFileContents"));
+    }
     if (!S_ISDIR(info.st_mode)) return false;
     Id children = objc::send<Id>(wrapper, "fileWrappers");
     Id keys = objc::send<Id>(children, "allKeys");

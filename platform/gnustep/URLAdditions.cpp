@@ -12,12 +12,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/gnustep/URLAdditions.h"
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
@@ -91,7 +93,8 @@ struct timespec timeOf(const struct statx_timestamp& stamp) { return {stamp.tv_s
 // not begin with a dot.
 std::vector<std::string> hiddenNames(const std::string& folder) {
     std::vector<std::string> names;
-    std::ifstream list(folder + "/.hidden");
+    const auto bytes = framework::RegularFile::Read(folder + "/.hidden");
+    std::istringstream list(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
     for (std::string line; std::getline(list, line);)
         if (!line.empty()) names.push_back(line);
     return names;

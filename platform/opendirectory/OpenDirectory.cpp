@@ -1,11 +1,10 @@
 #include <grp.h>
 #include <pwd.h>
 
-#include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
@@ -42,10 +41,6 @@ objc::Id error(objc::NSInteger code, const std::string& description) {
     return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:", domain.get(), code, info);
 }
 
-void report(const char* method, const std::exception* caught) {
-    std::fprintf(stderr, "%s: %s\n", method, caught ? caught->what() : "an unknown exception");
-}
-
 // The node's name lives in the instance's one ivar, a retained NSString.
 objc::Id nameOf(objc::Id node) {
     objc::Id name = nullptr;
@@ -61,67 +56,42 @@ objc::Id makeNode(const std::string& name) {
 
 // +[ODSession defaultSession]: one session for the run.
 objc::Id defaultSession(objc::Id cls, objc::Sel) noexcept {
-    try {
+    return framework::guarded(nullptr, [&]() -> objc::Id {
         static objc::Id session = objc::send<objc::Id>(cls, "new");
         return session;
-    } catch (const std::exception& caught) {
-        report("defaultSession", &caught);
-    } catch (...) {
-        report("defaultSession", nullptr);
-    }
-    return nullptr;
+    });
 }
 
 objc::Id nodeNames(objc::Id, objc::Sel, objc::Id*) noexcept {
-    try {
-        return stringArray({kLocalNode, kSearchNode});
-    } catch (const std::exception& caught) {
-        report("nodeNamesAndReturnError:", &caught);
-    } catch (...) {
-        report("nodeNamesAndReturnError:", nullptr);
-    }
-    return nullptr;
+    return framework::guarded(nullptr, [] { return stringArray({kLocalNode, kSearchNode}); });
 }
 
 objc::Id nodeWithName(objc::Id, objc::Sel, objc::Id, objc::Id name, objc::Id* failure) noexcept {
-    try {
+    return framework::guarded(nullptr, [&]() -> objc::Id {
         std::string text = objc::toString(name).ToUTF8();
         if (text == kLocalNode || text == kSearchNode) return makeNode(text);
         if (failure) *failure = error(kUnknownNodeName, "Unknown node name: " + text);
-    } catch (const std::exception& caught) {
-        report("nodeWithSession:name:error:", &caught);
-    } catch (...) {
-        report("nodeWithSession:name:error:", nullptr);
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 objc::Id nodeWithType(objc::Id, objc::Sel, objc::Id, int32_t type, objc::Id* failure) noexcept {
-    try {
+    return framework::guarded(nullptr, [&]() -> objc::Id {
         if (type == kLocalNodesType) return makeNode(kLocalNode);
         if (type == kAuthenticationType) return makeNode(kSearchNode);
         if (failure) *failure = error(kUnknownNodeType, "Unknown node type: " + std::to_string(type));
-    } catch (const std::exception& caught) {
-        report("nodeWithSession:type:error:", &caught);
-    } catch (...) {
-        report("nodeWithSession:type:error:", nullptr);
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 objc::Id nodeName(objc::Id self, objc::Sel) noexcept { return nameOf(self); }
 
 // The search node searches the local node; the local node has no nodes below it.
 objc::Id subnodeNames(objc::Id self, objc::Sel, objc::Id*) noexcept {
-    try {
+    return framework::guarded(nullptr, [&]() -> objc::Id {
         bool search = objc::toString(nameOf(self)).ToUTF8() == kSearchNode;
         return stringArray(search ? std::vector<std::string>{kLocalNode} : std::vector<std::string>{});
-    } catch (const std::exception& caught) {
-        report("subnodeNamesAndReturnError:", &caught);
-    } catch (...) {
-        report("subnodeNamesAndReturnError:", nullptr);
-    }
-    return nullptr;
+    });
 }
 
 std::vector<std::string> userNames() {
@@ -143,17 +113,12 @@ std::vector<std::string> groupNames() {
 // -[ODNode recordNamesOfType:]: the names of the users ("dsRecTypeStandard:Users") or groups
 // ("dsRecTypeStandard:Groups") the system's database answers, in its order.
 objc::Id recordNames(objc::Id, objc::Sel, objc::Id type) noexcept {
-    try {
+    return framework::guarded(nullptr, [&]() -> objc::Id {
         std::string kind = objc::toString(type).ToUTF8();
         if (kind == "dsRecTypeStandard:Users") return stringArray(userNames());
         if (kind == "dsRecTypeStandard:Groups") return stringArray(groupNames());
         return stringArray({});
-    } catch (const std::exception& caught) {
-        report("recordNamesOfType:", &caught);
-    } catch (...) {
-        report("recordNamesOfType:", nullptr);
-    }
-    return nullptr;
+    });
 }
 
 void nodeDealloc(objc::Id self, objc::Sel selector) noexcept {

@@ -13,6 +13,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/LoopbackServer.h"
+#include "tests/harness/SpecialFiles.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSData.h"
@@ -235,6 +236,18 @@ TEST(AVAsset, OnlyLocalFilesAreOpened) {
     }
     pollfd pending{host.fd(), POLLIN, 0};
     EXPECT_EQ(poll(&pending, 1, 0), 0) << "the host was contacted";
+}
+
+// The reader is handed only a regular file: a FIFO with no writer blocked it for ever, a device never ended.
+TEST(AVAsset, WhatIsNoRegularFileGivesAnAssetOfNothingAtOnce) {
+    testfiles::HangAlarm alarm(20);
+    for (const auto& special : testfiles::makeSpecialFiles(testfiles::home(), ".mp4")) {
+        SCOPED_TRACE(special.kind);
+        auto asset = assetAt(special.path);
+        ASSERT_NE(asset, nullptr);
+        EXPECT_TRUE(asset->Tracks().empty());
+        EXPECT_EQ(asset->Duration().flags, 0u);
+    }
 }
 
 TEST(AVAssetTrack, AssetIsTheOwnerWhileItLivesThenNil) {

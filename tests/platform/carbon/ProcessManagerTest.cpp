@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/carbon/Processes.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFString.h"
 #include "tests/harness/NamedProgram.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Owned.h"
@@ -50,6 +52,24 @@ const ProcessSerialNumber* find(const std::vector<ProcessSerialNumber>& all, pid
         if (GetProcessPID(&psn, &found) == noErr && found == pid) return &psn;
     }
     return nullptr;
+}
+
+// A Linux file name need not be UTF-8: a program so named is named, its bytes that are no UTF-8 read as
+// Latin-1, where the conversion's exception used to leave the C function.
+TEST(ProcessManager, AProgramWhoseNameIsNoUTF8IsNamedAllTheSame) {
+    NamedProgram child(home() + "/Mixer \xff\xfe");
+    ProcessSerialNumber psn{};
+    ASSERT_EQ(GetProcessForPID(child.pid, &psn), noErr);
+    std::string name;
+    EXPECT_NO_THROW(name = nameOf(psn));
+    EXPECT_EQ(name, "Mixer \xc3\xbf\xc3\xbe");
+    CFDictionaryRef information = nullptr;
+    EXPECT_NO_THROW(information = ProcessInformationCopyDictionary(&psn, 0));
+    objc::Owned ownedInformation{objc::as_id(information)};
+    ASSERT_TRUE(ownedInformation.get());
+    CFStringRef key = CFStringCreateWithCString(nullptr, "CFBundleName", kCFStringEncodingUTF8);
+    objc::Owned ownedKey{objc::as_id(key)};
+    EXPECT_EQ(objc::toString(objc::as_id(CFDictionaryGetValue(information, key))).ToUTF8(), name);
 }
 
 TEST(ProcessManager, AProgramCalledProToolsIsListedByItsWholeNameUntilItIsGone) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/SharedApplication.h"
+#include "tests/harness/SpecialFiles.h"
 #include "tests/harness/TestFiles.h"
 
 namespace {
@@ -139,6 +141,17 @@ TEST_F(URLResources, HidingListsTheNameBesideItAndKeepsTheFile) {
     objc::Id error = nullptr;
     EXPECT_FALSE(set(dotted, no, "NSURLIsHiddenKey", &error));
     EXPECT_NE(error, nullptr);
+}
+
+// A folder's list of hidden names that is no regular file lists nothing: a FIFO blocked the reading for ever.
+TEST_F(URLResources, AHiddenListThatIsNoRegularFileHidesNothingAndAnswersAtOnce) {
+    testfiles::HangAlarm alarm(20);
+    for (const auto& special : testfiles::makeSpecialFiles(testfiles::home(), "")) {
+        SCOPED_TRACE(special.kind);
+        std::filesystem::remove(folder + "/.hidden");
+        std::filesystem::create_symlink(special.path, folder + "/.hidden");
+        EXPECT_FALSE(flag(read(file, "NSURLIsHiddenKey").value));
+    }
 }
 
 TEST_F(URLResources, AReadOnlyKeyIsIgnoredAndSeveralValuesAreSetTogether) {

@@ -78,6 +78,8 @@ TEST(CGPDFDocument, AnEncryptedDocumentOpensWithItsPassword) {
     EXPECT_FALSE(document->IsUnlocked());
     EXPECT_EQ(document->PageCount(), 0);
     EXPECT_FALSE(document->Page(1));
+    EXPECT_EQ(document->MajorVersion(), 1);  // the header's, while poppler reads nothing of the locked file
+    EXPECT_EQ(document->MinorVersion(), 7);
     document->Unlock("wrong");
     EXPECT_FALSE(document->IsUnlocked());
     document->Unlock("secret");

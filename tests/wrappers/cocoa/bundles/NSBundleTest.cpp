@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/harness/SpecialFiles.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "platform/corefoundation/CFBundle.h"
@@ -215,6 +216,30 @@ TEST(NSBundle, ABrokenInformationFileReadsAsAnEmptyDictionary) {
         ASSERT_NE(bundle->InfoDictionary(), nullptr) << index;
         EXPECT_EQ(bundle->InfoDictionary()->Count(), 0) << index;
         EXPECT_EQ(bundle->BundleIdentifier(), "") << index;
+    }
+}
+
+// An information file that is no regular file is not read at all: a FIFO with no writer blocked the reading
+// for ever. The alarm ends the test's process should one block again.
+TEST(NSBundle, AnInformationFileThatIsNoRegularFileReadsAsAnEmptyDictionaryAtOnce) {
+    testfiles::HangAlarm alarm(20);
+    int index = 0;
+    for (const auto& special : testfiles::makeSpecialFiles(testfiles::home(), ".plist")) {
+        SCOPED_TRACE(special.kind);
+        std::string root = writeBundle("Special" + std::to_string(index++), false);
+        std::filesystem::remove(root + "/Contents/Info.plist");
+        std::filesystem::create_symlink(special.path, root + "/Contents/Info.plist");
+        CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const uint8_t*>(root.data()),
+                                                               static_cast<CFIndex>(root.size()), 1);
+        objc::Owned ownedURL(objc::as_id(url));
+        objc::Owned native(objc::as_id(CFBundleCreate(nullptr, url)));
+        ASSERT_NE(native.get(), nullptr);
+        auto* info = CFBundleGetInfoDictionary(reinterpret_cast<CFBundleRef>(native.get()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(objc::send<objc::NSUInteger>(objc::as_id(info), "count"), 0u);
+        auto bundle = New<NSBundle>(String(root));
+        ASSERT_NE(bundle->InfoDictionary(), nullptr);
+        EXPECT_EQ(bundle->InfoDictionary()->Count(), 0);
     }
 }
 

@@ -63,6 +63,23 @@ TEST(ODNode, UnknownNamesAndTypesRaiseThePlatformsError) {
     EXPECT_THROW(Cocoa::ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"), framework::NilObjectException);
 }
 
+// What the directory's methods are handed that is no text ends in nil: nothing the layer raised reaches
+// the caller.
+TEST(ODNode, ANameOrTypeThatIsNoTextAnswersNil) {
+    Cocoa::ODSession::DefaultSession();  // loads the directory services
+    objc::ClassRef node = objc::lookUpClass("ODNode");
+    ASSERT_TRUE(node);
+    objc::Id number = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 7);
+    objc::Id failure = nullptr, made = nullptr;
+    EXPECT_NO_THROW(made = objc::send<objc::Id>(node, "nodeWithSession:name:error:", objc::Id{}, number, &failure));
+    EXPECT_EQ(made, nullptr);
+    objc::Id local = objc::send<objc::Id>(node, "nodeWithSession:type:error:", objc::Id{}, int32_t{0x2200}, &failure);
+    ASSERT_TRUE(local);
+    objc::Id names = nullptr;
+    EXPECT_NO_THROW(names = objc::send<objc::Id>(local, "recordNamesOfType:", number));
+    EXPECT_EQ(names, nullptr);
+}
+
 TEST(ODNode, TheFactoryMakesTheDirectoryWrappers) {
     auto session = Cocoa::ODSession::DefaultSession();
     EXPECT_EQ(Cocoa::NSObjectFromID(session->id(), false, false)->ClassName(), "Cocoa.ODSession");
