@@ -76,6 +76,21 @@ TEST(FileReferences, MakesChildReferencesFromUnicodeNames) {
               dirNFErr);
 }
 
+TEST(FileReferences, ANameOfAnyBytesLeadsFromItsCatalogNameBackToTheItem) {
+    FSRef folder = refOf(home());
+    for (const std::string name : {"t\xE9t\xE9.dlog", "\xFF\xFE", "caf\xC3\xA9", "line\nbreak", "-dash", "100% #1?"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(home() + "/" + name) << "x";
+        HFSUniStr255 catalogName{};
+        FSRef item = refOf(home() + "/" + name);
+        ASSERT_EQ(FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, &catalogName, nullptr, nullptr),
+                  noErr);
+        FSRef child{};
+        ASSERT_EQ(FSMakeFSRefUnicode(&folder, catalogName.length, catalogName.unicode, 0xFFFF, &child), noErr);
+        EXPECT_EQ(pathOf(child), home() + "/" + name);
+    }
+}
+
 TEST(FileReferences, CatalogInfoNamesTheVolumeTheParentAndTheName) {
     FSRef root = refOf("/"), parent{};
     FSCatalogInfo info{};
