@@ -166,8 +166,11 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
     if (!newRef || (nameLength && !name)) return paramErr;
     if (OSErr error = itemFor(parentRef, parent)) return error;
     if (!S_ISDIR(parent.info.st_mode)) return dirNFErr;
-    std::string child = objc::utf8OfCharacters(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
-    if (child.empty() || child == "." || child == ".." || child.find('/') != std::string::npos) return bdNamErr;
+    std::string child =
+        objc::utf8OfCharacters(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
+    // A zero byte would end the path early and name another item.
+    if (child.empty() || child == "." || child == ".." || child.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return bdNamErr;
     Item item;
     if (OSErr error = itemAt(joined(parent.path, child), item)) return error;
     ReferenceTable::Shared().Fill(item.path, newRef);

@@ -67,10 +67,11 @@ TEST(FileReferences, MakesChildReferencesFromUnicodeNames) {
     ASSERT_EQ(FSMakeFSRefUnicode(&folder, name.size(), reinterpret_cast<const UniChar*>(name.data()), 0xFFFF, &child),
               noErr);
     EXPECT_EQ(pathOf(child), home() + "/caf\xC3\xA9 \xE2\x98\x83");
-    const std::u16string missing = u"missing", up = u"..";
+    const std::u16string missing = u"missing", up = u"..", zero = std::u16string(u"caf\u00e9 \u2603\0x", 7);
     EXPECT_EQ(FSMakeFSRefUnicode(&folder, missing.size(), reinterpret_cast<const UniChar*>(missing.data()), 0, &child),
               fnfErr);
     EXPECT_EQ(FSMakeFSRefUnicode(&folder, up.size(), reinterpret_cast<const UniChar*>(up.data()), 0, &child), bdNamErr);
+    EXPECT_EQ(FSMakeFSRefUnicode(&folder, zero.size(), reinterpret_cast<const UniChar*>(zero.data()), 0, &child), bdNamErr);
     FSRef file = refOf(home() + "/caf\xC3\xA9 \xE2\x98\x83");
     EXPECT_EQ(FSMakeFSRefUnicode(&file, missing.size(), reinterpret_cast<const UniChar*>(missing.data()), 0, &child),
               dirNFErr);
