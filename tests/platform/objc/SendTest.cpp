@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeException.h"
@@ -150,6 +152,22 @@ TEST(NativeStrings, BytesThatAreNoUTF8CrossAsPrivateUseCharactersAndComeBackUnch
         objc::Owned native = objc::newNSString(objc::charactersOfUTF8(c.bytes));
         ASSERT_NE(native.get(), nullptr) << c.bytes;
         EXPECT_EQ(objc::toUTF8(native.get()), c.bytes);
+    }
+    // Any bytes at all, from a fixed seed: pieces of well-formed text mixed with stray bytes.
+    std::mt19937 random(47);
+    const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x98\x83", "\xF0\x9F\x98\x80", "\xEE\xBE\x80", "\xEF\xBF\xBF"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (int length = random() % 12; length > 0; --length) {
+            if (random() % 2) bytes += pieces[random() % std::size(pieces)];
+            else bytes += static_cast<char>(random() % 256);
+        }
+        ASSERT_EQ(objc::utf8OfCharacters(objc::charactersOfUTF8(bytes)), bytes);
+        if (round % 100 == 0) {
+            objc::Owned native = objc::newNSString(objc::charactersOfUTF8(bytes));
+            ASSERT_NE(native.get(), nullptr) << bytes;
+            ASSERT_EQ(objc::toUTF8(native.get()), bytes);
+        }
     }
     // An unpaired surrogate has no byte to stand for.
     EXPECT_EQ(objc::utf8OfCharacters(u"\xD800" u"a" u"\xDC41"), "\xEF\xBF\xBD" "a\xEF\xBF\xBD");
