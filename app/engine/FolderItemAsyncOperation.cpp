@@ -6,10 +6,12 @@
 #include "platform/carbon/AsyncFileOperations.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/StringBridge.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/framework/Volumes.h"
+#include "platform/objc/NativeStrings.h"
 
 using framework::FolderItem;
 using framework::FunctionNotFoundException;
@@ -33,25 +35,6 @@ Function* carbon(const char* name) {
 }
 
 FSRef* fsRef(const Ref<MemoryBlock>& block) { return reinterpret_cast<FSRef*>(block->Data()); }
-
-// A CF string for one call, released on every way out.
-class TemporaryCFString {
-public:
-    explicit TemporaryCFString(const String& text) {
-        std::string bytes = text.ToUTF8();
-        string_ = carbon<decltype(CFStringCreateWithCString)>("CFStringCreateWithCString")(
-            kCFAllocatorDefault, bytes.c_str(), kCFStringEncodingUTF8);
-    }
-    ~TemporaryCFString() {
-        if (string_) carbon<decltype(CFRelease)>("CFRelease")(string_);
-    }
-    TemporaryCFString(const TemporaryCFString&) = delete;
-    TemporaryCFString& operator=(const TemporaryCFString&) = delete;
-    CFStringRef get() const { return string_; }
-
-private:
-    CFStringRef string_ = nullptr;
-};
 
 CFStringRef commonModes() {
     return *static_cast<const CFStringRef*>(framework::System::FunctionAddress("kCFRunLoopCommonModes", "Carbon.framework"));
@@ -122,7 +105,8 @@ void FolderItemAsyncOperation::start(const char* function) {
     errorCode_ = carbon<decltype(FSFileOperationScheduleWithRunLoop)>("FSFileOperationScheduleWithRunLoop")(
         operation, loop, commonModes());
     if (errorCode_ != 0) return;
-    TemporaryCFString newName(name);
+    // Through the one NSString conversion, which keeps the bytes of a name that are no text.
+    framework::CFStringRef newName(name);
     errorCode_ = carbon<decltype(FSCopyObjectAsync)>(function)(operation, fsRef(source), fsRef(target), newName.get(),
                                                                Flags(), nullptr, 1.0, nullptr);
     if (errorCode_ != 0)
@@ -160,7 +144,7 @@ void FolderItemAsyncOperation::UpdateStatus() {
 const void* FolderItemAsyncOperation::GetValue(const void* dict, const String& key) const {
     try {
         if (!dict) return nullptr;
-        TemporaryCFString name(key);
+        framework::CFStringRef name(key);
         const void* value = nullptr;
         auto lookUp = carbon<decltype(CFDictionaryGetValueIfPresent)>("CFDictionaryGetValueIfPresent");
         return lookUp(static_cast<CFDictionaryRef>(dict), name.get(), &value) ? value : nullptr;
@@ -251,6 +235,6 @@ Ref<FolderItem> FolderItemAsyncOperation::GetFolderItemFromFSRef(const Ref<Memor
     auto nameRecord = New<MemoryBlock>(kUniStr255Size);
     auto name = reinterpret_cast<HFSUniStr255*>(nameRecord->Data());
     if (catalogInfo(fsRef(ref), 0, nullptr, name, nullptr, nullptr) != 0) return nullptr;
-    std::string units(reinterpret_cast<const char*>(name->unicode), name->length * sizeof(UniChar));
-    return parent->TrueChild(String::FromBytes(units, objc::unicharEncoding()).ToUTF8());
+    std::u16string_view units(reinterpret_cast<const char16_t*>(name->unicode), name->length);
+    return parent->TrueChild(String(objc::utf8OfCharacters(units)));
 }

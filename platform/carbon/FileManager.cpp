@@ -13,6 +13,7 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/RuntimeException.h"
+#include "platform/objc/NativeStrings.h"
 
 using framework::guarded;
 
@@ -89,13 +90,12 @@ UInt32 parentIDOf(const Item& item) {
     return noteFolder(parent);
 }
 
+// A name that is no UTF-8 keeps its bytes (see objc::StrayBytes), so the name leads back to the item.
 OSErr fillName(const std::string& name, HFSUniStr255* out) {
-    glong length = 0;
-    std::unique_ptr<gunichar2, decltype(&g_free)> units(
-        g_utf8_to_utf16(name.c_str(), static_cast<glong>(name.size()), nullptr, &length, nullptr), g_free);
-    if (!units || length > 255) return bdNamErr;
-    out->length = static_cast<UInt16>(length);
-    std::memcpy(out->unicode, units.get(), static_cast<std::size_t>(length) * sizeof(UniChar));
+    std::u16string units = objc::charactersOfUTF8(name);
+    if (units.size() > 255) return bdNamErr;
+    out->length = static_cast<UInt16>(units.size());
+    std::memcpy(out->unicode, units.data(), units.size() * sizeof(UniChar));
     return noErr;
 }
 
@@ -174,12 +174,12 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
         if (!newRef || (nameLength && !name)) return paramErr;
         if (OSErr error = itemFor(parentRef, parent)) return error;
         if (!S_ISDIR(parent.info.st_mode)) return dirNFErr;
-        std::unique_ptr<gchar, decltype(&g_free)> utf8(
-            g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(name), static_cast<glong>(nameLength), nullptr, nullptr,
-                            nullptr),
-            g_free);
-        std::string child = utf8 ? utf8.get() : "";
-        if (child.empty() || child == "." || child == ".." || child.find('/') != std::string::npos) return bdNamErr;
+        std::string child =
+            objc::utf8OfCharacters(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
+        // A zero byte would end the path early and name another item.
+        if (child.empty() || child == "." || child == ".." ||
+            child.find_first_of(std::string("/\0", 2)) != std::string::npos)
+            return bdNamErr;
         Item item;
         if (OSErr error = itemAt(joined(parent.path, child), item)) return error;
         ReferenceTable::Shared().Fill(item.path, newRef);

@@ -1,5 +1,6 @@
 #include "platform/corefoundation/CFStream.h"
 
+#include <climits>
 #include <unordered_map>
 
 #include "platform/corefoundation/CFNumber.h"
@@ -108,8 +109,12 @@ CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
     return guarded(nullptr, [&]() -> CFReadStreamRef {
         if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
         objc::AutoreleasePool pool;
-        return fromId<CFReadStreamRef>(
-            create("NSInputStream", "initWithFileAtPath:", objc::send<objc::Id>(toId(url), "path")));
+        objc::Id path = objc::send<objc::Id>(toId(url), "path");
+        // Foundation has no path for a file whose path is no UTF-8: that file is read by its bytes.
+        uint8_t bytes[PATH_MAX];
+        if (!path && CFURLGetFileSystemRepresentation(url, 1, bytes, sizeof bytes))
+            return CorvaneCFReadStreamCreateWithFilePath(reinterpret_cast<const char*>(bytes));
+        return fromId<CFReadStreamRef>(create("NSInputStream", "initWithFileAtPath:", path));
     });
 }
 

@@ -1,9 +1,12 @@
 // Streams over a socket: Foundation stream subclasses whose reads and writes block as the platform's
-// do, so that a caller reads what the peer sends, when it comes, without a run loop.
+// do, so that a caller reads what the peer sends, when it comes, without a run loop. A regular file's
+// descriptor serves as such a socket where Foundation cannot open the file itself.
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <exception>
@@ -24,6 +27,7 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Replacement.h"
 
 using namespace corefoundation;
@@ -332,6 +336,21 @@ void CFStreamCreatePairWithSocket(CFAllocatorRef, CFSocketNativeHandle sock, CFR
         connection->socket = sock;
         if (sock < 0) connection->failure = EBADF;
         handOut(connection, readStream, writeStream);
+    });
+}
+
+CFReadStreamRef CorvaneCFReadStreamCreateWithFilePath(const char* path) {
+    if (!path) return nullptr;
+    return corefoundation::guarded(nullptr, [&] {
+        auto connection = std::make_shared<Connection>();
+        connection->owned = true;
+        connection->connectPeer = [file = std::string(path)](int& failure) {
+            framework::RegularFile opened(file);
+            int descriptor = opened.IsOpen() ? fcntl(opened.Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+            if (descriptor < 0) failure = opened.IsOpen() ? errno : opened.Error();
+            return descriptor;
+        };
+        return fromId<CFReadStreamRef>(newStream(true, connection));
     });
 }
 

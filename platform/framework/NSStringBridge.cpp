@@ -11,9 +11,17 @@ framework::Ref<framework::TextEncoding> unicharEncoding() {
                                                       : framework::Encodings::UTF16BE();
 }
 
+namespace {
+
+bool readAsUTF8(const framework::String& text) {
+    return !text.Encoding() || text.Encoding()->Equals(*framework::Encodings::UTF8());
+}
+
+}  // namespace
+
 std::u16string toCharacters(const framework::String& text) {
-    framework::String readable = text.Encoding() ? text : text.DefineEncoding(framework::Encodings::UTF8());
-    std::string bytes = readable.ConvertEncoding(unicharEncoding()).Bytes();
+    if (readAsUTF8(text)) return charactersOfUTF8(text.Bytes());
+    std::string bytes = text.ConvertEncoding(unicharEncoding()).Bytes();
     std::u16string units(bytes.size() / 2, u'\0');
     bytes.copy(reinterpret_cast<char*>(units.data()), units.size() * 2);
     return units;
@@ -22,5 +30,9 @@ std::u16string toCharacters(const framework::String& text) {
 framework::String toString(Id nsstring) { return framework::String(toUTF8(nsstring)); }
 
 Owned toNSString(const framework::String& text) { return newNSString(toCharacters(text)); }
+
+Owned toShownNSString(const framework::String& text) {
+    return readAsUTF8(text) ? newNSString(charactersOfUTF8(text.Bytes(), StrayBytes::Shown)) : toNSString(text);
+}
 
 }  // namespace objc

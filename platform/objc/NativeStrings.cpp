@@ -32,13 +32,77 @@ void appendUTF8(std::string& out, char32_t c) {
     }
 }
 
-std::string utf8FromCharacters(const std::u16string& units) {
+unsigned char byteAt(std::string_view bytes, std::size_t at) {
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
+}
+
+// The length of the well-formed UTF-8 sequence at the start, 0 when there is none; no overlong form,
+// no surrogate and nothing past U+10FFFF is well-formed.
+std::size_t sequenceLength(std::string_view bytes, std::size_t at) {
+    unsigned char lead = byteAt(bytes, at);
+    auto within = [&](std::size_t offset, unsigned char low, unsigned char high) {
+        unsigned char byte = byteAt(bytes, at + offset);
+        return at + offset < bytes.size() && byte >= low && byte <= high;
+    };
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+char32_t decoded(std::string_view bytes, std::size_t at, std::size_t length) {
+    static const unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = byteAt(bytes, at) & leadMask[length];
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byteAt(bytes, at + i) & 0x3F);
+    return c;
+}
+
+constexpr char32_t kStrayByteBase = 0xEF00;  // plus the byte, 0x80-0xFF
+
+bool standsForAByte(char32_t c) { return c >= kStrayByteBase + 0x80 && c <= kStrayByteBase + 0xFF; }
+
+}  // namespace
+
+std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = sequenceLength(bytes, at);
+        // Text that holds a character standing for a byte has each of its bytes kept so, one to one.
+        if (length == 3 && stray == StrayBytes::Kept && standsForAByte(decoded(bytes, at, length))) length = 0;
+        if (length == 0) {
+            units += stray == StrayBytes::Kept ? static_cast<char16_t>(kStrayByteBase + byteAt(bytes, at)) : u'\uFFFD';
+            ++at;
+            continue;
+        }
+        char32_t c = decoded(bytes, at, length);
+        if (c < 0x10000) {
+            units += static_cast<char16_t>(c);
+        } else {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+        at += length;
+    }
+    return units;
+}
+
+std::string utf8OfCharacters(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t unit = units[i];
         if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
             appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+        } else if (standsForAByte(unit)) {
+            out += static_cast<char>(unit - kStrayByteBase);
         } else {
             appendUTF8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? char32_t{0xFFFD} : unit);
         }
@@ -46,13 +110,11 @@ std::string utf8FromCharacters(const std::u16string& units) {
     return out;
 }
 
-}  // namespace
-
 std::string toUTF8(Id nsstring) {
     auto length = send<NSUInteger>(nsstring, "length");
     std::u16string units(length, u'\0');
     if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
-    return utf8FromCharacters(units);
+    return utf8OfCharacters(units);
 }
 
 Owned newNSString(const std::u16string& units) {

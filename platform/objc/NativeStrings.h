@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/objc/Owned.h"
 
@@ -8,8 +9,21 @@ namespace objc {
 // NSString's text at the send path's level, through its UTF-16 characters, so that embedded NULs and
 // characters outside the basic plane survive both ways.
 
-// An NSString's text as UTF-8; nil gives the empty string. An unpaired surrogate, which no UTF-8
+// A Linux file name may hold any bytes. In UTF-8 text, each byte that is no part of a well-formed
+// sequence (0x80-0xFF: bytes below are always well-formed) becomes the private-use character
+// U+EF80-U+EFFF and turns back into that byte on the way back, so such a name crosses to NSString and
+// back unchanged (GNUstep refuses an unpaired surrogate, the other way to carry such a byte). A
+// character of that range in the text itself has its own three bytes kept so, which keeps the mapping
+// one to one. Where the text is only shown, a stray byte becomes U+FFFD instead.
+enum class StrayBytes { Kept, Shown };
+
+// UTF-8 text (and stray bytes) as UTF-16 code units.
+std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray = StrayBytes::Kept);
+// UTF-16 code units as UTF-8: U+EF80-U+EFFF gives back its byte; an unpaired surrogate, which no UTF-8
 // text can hold, becomes U+FFFD.
+std::string utf8OfCharacters(std::u16string_view units);
+
+// An NSString's text as UTF-8 (utf8OfCharacters); nil gives the empty string.
 std::string toUTF8(Id nsstring);
 // A new NSString holding the UTF-16 code units; the caller owns it.
 Owned newNSString(const std::u16string& units);

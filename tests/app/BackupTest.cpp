@@ -508,3 +508,35 @@ TEST(FolderItemAsyncOperation, MovesAndCancels) {
     EXPECT_EQ(copy->ErrorCode(), -128);
     EXPECT_FALSE(fs::exists(home / "to/big"));
 }
+
+TEST_F(Backup, NamesOfAnyBytesAreBackedUpAndRestoredByteForByte) {
+    // A scanned preference file named in Latin-1, and a set's folder holding names of every kind.
+    const std::string latin1 = "Pro Tools t\xE9t\xE9 Prefs";
+    const fs::path prefs = root / "user/Library/Preferences" / latin1;
+    const fs::path settings = root / "user/Documents/Pro Tools/Plug-In Settings";
+    write(prefs, "latin-1 prefs");
+    for (const char* name : {"t\xE9t\xE9.tfx", "line\nbreak", "-leading dash", "  spaces  ", "100%", "#1", "why?",
+                             "caf\xC3\xA9", "\xFF\xFE/inside"})
+        write(settings / name, name);
+    Started started;
+    auto& window = *started.window;
+    backUpEverything(window);
+    EXPECT_EQ(started.logLines("Error").size(), 0u);
+    auto copying = started.logLines("Copying: ");
+    EXPECT_NE(std::find(copying.begin(), copying.end(),
+                        "Copying: " + prefs.string() + " to: " + (backup / "Library/Preferences").string()),
+              copying.end());
+    EXPECT_EQ(read(backup / "Library/Preferences" / latin1), "latin-1 prefs");
+    EXPECT_EQ(contents(backup / "Pro Tools/Plug-In Settings"), contents(settings));
+    EXPECT_EQ(contents(settings).size(), 10u);  // the nine files and the folder that holds the last
+
+    fs::remove(prefs);
+    fs::remove_all(settings);
+    window.oslabel()->DeleteAllRows();
+    SetMsgBoxHookForTesting([](const String&, int, const String&) { return 6; });
+    window.restoreselected_Action(*window.restoreselected());
+    runCopies(window);
+    EXPECT_EQ(started.logLines("Error").size(), 0u);
+    EXPECT_EQ(read(prefs), "latin-1 prefs");
+    EXPECT_EQ(contents(settings), contents(backup / "Pro Tools/Plug-In Settings"));
+}

@@ -250,6 +250,26 @@ TEST(MainWindow, PtlogAppendsAndSelectsEachLine) {
     EXPECT_EQ(log->ListIndex(), opening + 2);
 }
 
+TEST(MainWindow, ALogLineNamingAFileThatIsNoUTF8IsKeptByteForByteAndDrawnReadably) {
+    Started started;
+    auto& window = *started.window;
+    auto log = window.oslabel();
+    const std::string line = "Attempting to delete: /tmp/t\xE9t\xE9.dlog";
+    window.ptlog(line);
+    int row = log->RowCount() - 1;
+    EXPECT_EQ(log->Cell(row, 0).Bytes(), line);
+
+    objc::Id table = log->Handle();
+    objc::Id column = objc::send<objc::Id>(objc::send<objc::Id>(table, "tableColumns"), "objectAtIndex:", objc::NSUInteger{0});
+    testing::internal::CaptureStderr();
+    objc::Id shown = objc::send<objc::Id>(objc::send<objc::Id>(table, "dataSource"),
+                                          "tableView:objectValueForTableColumn:row:", table, column, objc::NSInteger{row});
+    objc::send(table, "display");
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Exception"), std::string::npos) << errors;
+    EXPECT_EQ(objc::toString(shown).ToUTF8(), "Attempting to delete: /tmp/t\uFFFDt\uFFFD.dlog");
+}
+
 TEST(Pictures, AreReadOnceAndAMissingOneLeavesItsButtonWithItsCaptionAlone) {
     std::filesystem::path home = std::getenv("HOME");
     std::filesystem::path bundle = home / "Corvane.app" / "Contents";

@@ -300,3 +300,28 @@ TEST(PluginActivation, ActivationLogsEachSelectedInactiveBundleAndMovesNothing) 
     EXPECT_EQ(started.log().front(), "Scanning RTAS/TDM plugins...");
     EXPECT_EQ(started.rows(), before);
 }
+
+TEST(PluginScan, BundlesNamedInAnyBytesAreListedReadAndMovedByteForByte) {
+    Machine machine;
+    const std::vector<std::string> names = {"  spaces  .aaxplugin",  "#1.aaxplugin",         "-leading dash.aaxplugin",
+                                            "100%.aaxplugin",        "caf\xC3\xA9.aaxplugin", "line\nbreak.aaxplugin",
+                                            "t\xE9t\xE9.aaxplugin", "why?.aaxplugin"};  // in byte order
+    Rows expected;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string version = std::to_string(i) + ".0";
+        xmlBundle(machine.aax() / names[i], versionEntry(version));
+        expected.push_back(row(machine.aax() / names[i], "AAX", "Y", version));
+    }
+    fs::create_directories(machine.aaxUnused());
+    Started started;
+    started.tick(false, true);
+    started.window->scanplugins();
+    EXPECT_EQ(started.rows(), expected);
+    EXPECT_EQ(started.log(), (Lines{"Scanning AAX plugins...", "Found AAX plugins folder", "Found AAX unused plugins folder"}));
+
+    started.select("t\xE9t\xE9.aaxplugin");
+    started.window->deactivateselectedpluginsbutton()->Push();
+    EXPECT_EQ(started.log().front(), "De-activate:" + (machine.aax() / "t\xE9t\xE9.aaxplugin").string());
+    EXPECT_TRUE(fs::exists(machine.aaxUnused() / "t\xE9t\xE9.aaxplugin" / "Contents" / "Info.plist"));
+    EXPECT_EQ(started.rows().back(), row(machine.aaxUnused() / "t\xE9t\xE9.aaxplugin", "AAX", "N", "6.0"));
+}

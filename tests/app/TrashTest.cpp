@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -442,4 +443,88 @@ TEST(BulkTrash, NoEndsItWithTheLogKeptAndAFailingItemEndsTheRunWithTheQuestionsB
     started.answer = 7;
     window.deleteavidplistbutton()->Push();
     EXPECT_EQ(started.questions, std::vector<std::string>{kTrashThisItem});
+}
+
+namespace {
+
+// A Linux file name may be any bytes: Latin-1 beside the names that were always handled.
+const std::vector<std::string>& anyByteNames() {
+    static const std::vector<std::string> names = {"t\xE9t\xE9",  "line\nbreak", "-leading dash", "  spaces  ",
+                                                   "100%",        "#1",          "why?",          "caf\xC3\xA9"};
+    return names;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The item's Trash entry: its bytes (the fixture path it came from) and its .trashinfo's Path value.
+struct TrashEntry {
+    std::string bytes, path;
+};
+
+TrashEntry trashEntry(const std::string& name) {
+    std::string info = read(kHome / ".local/share/Trash/info" / (name + ".trashinfo"));
+    std::size_t at = info.find("\nPath=");
+    std::string path = at == std::string::npos ? "" : info.substr(at + 6, info.find('\n', at + 6) - at - 6);
+    return {read(trashFiles() / name), path};
+}
+
+// The .trashinfo Path is the original path percent-encoded: printable ASCII that decodes to its bytes.
+void expectInTrash(const std::string& relative) {
+    std::string name = fs::path(relative).filename().string();
+    TrashEntry entry = trashEntry(name);
+    EXPECT_EQ(entry.bytes, relative);
+    for (unsigned char c : entry.path) EXPECT_TRUE(c > 0x20 && c < 0x7F) << entry.path;
+    EXPECT_EQ(percentDecoded(entry.path), (kHome / relative).string());
+}
+
+}  // namespace
+
+TEST(TrashItems, NamesOfAnyBytesGoToTheTrashByteForByte) {
+    Started started;
+    layFixture();
+    std::vector<std::string> moved{"user/Library/Logs/Avid/x.dlog"};
+    for (const std::string& name : anyByteNames()) moved.push_back("user/Library/Logs/Avid/" + name + ".dlog");
+    for (const std::string& path : moved) write(kHome / path, path);
+    std::sort(moved.begin(), moved.end());
+    auto before = originals();
+    started.window->deletelogfilespt11button()->Push();
+    EXPECT_EQ(started.log(), successLines(moved));
+    for (const std::string& path : moved) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(fs::exists(kHome / path));
+        expectInTrash(path);
+    }
+    expectNothingLost(before);
+}
+
+TEST(BulkTrash, ANameThatIsNoUTF8NeitherStopsTheRunNorLeavesLaterItemsInPlace) {
+    Started started;
+    layFixture();
+    const std::string latin1 = kPrefs + "Pro Tools t\xE9t\xE9 Prefs";
+    write(kHome / latin1, latin1);
+    auto& window = *started.window;
+    auto before = originals();
+    window.checkalltrash()->Push();
+    window.deleteselected_Action(*window.deleteselected());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 19; ++i) {
+        std::vector<std::string> moved = items()[i].moved;
+        if (i == 0) moved.insert(moved.begin() + 3, latin1);  // after "Pro Tools Prefs", in byte order
+        auto lines = successLines(moved);
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(started.log(), expected);
+    expectInTrash(latin1);
+    expectNothingLost(before);
 }

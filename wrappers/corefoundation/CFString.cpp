@@ -19,8 +19,13 @@ CFStringEncoding platformEncoding(const framework::String& text) {
 }  // namespace
 
 CFString::CFString(const framework::String& text) {
-    // Read as a C string: the text ends at its first zero byte.
-    Constructor(::CFStringCreateWithCString(nullptr, text.Bytes().c_str(), platformEncoding(text)), true);
+    // Read as a C string: the text ends at its first zero byte. UTF-8 goes through the one NSString
+    // conversion, which keeps the bytes of a file name that are no text.
+    std::string bytes = text.Bytes().c_str();
+    if (text.Encoding() && text.Encoding()->Equals(*framework::Encodings::UTF8()))
+        Constructor(framework::StringToCFString(framework::String(bytes)), true);
+    else
+        Constructor(::CFStringCreateWithCString(nullptr, bytes.c_str(), platformEncoding(text)), true);
 }
 
 framework::String CFString::StringValue() const {

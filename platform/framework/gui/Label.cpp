@@ -18,7 +18,7 @@ Label::Label() : RectControl(native::makeView("NSTextField", Rect{})) {
 String Label::Text() const { return objc::toString(objc::send<objc::Id>(Handle(), "stringValue")); }
 
 void Label::SetText(const String& text) {
-    objc::send(Handle(), "setStringValue:", native::autoreleasedString(text));
+    objc::send(Handle(), "setStringValue:", native::shownString(text));
 }
 
 void Label::SetTextColor(const Color& color) {

@@ -44,7 +44,7 @@ struct ListboxDataSource {
             if (found == sources().end()) return;
             Listbox& list = *found->second;
             int index = std::atoi(objc::toString(objc::send<objc::Id>(column, "identifier")).ToUTF8().c_str());
-            if (row >= 0 && row < list.RowCount()) value = native::autoreleasedString(list.Cell(int(row), index));
+            if (row >= 0 && row < list.RowCount()) value = native::shownString(list.Cell(int(row), index));
         });
         return value;
     }

@@ -28,6 +28,10 @@ objc::Id autoreleasedString(const String& text) {
     return objc::send<objc::Id>(objc::toNSString(text).take(), "autorelease");
 }
 
+objc::Id shownString(const String& text) {
+    return objc::send<objc::Id>(objc::toShownNSString(text).take(), "autorelease");
+}
+
 objc::Id array(const std::vector<objc::Id>& items) {
     return objc::send<objc::Id>(cls("NSArray"), "arrayWithObjects:count:", items.data(),
                                 static_cast<objc::NSUInteger>(items.size()));

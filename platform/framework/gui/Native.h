@@ -14,6 +14,7 @@ objc::ClassRef cls(const char* name);                          // raises when Ap
 objc::Owned make(const char* className, const char* init = "init");  // alloc + init, owned
 objc::Owned makeView(const char* className, const Rect& frame);       // alloc + initWithFrame:, owned
 objc::Id autoreleasedString(const String& text);               // for answers a callback hands back
+objc::Id shownString(const String& text);  // the same for text that is drawn: bytes that are no text show as U+FFFD
 objc::Id array(const std::vector<objc::Id>& items);            // an autoreleased NSArray
 objc::Id color(const Color& c);                                 // an autoreleased NSColor
 objc::Id systemFont(double size, bool bold);                    // size 0: the system's size

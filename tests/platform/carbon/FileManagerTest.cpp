@@ -67,13 +67,29 @@ TEST(FileReferences, MakesChildReferencesFromUnicodeNames) {
     ASSERT_EQ(FSMakeFSRefUnicode(&folder, name.size(), reinterpret_cast<const UniChar*>(name.data()), 0xFFFF, &child),
               noErr);
     EXPECT_EQ(pathOf(child), home() + "/caf\xC3\xA9 \xE2\x98\x83");
-    const std::u16string missing = u"missing", up = u"..";
+    const std::u16string missing = u"missing", up = u"..", zero = std::u16string(u"caf\u00e9 \u2603\0x", 7);
     EXPECT_EQ(FSMakeFSRefUnicode(&folder, missing.size(), reinterpret_cast<const UniChar*>(missing.data()), 0, &child),
               fnfErr);
     EXPECT_EQ(FSMakeFSRefUnicode(&folder, up.size(), reinterpret_cast<const UniChar*>(up.data()), 0, &child), bdNamErr);
+    EXPECT_EQ(FSMakeFSRefUnicode(&folder, zero.size(), reinterpret_cast<const UniChar*>(zero.data()), 0, &child), bdNamErr);
     FSRef file = refOf(home() + "/caf\xC3\xA9 \xE2\x98\x83");
     EXPECT_EQ(FSMakeFSRefUnicode(&file, missing.size(), reinterpret_cast<const UniChar*>(missing.data()), 0, &child),
               dirNFErr);
+}
+
+TEST(FileReferences, ANameOfAnyBytesLeadsFromItsCatalogNameBackToTheItem) {
+    FSRef folder = refOf(home());
+    for (const std::string name : {"t\xE9t\xE9.dlog", "\xFF\xFE", "caf\xC3\xA9", "line\nbreak", "-dash", "100% #1?"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(home() + "/" + name) << "x";
+        HFSUniStr255 catalogName{};
+        FSRef item = refOf(home() + "/" + name);
+        ASSERT_EQ(FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, &catalogName, nullptr, nullptr),
+                  noErr);
+        FSRef child{};
+        ASSERT_EQ(FSMakeFSRefUnicode(&folder, catalogName.length, catalogName.unicode, 0xFFFF, &child), noErr);
+        EXPECT_EQ(pathOf(child), home() + "/" + name);
+    }
 }
 
 TEST(FileReferences, CatalogInfoNamesTheVolumeTheParentAndTheName) {

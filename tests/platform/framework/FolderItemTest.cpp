@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/framework/FolderItem.h"
 #include "platform/carbon/Files.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 
 using namespace framework;
@@ -89,6 +91,27 @@ TEST_F(FolderItemTest, NumbersAFoldersItemsInByteOrderOfTheirNames) {
     EXPECT_EQ(folder->Item(6), nullptr);
     EXPECT_EQ(item("a")->Count(), 0);
     EXPECT_EQ(item("a")->Item(1), nullptr);
+}
+
+TEST_F(FolderItemTest, NamesOfAnyBytesAreListedAndCrossToNSStringAndBackByteForByte) {
+    const std::vector<std::string> names = {"\n", "  spaces  ", "#1", "%41", "-dash", "?", "caf\xC3\xA9",
+                                            "t\xE9t\xE9.dlog", "\xEE\xBE\x80", "\xFF\xFE"};  // in byte order
+    for (const std::string& name : names) write(name, name);
+    auto folder = item();
+    ASSERT_EQ(folder->Count(), static_cast<int32_t>(names.size()));
+    for (int32_t i = 1; i <= folder->Count(); ++i) {
+        const std::string& name = names[i - 1];
+        SCOPED_TRACE(name);
+        auto listed = folder->TrueItem(i);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->Name().Bytes(), name);
+        EXPECT_EQ(listed->NativePath().Bytes(), root + "/" + name);
+        String crossed = objc::toString(objc::toNSString(listed->Name()).get());
+        EXPECT_EQ(crossed.Bytes(), name);
+        auto child = folder->Child(crossed);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(read(objc::toString(objc::toNSString(child->NativePath()).get()).ToUTF8()), name);
+    }
 }
 
 TEST_F(FolderItemTest, ItemsKeepTheLastCountsListingWhileCountReadsTheFolderAnew) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeException.h"
@@ -124,6 +126,51 @@ TEST(NativeStrings, TextCrossesBothWaysAsUTF16) {
         EXPECT_EQ(objc::toUTF8(native.get()), utf8);
     }
     EXPECT_EQ(objc::toUTF8(nullptr), "");
+}
+
+TEST(NativeStrings, BytesThatAreNoUTF8CrossAsPrivateUseCharactersAndComeBackUnchanged) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::u16string kept, shown;
+    };
+    const Case cases[] = {
+        {"t\xE9t\xE9.dlog", u"t\xEFE9t\xEFE9.dlog", u"t\uFFFDt\uFFFD.dlog"},  // Latin-1
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", u"caf\u00E9 \U0001F600", u"caf\u00E9 \U0001F600"},
+        {"\x80\xBF", u"\xEF80\xEFBF", u"\uFFFD\uFFFD"},                     // continuation bytes alone
+        {"\xC0\xAF", u"\xEFC0\xEFAF", u"\uFFFD\uFFFD"},                     // an overlong "/"
+        {"\xED\xA0\x80", u"\xEFED\xEFA0\xEF80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\xEFF4\xEF90\xEF80\xEF80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xE2\x82", u"\xEFE2\xEF82", u"\uFFFD\uFFFD"},                     // cut short
+        {"a\0\xFF"s, u"a\0\xEFFF"s, u"a\0\uFFFD"s},
+        // A character of the range that stands for bytes keeps its own bytes so: the mapping stays one to one.
+        {"\xEE\xBE\x80", u"\xEFEE\xEFBE\xEF80", u"\xEF80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(objc::charactersOfUTF8(c.bytes), c.kept) << c.bytes;
+        EXPECT_EQ(objc::charactersOfUTF8(c.bytes, objc::StrayBytes::Shown), c.shown) << c.bytes;
+        objc::Owned native = objc::newNSString(objc::charactersOfUTF8(c.bytes));
+        ASSERT_NE(native.get(), nullptr) << c.bytes;
+        EXPECT_EQ(objc::toUTF8(native.get()), c.bytes);
+    }
+    // Any bytes at all, from a fixed seed: pieces of well-formed text mixed with stray bytes.
+    std::mt19937 random(47);
+    const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x98\x83", "\xF0\x9F\x98\x80", "\xEE\xBE\x80", "\xEF\xBF\xBF"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (int length = random() % 12; length > 0; --length) {
+            if (random() % 2) bytes += pieces[random() % std::size(pieces)];
+            else bytes += static_cast<char>(random() % 256);
+        }
+        ASSERT_EQ(objc::utf8OfCharacters(objc::charactersOfUTF8(bytes)), bytes);
+        if (round % 100 == 0) {
+            objc::Owned native = objc::newNSString(objc::charactersOfUTF8(bytes));
+            ASSERT_NE(native.get(), nullptr) << bytes;
+            ASSERT_EQ(objc::toUTF8(native.get()), bytes);
+        }
+    }
+    // An unpaired surrogate has no byte to stand for.
+    EXPECT_EQ(objc::utf8OfCharacters(u"\xD800" u"a" u"\xDC41"), "\xEF\xBF\xBD" "a\xEF\xBF\xBD");
 }
 
 }  // namespace
