@@ -73,12 +73,22 @@ Owned readRTFDData(Id data, Id* documentAttributes) {
     return readRTFDWrapper(wrapper.get(), documentAttributes);
 }
 
+// GNUstep's own -initWithRTF: reads through this initialiser with the RTF type: inside that call the
+// original reads.
+thread_local bool readingRTF = false;
+
 Owned readRTF(Id data, Id* documentAttributes) {
+    readingRTF = true;
+    struct Reset {
+        ~Reset() { readingRTF = false; }
+    } reset;
     return Owned(objc::send<Id>(newObject("NSAttributedString"), "initWithRTF:documentAttributes:", data, documentAttributes));
 }
 
-// The HTML reader raises on text that is no UTF-8: such a document reads as nothing.
+// The HTML reader raises on text that is no UTF-8: such a document reads as nothing, as does one with
+// NUL bytes, which is no text (UTF-16 without a byte-order mark, for one).
 Owned readHTML(Id data, Id options, Id* documentAttributes) {
+    if (bytesOf(data).find('\0') != std::string_view::npos) return {};
     try {
         return Owned(ReadHTML(data, option(options, "NSBaseURLDocumentOption"), documentAttributes));
     } catch (...) {
@@ -130,6 +140,7 @@ Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttribut
     static const char* const kName = "-[NSAttributedString initWithData:options:documentAttributes:error:]";
     Id type = guarded<Id>(kName, nullptr, [&] { return documentType(data, options); });
     bool plain = equal(type, Constant("NSPlainTextDocumentType"));
+    if (readingRTF) return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
     if (plain && guarded<bool>(kName, false, [&] { return validText(data, options); }))
         return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
     Id read = readInto(kName, self, [&]() -> Owned {
