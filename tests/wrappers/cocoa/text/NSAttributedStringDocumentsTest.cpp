@@ -237,6 +237,19 @@ TEST_F(NSAttributedStringDocumentsTest, TextNotValidInItsEncodingReadsAsNothingW
     Ref<NSDictionary> attributes;
     EXPECT_EQ(NSAttributedString::CreateFromURL(fileURL(path), attributes), nullptr);
     EXPECT_EQ(NSAttributedString::CreateFromFile(New<framework::FolderItem>(String(path)), attributes), nullptr);
+    // Random bytes in each encoding: a string, or nil and the error; nothing raises.
+    std::mt19937 random(48);
+    for (objc::NSUInteger encoding : {4ul, 10ul, 0x94000100ul, 0x8c000100ul}) {
+        auto options = NSDictionary::CreateFromObject(constant(NSAttributedString::NSCharacterEncodingDocumentOption()),
+                                                      objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithUnsignedInteger:", encoding));
+        for (int i = 0; i < 100; ++i) {
+            std::string noise(random() % 24, '\0');
+            for (char& c : noise) c = static_cast<char>(random());
+            Ref<Cocoa::NSError> error;
+            NSAttributedString read(dataOf(noise), options, attributes, error);
+            EXPECT_TRUE(read.id() != nullptr || error != nullptr) << encoding;
+        }
+    }
     // Valid text still reads, a byte-order mark telling UTF-16.
     Ref<Cocoa::NSError> error;
     NSAttributedString wide(dataOf(std::string("\xFF\xFEh\0i\0", 6)), nullptr, attributes, error);

@@ -115,6 +115,10 @@ TEST_F(TextAreaWindow, RTFDFilesRoundTrip) {
     EXPECT_TRUE(view->ReadRTFD(file));
     EXPECT_EQ(view->StringValue(), String("Hello world"));
 
+    std::filesystem::remove(testfiles::home() + "/text.rtfd/TXT.rtf");
+    std::filesystem::create_directory(testfiles::home() + "/text.rtfd/TXT.rtf");
+    EXPECT_FALSE(view->ReadRTFD(file));  // a package whose text is a folder
+
     EXPECT_FALSE(view->WriteRTFD(item("missing/text.rtfd"), true));
     EXPECT_FALSE(testfiles::exists(testfiles::home() + "/missing"));
     EXPECT_FALSE(view->ReadRTFD(nullptr));
