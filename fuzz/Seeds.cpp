@@ -107,7 +107,7 @@ const Seed kSeeds[] = {
     // Serialized RTFD.
     {"rtfd", rtfd("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Sans;}\\f0 Hello {\\b bold}}")},
     {"rtfd", rtfd("{\\rtf1 a{{\\NeXTGraphic pic.png \\width0 \\height0}\\'AC}b}", "\x89PNG\r\n\x1a\n")},
-    {"rtfd", rtfd("")},
+    {"rtfd", rtfd("{\\rtf1}")},
     // Plain text in the readers' encodings (indexes into the target's table).
     {"plaintext", plain(0, true, "caf\xc3\xa9 \xe2\x9c\x93")},
     {"plaintext", plain(0, false, "plain text\nsecond line")},

@@ -136,26 +136,39 @@ bool validText(Id data, Id options) {
     return text.get() != nullptr;
 }
 
+using Reader = Owned (*)(Id data, Id options, Id* documentAttributes);
+
+Owned readRTFOf(Id data, Id, Id* documentAttributes) { return readRTF(data, documentAttributes); }
+Owned readRTFDOf(Id data, Id, Id* documentAttributes) { return readRTFDData(data, documentAttributes); }
+
+// The reader of a type other than plain text, or none for a type no reader takes.
+Reader readerOf(Id type) {
+    if (equal(type, Constant("NSRTFTextDocumentType"))) return &readRTFOf;
+    if (equal(type, Constant("NSRTFDTextDocumentType"))) return &readRTFDOf;
+    if (equal(type, Constant("NSHTMLTextDocumentType"))) return &readHTML;
+    return nullptr;
+}
+
+Id refuse(Id self, Id* error, objc::NSInteger code, const std::string& description) {
+    objc::send(self, "release");
+    fail(error, code, description);
+    return nullptr;
+}
+
 Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttributes, Id* error) {
     static const char* const kName = "-[NSAttributedString initWithData:options:documentAttributes:error:]";
-    Id type = guarded<Id>(kName, nullptr, [&] { return documentType(data, options); });
-    bool plain = equal(type, Constant("NSPlainTextDocumentType"));
     if (readingRTF) return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
-    if (plain && guarded<bool>(kName, false, [&] { return validText(data, options); }))
+    Id type = guarded<Id>(kName, nullptr, [&] { return documentType(data, options); });
+    if (equal(type, Constant("NSPlainTextDocumentType"))) {
+        if (!guarded<bool>(kName, false, [&] { return validText(data, options); }))
+            return refuse(self, error, kFileReadInapplicableStringEncoding, "The text is not valid in its encoding");
         return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
-    Id read = readInto(kName, self, [&]() -> Owned {
-        if (equal(type, Constant("NSRTFTextDocumentType"))) return readRTF(data, documentAttributes);
-        if (equal(type, Constant("NSRTFDTextDocumentType"))) return readRTFDData(data, documentAttributes);
-        if (equal(type, Constant("NSHTMLTextDocumentType"))) return readHTML(data, options, documentAttributes);
-        return {};
-    });
-    if (read) return read;
-    if (plain) fail(error, kFileReadInapplicableStringEncoding, "The text is not valid in its encoding");
-    else if (type && !equal(type, Constant("NSRTFTextDocumentType")) && !equal(type, Constant("NSRTFDTextDocumentType")) &&
-             !equal(type, Constant("NSHTMLTextDocumentType")))
-        fail(error, kFileReadUnknown, "The document type is not one the text system reads");
-    else fail(error, kFileReadCorruptFile, "The document is damaged or not in its format");
-    return nullptr;
+    }
+    Reader reader = readerOf(type);
+    if (!reader) return refuse(self, error, kFileReadUnknown, "The document type is not one the text system reads");
+    Id read = readInto(kName, self, [&] { return reader(data, options, documentAttributes); });
+    if (!read) fail(error, kFileReadCorruptFile, "The document is damaged or not in its format");
+    return read;
 }
 
 std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
