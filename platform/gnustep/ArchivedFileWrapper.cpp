@@ -255,7 +255,7 @@ private:
     Owned numberObject() {
         if (byte() != kChar) throw Damaged{};
         char type = static_cast<char>(byte());
-        if (type == 'd' || type == 'f') return made("NSNumber", "initWithDouble:", real());
+        if (type == 'd') return made("NSNumber", "initWithDouble:", real());
         bool isSigned = false;
         int64_t value = integer(&isSigned);
         if (isSigned) return made("NSNumber", "initWithLongLong:", static_cast<long long>(value));

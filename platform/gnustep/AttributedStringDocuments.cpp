@@ -85,10 +85,8 @@ Owned readRTF(Id data, Id* documentAttributes) {
     return Owned(objc::send<Id>(newObject("NSAttributedString"), "initWithRTF:documentAttributes:", data, documentAttributes));
 }
 
-// The HTML reader raises on text that is no UTF-8: such a document reads as nothing, as does one with
-// NUL bytes, which is no text (UTF-16 without a byte-order mark, for one).
+// The HTML reader raises on text that is no UTF-8: such a document reads as nothing.
 Owned readHTML(Id data, Id options, Id* documentAttributes) {
-    if (bytesOf(data).find('\0') != std::string_view::npos) return {};
     try {
         return Owned(ReadHTML(data, option(options, "NSBaseURLDocumentOption"), documentAttributes));
     } catch (...) {

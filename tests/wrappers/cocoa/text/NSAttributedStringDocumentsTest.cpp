@@ -256,6 +256,14 @@ TEST_F(NSAttributedStringDocumentsTest, TextNotValidInItsEncodingReadsAsNothingW
     EXPECT_EQ(wide.StringValue(), String("hi"));
 }
 
+// A title that is no UTF-8 makes the document unreadable whether or not the attributes are asked for.
+TEST_F(NSAttributedStringDocumentsTest, HTMLReadsTheSameWithAndWithoutItsAttributes) {
+    auto html = dataOf("<title>T<-t three</&\xf0\xff\xffi>a<> </ iuitle>TT</tit");
+    Ref<NSDictionary> attributes;
+    EXPECT_EQ(NSAttributedString::CreateFromHTML(html, attributes), nullptr);
+    EXPECT_EQ(NSAttributedString::CreateFromHTML(html, Ref<Cocoa::NSURL>()), nullptr);
+}
+
 TEST_F(NSAttributedStringDocumentsTest, HTMLFilesReadThroughTheHTMLReader) {
     std::string path = testfiles::home() + "/page.html";
     testfiles::write(path, "<html><body><p>Hi <b>there</b> <a href=\"sub/x.html\">link</a></p></body></html>");
