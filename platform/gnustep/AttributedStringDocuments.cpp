@@ -63,7 +63,7 @@ Id readInto(const char* name, Id self, Body body) {
 }
 
 Owned readRTFDWrapper(Id wrapper, Id* documentAttributes) {
-    if (!is(wrapper, "isDirectory")) return {};
+    if (!wrapper) return {};
     return RTFDPackage::Read(RTFDPackage::Wrapper(wrapper), documentAttributes);
 }
 

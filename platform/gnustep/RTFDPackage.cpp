@@ -147,10 +147,12 @@ RTFDPackage::Items RTFDPackage::Folder(const std::string& path) {
     };
 }
 
-RTFDPackage::Items RTFDPackage::Wrapper(Id folder) {
-    return [folder](const std::string& name) -> std::optional<std::vector<uint8_t>> {
-        Id children = objc::send<Id>(folder, "fileWrappers");
-        Id child = objc::send<Id>(children, "objectForKey:", AutoreleasedString(name));
+// A regular file wrapper holds the text alone, as a package of TXT.rtf and nothing else.
+RTFDPackage::Items RTFDPackage::Wrapper(Id wrapper) {
+    return [wrapper](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        bool folder = objc::send<objc::BOOL>(wrapper, "isDirectory") & 1;
+        Id child = folder ? objc::send<Id>(objc::send<Id>(wrapper, "fileWrappers"), "objectForKey:", AutoreleasedString(name))
+                          : (name == "TXT.rtf" ? wrapper : nullptr);
         if (!child || !(objc::send<objc::BOOL>(child, "isRegularFile") & 1)) return std::nullopt;
         Id contents = objc::send<Id>(child, "regularFileContents");
         auto* bytes = static_cast<const uint8_t*>(objc::send<const void*>(contents, "bytes"));

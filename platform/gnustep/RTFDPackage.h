@@ -26,8 +26,8 @@ public:
 
     // The items of a folder on disk; names that would leave the folder name nothing.
     static Items Folder(const std::string& path);
-    // The items of a folder file wrapper.
-    static Items Wrapper(objc::Id folder);
+    // The items of a folder file wrapper; a regular file wrapper is the text alone.
+    static Items Wrapper(objc::Id wrapper);
 };
 
 }  // namespace gnustep

@@ -103,6 +103,17 @@ TEST_F(NSAttributedStringDocumentsTest, DamagedRTFDDataReadsAsNothing) {
     EXPECT_NE(NSAttributedString::CreateFromRTFD(dataOf(counted)), nullptr);
 }
 
+// A wrapper of a regular file is the text alone; a link is no document.
+TEST_F(NSAttributedStringDocumentsTest, RTFDWrappersOfOneFileReadAsTheirText) {
+    Ref<NSDictionary> attributes;
+    auto file = New<Cocoa::NSFileWrapper>(dataOf("{\\rtf1 hello}"));
+    auto read = NSAttributedString::CreateFromRTFD(file, attributes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->StringValue(), String("hello"));
+    auto link = New<Cocoa::NSFileWrapper>(Cocoa::NSURL::CreateWithString("file:///tmp/x"));
+    EXPECT_EQ(NSAttributedString::CreateFromRTFD(link, attributes), nullptr);
+}
+
 // Every byte of the archive with each of three bits flipped, and the data cut short at every length: no
 // crash, leak or exception, whatever each reads as. The RTF text inside is the RTF reader's own matter.
 TEST_F(NSAttributedStringDocumentsTest, FlippedBitsAndCutsOfRTFDDataAreSurvived) {
