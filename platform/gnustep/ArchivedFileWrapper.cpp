@@ -1,7 +1,6 @@
 #include "platform/gnustep/ArchivedFileWrapper.h"
 
 #include <bit>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>

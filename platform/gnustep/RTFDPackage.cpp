@@ -1,8 +1,8 @@
 #include "platform/gnustep/RTFDPackage.h"
 
+#include <algorithm>
 #include <string_view>
 
-#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
