@@ -200,6 +200,19 @@ TEST_F(Package, TextThatIsNoRegularFileReadsAsNothing) {
     }
 }
 
+// A file wrapper holds a link as a link, which is no text; a path leads through it to the file.
+TEST_F(Package, TextThatIsALinkReadsThroughPathsOnly) {
+    testfiles::write(testfiles::home() + "/elsewhere.rtf", "{\\rtf1 linked}");
+    symlink("../elsewhere.rtf", (folder + "/TXT.rtf").c_str());
+    Ref<NSDictionary> attributes;
+    Ref<Cocoa::NSError> error;
+    auto wrapper = New<Cocoa::NSFileWrapper>(fileURL(folder), 0, error);
+    EXPECT_EQ(NSAttributedString::CreateFromRTFD(wrapper, attributes), nullptr);
+    auto byPath = NSAttributedString::CreateFromFile(New<framework::FolderItem>(String(folder)), attributes);
+    ASSERT_NE(byPath, nullptr);
+    EXPECT_EQ(byPath->StringValue(), String("linked"));
+}
+
 // A picture that is no regular file leaves the text without it.
 TEST_F(Package, PicturesThatAreNoRegularFilesAreLeftOut) {
     writeText("{\\rtf1\\ansi a{{\\NeXTGraphic p.png \\width0 \\height0}\\'AC}b{{\\NeXTGraphic ../x \\width0 \\height0}\\'AC}c}");
