@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -27,6 +28,13 @@ int Prepare(std::initializer_list<const char*> classes, Body body, std::string_v
     if (setUp) setUp();
     body(reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     return 0;
+}
+
+void MakeSharedApplication() {
+    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
+                                             gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
+    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
+    objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
 }
 
 int RunOne(Body body, const uint8_t* data, std::size_t size) {

@@ -1,8 +1,9 @@
 // Writes the fuzzers' seed corpora into the folder given, one folder per target: the Info.plists and
 // property lists the tests write (each in XML and in the binary form the layer's own writer makes of it),
-// the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers and
-// texts the tests and callers use, laid out as each target reads its input; small PDF documents (plain,
-// with pages of their own boxes and turns, and locked) and sound files (WAV and AIFF).
+// the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers,
+// serialized RTFD documents and texts the tests and callers use, laid out as each target reads its input;
+// small PDF documents (plain, with pages of their own boxes and turns, and locked) and sound files (WAV and
+// AIFF).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -73,7 +74,53 @@ std::string url(const std::string& base, const std::string& text, char encoding 
     return base + kEnd + text + char(folder) + encoding;
 }
 
+// RTFD data as Foundation's archiver writes a package: a folder file wrapper holding TXT.rtf and,
+// when given, a picture.
+std::string bigEndian(std::size_t value, int width) {
+    std::string out;
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xff);
+    return out;
+}
+std::string classNamed(int number, const std::string& name, int version) {
+    return "\x31"s + static_cast<char>(number) + bigEndian(name.size(), 2) + name + bigEndian(version, 4);
+}
+std::string bytesArray(const std::string& bytes) { return "\x15" + bigEndian(bytes.size(), 4) + "\x02" + bytes; }
+std::string latin1(int object, const std::string& text, bool firstString) {
+    return "\x30"s + static_cast<char>(object) + (firstString ? classNamed(5, "NSString", 1) + '\0' : "\xb1\x05"s) +
+           "\x26" + bigEndian(text.size(), 4) + "\x25" + bigEndian(5, 4) + bytesArray(text);
+}
+std::string regularFile(int object, int name, const std::string& contents, bool firstData) {
+    return "\x30"s + static_cast<char>(object) + "\xb1\x01\x25" + bigEndian(1, 4) + "\xb0" + static_cast<char>(name) + "\x90" +
+           "\x30" + static_cast<char>(object + 1) + (firstData ? classNamed(6, "NSData", 0) + '\0' : "\xb1\x06"s) + "\x26" +
+           bigEndian(contents.size(), 4) + "\x02"s + '\0' + bytesArray(contents) + "\x90";
+}
+std::string rtfd(const std::string& rtf, const std::string& picture = {}) {
+    int objects = picture.empty() ? 5 : 8;
+    std::string out = "GNUstep archive000f4240:00000006:0000000" + std::to_string(objects) + ":00000000:";
+    out += "\x30\x01" + classNamed(1, "NSFileWrapper", 0) + classNamed(2, "NSObject", 0) + '\0' + "\x25" + bigEndian(0, 4) +
+           "\x90\x90\x30\x02" + classNamed(3, "NSMutableDictionary", 0) + classNamed(4, "NSDictionary", 0) + '\0' + "\x26" +
+           bigEndian(picture.empty() ? 1 : 2, 4);
+    out += latin1(3, "TXT.rtf", true) + regularFile(4, 3, rtf, true);
+    if (!picture.empty()) out += latin1(6, "pic.png", false) + regularFile(7, 6, picture, false);
+    return out + "\x90";
+}
+// Plain text: the index of the encoding, whether the options name it, then the text.
+std::string plain(char encoding, bool named, const std::string& text) { return std::string(1, encoding) + char(named) + text; }
+
 const Seed kSeeds[] = {
+    // Serialized RTFD.
+    {"rtfd", rtfd("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Sans;}\\f0 Hello {\\b bold}}")},
+    {"rtfd", rtfd("{\\rtf1 a{{\\NeXTGraphic pic.png \\width0 \\height0}\\'AC}b}", "\x89PNG\r\n\x1a\n")},
+    {"rtfd", rtfd("{\\rtf1}")},
+    // Plain text in the readers' encodings (indexes into the target's table).
+    {"plaintext", plain(0, true, "caf\xc3\xa9 \xe2\x9c\x93")},
+    {"plaintext", plain(0, false, "plain text\nsecond line")},
+    {"plaintext", plain(2, true, "caf\xe9")},
+    {"plaintext", plain(3, true, "caf\x8e")},
+    {"plaintext", plain(5, false, "\xff\xfe" + utf16le("wide"))},
+    {"plaintext", plain(7, true, utf16le("little"))},
+    {"plaintext", plain(8, true, std::string("\0\0\0a\0\0\0b", 8))},
+    {"plaintext", plain(0, false, "<html><body><p>Hi</p></body></html>")},
     {"url", url("http://host.invalid/base/", "sub/page.html?q=1&r=%20#frag")},
     {"url", url("", "file:///tmp/a%20b/c.txt")},
     {"url", url("http://user:pw@host.invalid:8080/p/q/", "../up;params?x=1#y")},

@@ -6,6 +6,7 @@ void InstallAdditions() {
     static const bool installed = [] {
         AddBundleMethods();
         AddAttributedStringMethods();
+        AddAttributedStringDocumentMethods();
         AddTextListMethods();
         AddApplicationMethods();
         AddCalendarMethods();

@@ -9,6 +9,8 @@ void InstallAdditions();
 // The additions, one function per native class.
 void AddBundleMethods();
 void AddAttributedStringMethods();
+// Attributed strings' document readers.
+void AddAttributedStringDocumentMethods();
 void AddTextListMethods();
 void AddApplicationMethods();
 void AddCalendarMethods();

@@ -22,7 +22,7 @@ struct Range {
     objc::NSUInteger location = 0, length = 0;
 };
 
-Original originalInitWithData, originalDataFromRange;
+Original originalDataFromRange;
 
 bool equal(Id a, Id b) { return a && b && (objc::send<objc::BOOL>(a, "isEqual:", b) & 1); }
 bool isHTML(Id type) { return equal(type, Constant("NSHTMLTextDocumentType")); }
@@ -64,12 +64,6 @@ Id initWithHTMLOptions(Id self, Sel, Id data, Id options, Id* documentAttributes
         Id baseURL = objc::send<Id>(options, "objectForKey:", Constant("NSBaseURLDocumentOption"));
         return readHTML(self, data, baseURL, documentAttributes);
     });
-}
-
-Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttributes, Id* error) {
-    Id type = objc::send<Id>(options, "objectForKey:", Constant("NSDocumentTypeDocumentOption"));
-    if (!isHTML(type)) return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
-    return initWithHTMLOptions(self, selector, data, options, documentAttributes);
 }
 
 Id dataFromRange(Id self, Sel selector, Range range, Id documentAttributes, Id* error) {
@@ -125,7 +119,6 @@ void AddAttributedStringMethods() {
     put("initWithHTML:documentAttributes:", &initWithHTML, "@32@0:8@16^@24");
     put("initWithHTML:baseURL:documentAttributes:", &initWithHTMLBaseURL, "@40@0:8@16@24^@32");
     put("initWithHTML:options:documentAttributes:", &initWithHTMLOptions, "@40@0:8@16@24^@32");
-    originalInitWithData = put("initWithData:options:documentAttributes:error:", &initWithData, "@48@0:8@16@24^@32^@40");
     originalDataFromRange =
         put("dataFromRange:documentAttributes:error:", &dataFromRange, "@48@0:8{_NSRange=QQ}16@32^@40");
     put("URLAtIndex:effectiveRange:", &URLAtIndex, "@32@0:8Q16^{_NSRange=QQ}24");

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     }
 
     Id build(Id* documentAttributes) const {
+        // The title is text of the document whether or not it is asked for: one that is no UTF-8 raises.
+        Id title = title_.empty() ? nullptr : AutoreleasedString(title_);
         objc::Owned result(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"), "init"));
         for (const auto& [text, style] : runs_) {
             // Made before the allocation, which nothing would release if making them raised.
@@ -90,8 +93,7 @@ public:
         if (documentAttributes) {
             Id info = objc::send<Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
             objc::send(info, "setObject:forKey:", Constant("NSHTMLTextDocumentType"), Constant("NSDocumentTypeDocumentAttribute"));
-            if (!title_.empty())
-                objc::send(info, "setObject:forKey:", AutoreleasedString(title_), Constant("NSTitleDocumentAttribute"));
+            if (title) objc::send(info, "setObject:forKey:", title, Constant("NSTitleDocumentAttribute"));
             *documentAttributes = info;
         }
         return result.take();
@@ -226,6 +228,8 @@ Id ReadHTML(Id data, Id baseURL, Id* documentAttributes) {
     auto length = objc::send<objc::NSUInteger>(data, "length");
     if (length == 0 || length > static_cast<objc::NSUInteger>(INT_MAX)) return nullptr;
     auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
+    // NUL bytes are no text: UTF-16 without a byte-order mark, or binary data.
+    if (std::memchr(bytes, '\0', length)) return nullptr;
     Document document(htmlReadMemory(bytes, static_cast<int>(length), nullptr, nullptr,
                                      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER));
     if (!document) return nullptr;

@@ -7,8 +7,9 @@ namespace gnustep {
 // external entity. Paragraphs, line breaks, bold, italic, underline, links and the title cross.
 
 // A new attributed string the caller owns, and (when asked) autoreleased document attributes that
-// name the type "NSHTML" and the title; nil for data that holds no document. Relative links resolve
-// against the base URL when there is one. Text that is no UTF-8 raises, and nothing read is kept.
+// name the type "NSHTML" and the title; nil for data that holds no document or a NUL byte. Relative
+// links resolve against the base URL when there is one. Text that is no UTF-8 raises, and nothing read
+// is kept.
 objc::Id ReadHTML(objc::Id data, objc::Id baseURL, objc::Id* documentAttributes);
 
 // The characters of the range as an HTML document (autoreleased data); a title among the document

@@ -14,7 +14,8 @@ void objc_exception_throw(objc::Id exception);
 // Text objects lack a base writing direction of their own: it is read from and written to the paragraph
 // styles of the text and of the typing attributes, in GNUstep's numbering. Layout managers take container
 // indexes beyond their list without a check (removing one crashes, inserting one appends): such an index
-// raises NSRangeException and leaves the list as it was. Paragraph styles that differ only in their
+// raises NSRangeException and leaves the list as it was. RTFD data that cannot be read leaves the text
+// as it was. Paragraph styles that differ only in their
 // direction compared equal, so attributed strings kept the old style in place of the new one.
 
 namespace gnustep {
@@ -132,6 +133,18 @@ void removeTextContainer(Id self, Sel selector, uint32_t index) {
     originalRemove.call<void>(self, selector, index);
 }
 
+Original originalReplaceWithRTFD;
+
+// RTFD data that cannot be read replaces nothing, where GNUstep deleted the range.
+void replaceWithRTFD(Id self, Sel selector, Range range, Id data) {
+    bool readable = guarded<bool>("-[NSTextView replaceCharactersInRange:withRTFD:]", false, [&] {
+        Id allocated = objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc");
+        objc::Owned read(objc::send<Id>(allocated, "initWithRTFD:documentAttributes:", data, static_cast<Id*>(nullptr)));
+        return read.get() != nullptr;
+    });
+    if (readable) originalReplaceWithRTFD.call<void>(self, selector, range, data);
+}
+
 }  // namespace
 
 void AddTextMethods() {
@@ -142,6 +155,8 @@ void AddTextMethods() {
     objc::ClassRef layout = objc::lookUpClass("NSLayoutManager");
     originalInsert = replace(layout, "insertTextContainer:atIndex:", objc::function_cast<objc::Imp>(&insertTextContainer));
     originalRemove = replace(layout, "removeTextContainerAtIndex:", objc::function_cast<objc::Imp>(&removeTextContainer));
+    originalReplaceWithRTFD = replace(objc::lookUpClass("NSTextView"), "replaceCharactersInRange:withRTFD:",
+                                      objc::function_cast<objc::Imp>(&replaceWithRTFD));
 }
 
 }  // namespace gnustep

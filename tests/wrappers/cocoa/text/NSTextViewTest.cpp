@@ -8,8 +8,11 @@
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/TextArea.h"
 #include "platform/framework/gui/Window.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
+#include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
 #include "wrappers/cocoa/text/NSTextContainer.h"
 #include "wrappers/cocoa/text/NSTextStorage.h"
@@ -23,6 +26,7 @@ using framework::New;
 using framework::Ref;
 using framework::String;
 using framework::gui::TextArea;
+using objc::Id;
 
 namespace {
 
@@ -111,6 +115,10 @@ TEST_F(TextAreaWindow, RTFDFilesRoundTrip) {
     EXPECT_TRUE(view->ReadRTFD(file));
     EXPECT_EQ(view->StringValue(), String("Hello world"));
 
+    std::filesystem::remove(testfiles::home() + "/text.rtfd/TXT.rtf");
+    std::filesystem::create_directory(testfiles::home() + "/text.rtfd/TXT.rtf");
+    EXPECT_FALSE(view->ReadRTFD(file));  // a package whose text is a folder
+
     EXPECT_FALSE(view->WriteRTFD(item("missing/text.rtfd"), true));
     EXPECT_FALSE(testfiles::exists(testfiles::home() + "/missing"));
     EXPECT_FALSE(view->ReadRTFD(nullptr));
@@ -124,6 +132,24 @@ TEST_F(TextAreaWindow, RTFDataReplacesARange) {
     EXPECT_EQ(view->StringValue(), String("Hello Hello"));
     view->ReplaceWithString(NSRange{0, 5}, "Bye");
     EXPECT_EQ(view->StringValue(), String("Bye Hello"));
+}
+
+// Damaged RTFD data replaces nothing: cut short, a length made huge, random bytes.
+TEST_F(TextAreaWindow, DamagedRTFDDataLeavesTheTextAsItWas) {
+    auto data = view->RTFDData(NSRange{0, 5});
+    ASSERT_NE(data, nullptr);
+    auto* bytes = static_cast<const char*>(objc::send<const void*>(data->id(), "bytes"));
+    std::string rtfd(bytes, static_cast<std::size_t>(data->Length()));
+    std::string huge = rtfd;
+    huge.replace(rtfd.find("{\\rtf") - 5, 4, "\x7f\xff\xff\xff");
+    for (const std::string& damaged : {rtfd.substr(0, rtfd.size() - 3), huge, std::string("\x8a\x11\xf0\x03\x7f")}) {
+        Id native = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", damaged.data(),
+                                   static_cast<objc::NSUInteger>(damaged.size()));
+        view->ReplaceWithRTFD(NSRange{6, 5}, New<Cocoa::NSData>(native, false));
+        EXPECT_EQ(view->StringValue(), String("Hello world")) << damaged.size();
+    }
+    view->ReplaceWithRTFD(NSRange{6, 5}, data);
+    EXPECT_EQ(view->StringValue(), String("Hello Hello"));
 }
 
 TEST_F(TextAreaWindow, NilArgumentsAreRefusedOrSentAsTheMembersSay) {
