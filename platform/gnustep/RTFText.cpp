@@ -209,6 +209,18 @@ std::string bitmapFile(const std::string& dib) {
     return file + dib;
 }
 
+// Only bytes of the format the picture names go to the decoders, which would otherwise try every
+// format they know on them.
+bool hasSignature(PictureKind kind, std::string_view bytes) {
+    switch (kind) {
+    case PictureKind::PNG: return bytes.starts_with("\x89PNG\r\n\x1a\n");
+    case PictureKind::JPEG: return bytes.starts_with("\xff\xd8\xff");
+    case PictureKind::DIB: return bytes.starts_with("BM");
+    case PictureKind::None: return false;
+    }
+    return false;
+}
+
 Id number(double value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", value); }
 Id integer(objc::NSInteger value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInteger:", value); }
 
@@ -639,7 +651,7 @@ private:
 
     void finishPicture() {
         std::string bytes = picture_.kind == PictureKind::DIB ? bitmapFile(picture_.bytes) : picture_.bytes;
-        if (picture_.kind == PictureKind::None || bytes.empty()) return;
+        if (!hasSignature(picture_.kind, bytes)) return;
         Id data = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes.data(),
                                  static_cast<objc::NSUInteger>(bytes.size()));
         Id rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);

@@ -38,9 +38,9 @@ Ref<Cocoa::NSData> dataOf(const std::string& bytes) {
 
 Ref<NSAttributedString> read(const std::string& rtf) { return NSAttributedString::CreateFromRTF(dataOf(rtf)); }
 
-String textOf(const std::string& rtf) {
+std::string textOf(const std::string& rtf) {
     auto text = read(rtf);
-    return text ? text->StringValue() : String("<nil>");
+    return text ? text->StringValue().ToUTF8() : "<nil>";
 }
 
 Id attributeAt(const NSAttributedString& text, const char* name, int32_t index) {
@@ -69,7 +69,7 @@ TEST_F(RTFReading, ReadsTheTextOfValidDocuments) {
     const Case cases[] = {
         // The fallback after \u is skipped, as many characters as \uc says, in the scope of its group.
         {"{\\rtf1\\ansi\\uc1 caf\\u233?s}", "cafés"},
-        {"{\\rtf1\\ansi\\uc2 {\\uc0 a\\u233 b}\\u233XYc{\\uc1\\u233\\'e9d}\\u-200?e}", "aébécédＸe"},
+        {"{\\rtf1\\ansi\\uc2 {\\uc0 a\\u233 b}\\u233XYc{\\uc1\\u233\\'e9d}\\u-200??e}", "aébécédＸe"},
         {"{\\rtf1\\ansi\\uc1 x\\u233{}y}", "xéy"},
         // Text after a table row, and the table's cells and rows as tabs and lines.
         {"{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard after\\par}", "A\tB\t\nafter\n"},
@@ -95,7 +95,7 @@ TEST_F(RTFReading, ReadsTheTextOfValidDocuments) {
         {"plain text", "<nil>"},
         {"", "<nil>"},
     };
-    for (const Case& each : cases) EXPECT_EQ(textOf(each.rtf), String(each.text)) << each.rtf;
+    for (const Case& each : cases) EXPECT_EQ(textOf(each.rtf), each.text) << each.rtf;
 }
 
 TEST_F(RTFReading, CharacterFormattingBecomesAttributes) {
@@ -175,6 +175,178 @@ TEST_F(RTFReading, ParagraphFormattingAndDocumentSettings) {
     EXPECT_EQ(value("NSRightMarginDocumentAttribute"), nullptr);
     EXPECT_TRUE(objc::send<objc::BOOL>(value("NSDocumentTypeDocumentAttribute"), "isEqual:",
                                        gnustep::Constant("NSRTFTextDocumentType")) & 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a run carries that RTF keeps, as one line to compare.
+std::string describe(Id text, objc::NSUInteger index) {
+    auto get = [&](const char* key) {
+        return objc::send<Id>(text, "attribute:atIndex:effectiveRange:", gnustep::Constant(key), index,
+                              static_cast<NSRange*>(nullptr));
+    };
+    auto number = [](Id value) { return value ? std::to_string(objc::send<objc::NSInteger>(value, "integerValue")) : "0"; };
+    std::string line;
+    if (Id font = get("NSFontAttributeName")) {
+        Id manager = objc::send<Id>(objc::lookUpClass("NSFontManager"), "sharedFontManager");
+        line += objc::toString(objc::send<Id>(font, "familyName")).ToUTF8() + " " +
+                std::to_string(objc::send<objc::CGFloat>(font, "pointSize")) + " " +
+                std::to_string(objc::send<objc::NSUInteger>(manager, "traitsOfFont:", font) & 3);
+    }
+    if (Id colour = get("NSForegroundColorAttributeName")) {
+        Id rgb = objc::send<Id>(colour, "colorUsingColorSpaceName:", gnustep::Constant("NSCalibratedRGBColorSpace"));
+        line += " rgb " + std::to_string(objc::send<objc::CGFloat>(rgb, "redComponent")) + "," +
+                std::to_string(objc::send<objc::CGFloat>(rgb, "greenComponent")) + "," +
+                std::to_string(objc::send<objc::CGFloat>(rgb, "blueComponent"));
+    }
+    line += " u" + number(get("NSUnderlineStyleAttributeName")) + " s" + number(get("NSSuperscriptAttributeName"));
+    if (Id link = get("NSLinkAttributeName"))
+        line += " link " + objc::toString(objc::send<Id>(link, "description")).ToUTF8();
+    Id style = get("NSParagraphStyleAttributeName");
+    if (!style) style = objc::send<Id>(objc::lookUpClass("NSParagraphStyle"), "defaultParagraphStyle");
+    line += " align " + std::to_string(objc::send<objc::NSInteger>(style, "alignment")) + " indents " +
+                std::to_string(objc::send<objc::CGFloat>(style, "headIndent")) + "," +
+            std::to_string(objc::send<objc::CGFloat>(style, "firstLineHeadIndent"));
+    return line;
+}
+
+Id font(const char* family, objc::NSUInteger traits, float size) {
+    Id manager = objc::send<Id>(objc::lookUpClass("NSFontManager"), "sharedFontManager");
+    return objc::send<Id>(manager, "fontWithFamily:traits:weight:size:", gnustep::AutoreleasedString(family),
+                          static_cast<unsigned>(traits), 5, size);
+}
+
+TEST_F(RTFReading, WhatTheWriterWritesReadsBackWithTheSameTextAndAttributes) {
+    objc::AutoreleasePool pool;
+    objc::Owned string = objc::toNSString("Plain Bold\tTab café 日本 link\nCentred and indented\nlast");
+    objc::Owned text(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"),
+                                    "initWithString:", string.get()));
+    Id native = text.get();
+    auto length = objc::send<objc::NSUInteger>(native, "length");
+    auto add = [&](const char* key, Id value, objc::NSUInteger location, objc::NSUInteger count) {
+        objc::send(native, "addAttribute:value:range:", gnustep::Constant(key), value, NSRange{uint32_t(location), uint32_t(count)});
+    };
+    add("NSFontAttributeName", font("DejaVu Sans", 0, 12), 0, length);
+    add("NSFontAttributeName", font("DejaVu Sans", 2, 14), 6, 4);
+    add("NSFontAttributeName", font("DejaVu Serif", 1, 16), 11, 3);
+    add("NSForegroundColorAttributeName",
+        objc::send<Id>(objc::lookUpClass("NSColor"), "colorWithCalibratedRed:green:blue:alpha:", objc::CGFloat{1},
+                       objc::CGFloat{0}, objc::CGFloat{0}, objc::CGFloat{1}),
+        0, 5);
+    add("NSUnderlineStyleAttributeName", objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1), 11, 3);
+    add("NSSuperscriptAttributeName", objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1), 15, 4);
+    add("NSLinkAttributeName",
+        objc::send<Id>(objc::lookUpClass("NSURL"), "URLWithString:", gnustep::AutoreleasedString("http://host.invalid/x")), 23, 4);
+    Id paragraph = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableParagraphStyle"), "alloc"), "init");
+    objc::send(paragraph, "setAlignment:", objc::NSUInteger{2});
+    objc::send(paragraph, "setHeadIndent:", objc::CGFloat{20});
+    objc::send(paragraph, "setFirstLineHeadIndent:", objc::CGFloat{10});
+    add("NSParagraphStyleAttributeName", paragraph, 28, 21);
+    objc::send(paragraph, "release");
+    // The writer writes a natural alignment after another as left (\ql): the last paragraph says left itself.
+    paragraph = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableParagraphStyle"), "alloc"), "init");
+    objc::send(paragraph, "setAlignment:", objc::NSUInteger{0});
+    add("NSParagraphStyleAttributeName", paragraph, 49, 4);
+    objc::send(paragraph, "release");
+
+    Id rtf = objc::send<Id>(native, "RTFFromRange:documentAttributes:", NSRange{0, uint32_t(length)}, static_cast<Id>(nullptr));
+    ASSERT_NE(rtf, nullptr);
+    auto back = NSAttributedString::CreateFromRTF(framework::New<Cocoa::NSData>(rtf, false));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->StringValue(), objc::toString(string.get()));
+    for (objc::NSUInteger index = 0; index < length; ++index)
+        EXPECT_EQ(describe(back->id(), index), describe(native, index)) << "at " << index;
+}
+
+// A picture of 2×1 red pixels, as PNG.
+const char kPNG[] =
+    "89504e470d0a1a0a0000000d4948445200000002000000010103000000ceecedc900000003504c5445ff000019e209370000000a"
+    "4944415408d76360000000020001e221bc330000000049454e44ae426082";
+
+std::string binary(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
+TEST_F(RTFReading, PicturesBecomeAttachments) {
+    std::string png = binary(kPNG);
+    for (const std::string& picture : {"{\\pict\\pngblip\\picw2\\pich1\\picwgoal600\\pichgoal300 " + std::string(kPNG) + "}",
+                                       "{\\*\\shppict{\\pict\\pngblip\\picwgoal600\\pichgoal300\\bin" +
+                                           std::to_string(png.size()) + " " + png + "}}{\\nonshppict{\\pict x}}"}) {
+        auto text = read("{\\rtf1\\ansi a" + picture + "b}");
+        ASSERT_NE(text, nullptr) << picture;
+        ASSERT_EQ(text->StringValue(), String("a\uFFFCb")) << picture;
+        Id attachment = attributeAt(*text, "NSAttachment", 1);
+        ASSERT_NE(attachment, nullptr) << picture;
+        Id image = objc::send<Id>(objc::send<Id>(attachment, "attachmentCell"), "image");
+        ASSERT_NE(image, nullptr);
+        Cocoa::NSSize size = objc::send<Cocoa::NSSize>(image, "size");
+        EXPECT_EQ(size.width, 30.0);
+        EXPECT_EQ(size.height, 15.0);
+        EXPECT_EQ(attributeAt(*text, "NSAttachment", 2), nullptr);
+    }
+    // Pictures that are no picture, or in a format that is not read, are left out.
+    EXPECT_EQ(textOf("{\\rtf1 a{\\pict\\pngblip 0102}{\\pict\\wmetafile8 " + std::string(kPNG) + "}b}"), "ab");
+}
+
+}  // namespace
+
+namespace {
+
+using DamagedRTF = styled::Test;
+
+// A \par inside a hyperlink's instruction ended GNUstep's converter with SIGSEGV (a suite of its own, so
+// a process of its own).
+TEST_F(DamagedRTF, AControlWordInsideAFieldInstructionIsNoCrash) {
+    EXPECT_EQ(textOf("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\fs24 Hello {\\b bold} "
+                     "{\\field{\\*\\fldinst HYPERLINK \"htt\\parp://x.invalid/\"}{\\fldrslt link}} end\\par}"),
+              "Hello bold link end\n");
+}
+
+const std::string kStyled = std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}"
+                                        "{\\f1\\fnil\\fcharset128 Gothic;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                                        "\\paperw12240\\margl1440\\pard\\qc\\li200\\tx720 {\\b bold} \\cf1 red\\cf0 "
+                                        "\\uc1 caf\\u233?s {\\f1 \\'82\\'a0} \\'e9\\tab{\\field{\\*\\fldinst "
+                                        "HYPERLINK \"http://x.invalid/\"}{\\fldrslt link}}\\par\\trowd\\cellx100 A\\cell"
+                                        "\\row\\pard after{\\*\\unknown x}{\\pict\\pngblip ") +
+                            kPNG + "}\\bin3 abc\\par}";
+
+// Every read answers a string or nil and lets nothing escape (the sanitizers and the leak checker watch).
+void readDamaged(const std::string& bytes) {
+    objc::AutoreleasePool pool;
+    Ref<NSDictionary> settings;
+    EXPECT_NO_THROW(NSAttributedString::CreateFromRTF(dataOf(bytes), settings));
+}
+
+TEST_F(RTFReading, DamagedDocumentsReadWithoutFault) {
+    ASSERT_EQ(textOf(kStyled).substr(0, 14), "bold redcafés");
+    for (std::size_t cut = 0; cut < kStyled.size(); cut += 3) readDamaged(kStyled.substr(0, cut));
+    uint32_t state = 12345;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int variant = 0; variant < 600; ++variant) {
+        std::string flipped = kStyled;
+        for (uint32_t flips = next() % 6 + 1; flips > 0; --flips) flipped[next() % flipped.size()] ^= 1 << (next() % 8);
+        readDamaged(flipped);
+    }
+    for (int variant = 0; variant < 200; ++variant) {
+        std::string noise = "{\\rtf1 ";
+        for (uint32_t count = next() % 300; count > 0; --count) noise += static_cast<char>(next() >> 24);
+        readDamaged(noise);
+    }
+    const std::string deep = std::string(10000, '{'), shut = std::string(10000, '}');
+    std::string repeated;
+    for (int i = 0; i < 2000; ++i) repeated += "\\tx720\\u-99999999\\'";
+    for (const std::string& extreme : std::vector<std::string>{
+             "{\\rtf1 " + deep + "x" + shut + "}", "{\\rtf1 " + deep + "x", "{\\rtf1 x" + shut + shut,
+          "{\\rtf1\\fs99999999999999999999 a\\li-99999999999999 b\\uc99999999999 \\u99999999999 c\\f-2147483649 d}",
+          "{\\rtf1\\ansicpg99999999 \\'e9\\cf99999999 x{\\colortbl;\\red999;}\\cf1 y\\deff-5 z}",
+          "{\\rtf1 {\\pict\\pngblip\\bin99999999999 " + binary(kPNG) + "}}", "{\\rtf1 \\bin-5 x\\bin", "{\\rtf1 \\u",
+          "{\\rtf1 \\'", "{\\rtf1 \\'e", "{\\rtf1 " + repeated + "}", "{\\rtf1{\\field{\\fldrslt{\\field{\\fldinst}}}}}}",
+          "{\\rtf1{\\fonttbl{\\f0{\\f1{\\*\\panose}}}}\\f0 x}", "{\\rtf1 \\" + std::string(100000, 'a') + " x}"})
+        readDamaged(extreme);
 }
 
 }  // namespace
