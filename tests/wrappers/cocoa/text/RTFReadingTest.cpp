@@ -350,3 +350,18 @@ TEST_F(RTFReading, DamagedDocumentsReadWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+using RTFLeaks = styled::Test;
+
+// GNUstep's converter kept the strings its scanner made when a document ended early; a process of its own
+// lets the leak checker see that reading documents cut short keeps nothing.
+TEST_F(RTFLeaks, ReadingDocumentsCutShortKeepsNothing) {
+    for (std::size_t cut = 0; cut < kStyled.size(); cut += 7) {
+        objc::AutoreleasePool pool;
+        read(kStyled.substr(0, cut));
+    }
+}
+
+}  // namespace
