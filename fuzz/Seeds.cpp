@@ -1,7 +1,7 @@
 // Writes the fuzzers' seed corpora into the folder given, one folder per target: the Info.plists and
 // property lists the tests write (each in XML and in the binary form the layer's own writer makes of it),
 // the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers and
-// texts the tests and callers use, laid out as each target reads its input.
+// texts the tests and callers use, and styled RTF documents, laid out as each target reads its input.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +70,17 @@ std::string url(const std::string& base, const std::string& text, char encoding 
     return base + kEnd + text + char(folder) + encoding;
 }
 
+// A picture of 2x1 red pixels as PNG, in hex.
+const std::string kPNG =
+    "89504e470d0a1a0a0000000d4948445200000002000000010103000000ceecedc900000003504c5445ff000019e209370000000a"
+    "4944415408d76360000000020001e221bc330000000049454e44ae426082";
+
+std::string binary(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
 const Seed kSeeds[] = {
     {"url", url("http://host.invalid/base/", "sub/page.html?q=1&r=%20#frag")},
     {"url", url("", "file:///tmp/a%20b/c.txt")},
@@ -91,6 +102,17 @@ const Seed kSeeds[] = {
              "<li>two</li></ul><blockquote><em>e</em> <strong>s</strong></blockquote><div>caf\xc3\xa9 \xe2\x80\x94 &lt;&amp;&gt;"
              "</div></body></html>\x00"s},
     {"html", "<a href=\"#top\">t</a><a href=\"mailto:x@host.invalid\">m</a>\x03"},
+    // RTF: styled documents with the font and colour tables, Unicode and code-page characters, fields,
+    // tables and a picture of 2x1 red pixels (PNG, as hex and as \bin data).
+    {"rtf", "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1 Times;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;}\\paperw12240\\margl1440\\f0\\fs24 Hello {\\b bold} "
+            "{\\i\\cf1 red} {\\ul u}{\\uldb d}{\\strike s}{\\super x}{\\sub y}\\par}"},
+    {"rtf", "{\\rtf1\\ansi\\uc1 caf\\u233?s {\\uc0\\u26085} \\'e9\\emdash\\~\\line\\tab\\bullet"
+            "{\\fonttbl{\\f2\\fcharset128 G;}}{\\f2\\'82\\'a0}\\par}"},
+    {"rtf", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}} "
+            "\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard\\qc\\li400\\fi-200\\tx720 after\\par}"},
+    {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kPNG +
+            "}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kPNG.size() / 2) + " " + binary(kPNG) + "}}}"},
     // TXT records: length-prefixed key=value strings.
     {"txt", "\x03" "a=b" "\x01" "c"},
     {"txt", "\x00"s},
