@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -15,6 +16,13 @@ namespace fuzz {
 
 void Require(bool condition) {
     if (!condition) std::abort();
+}
+
+void MakeSharedApplication() {
+    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
+                                             gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
+    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
+    objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
 }
 
 int Prepare(std::initializer_list<const char*> classes, Body body, std::string_view warmUp, void (*setUp)()) {

@@ -68,20 +68,11 @@ void run(const uint8_t* data, std::size_t size) {
     fuzz::Require((read.get() == nullptr) == (viaData.get() == nullptr));
 }
 
-// The reader styles text with AppKit's fonts, which come with the shared application (and so a display),
-// as in the program.
-void makeSharedApplication() {
-    Id defaults = objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
-                                 gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
-    objc::send(objc::send<Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
-    objc::send<Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return fuzz::Prepare({"NSAttributedString", "NSMutableAttributedString", "NSURL"}, run,
-                         "<title>t</title><p>a <b>b</b> <a href=\"x\">c</a></p>\x01", makeSharedApplication);
+                         "<title>t</title><p>a <b>b</b> <a href=\"x\">c</a></p>\x01", fuzz::MakeSharedApplication);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

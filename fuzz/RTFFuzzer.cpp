@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -31,22 +30,13 @@ void run(const uint8_t* bytes, std::size_t size) {
                                              objc::send<Id>(again.get(), "string")) & 1);
 }
 
-// The reader styles text with AppKit's fonts, which come with the shared application (and so a display),
-// as in the program.
-void makeSharedApplication() {
-    Id defaults = objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
-                                 gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
-    objc::send(objc::send<Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
-    objc::send<Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return fuzz::Prepare({"NSAttributedString", "NSMutableAttributedString", "NSURL", "NSParagraphStyle", "NSColor"}, run,
                          "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\cf1 "
                          "{\\b a}\\u233?\\par}",
-                         makeSharedApplication);
+                         fuzz::MakeSharedApplication);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

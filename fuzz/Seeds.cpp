@@ -11,6 +11,7 @@
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/RedPixelsPNG.h"
 
 using CoreFoundation::Owned;
 using namespace std::string_literals;
@@ -70,16 +71,8 @@ std::string url(const std::string& base, const std::string& text, char encoding 
     return base + kEnd + text + char(folder) + encoding;
 }
 
-// A picture of 2x1 red pixels as PNG, in hex.
-const std::string kPNG =
-    "89504e470d0a1a0a0000000d4948445200000002000000010103000000ceecedc900000003504c5445ff000019e209370000000a"
-    "4944415408d76360000000020001e221bc330000000049454e44ae426082";
-
-std::string binary(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-    return bytes;
-}
+using testfiles::bytesOfHex;
+using testfiles::kRedPixelsPNG;
 
 const Seed kSeeds[] = {
     {"url", url("http://host.invalid/base/", "sub/page.html?q=1&r=%20#frag")},
@@ -111,8 +104,8 @@ const Seed kSeeds[] = {
             "{\\fonttbl{\\f2\\fcharset128 G;}}{\\f2\\'82\\'a0}\\par}"},
     {"rtf", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}} "
             "\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard\\qc\\li400\\fi-200\\tx720 after\\par}"},
-    {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kPNG +
-            "}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kPNG.size() / 2) + " " + binary(kPNG) + "}}}"},
+    {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kRedPixelsPNG +
+            "}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kRedPixelsPNG.size() / 2) + " " + bytesOfHex(kRedPixelsPNG) + "}}}"},
     // TXT records: length-prefixed key=value strings.
     {"txt", "\x03" "a=b" "\x01" "c"},
     {"txt", "\x00"s},

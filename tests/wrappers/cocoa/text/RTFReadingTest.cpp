@@ -9,6 +9,7 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/RedPixelsPNG.h"
 #include "tests/wrappers/cocoa/text/StyledText.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
@@ -260,20 +261,12 @@ TEST_F(RTFReading, WhatTheWriterWritesReadsBackWithTheSameTextAndAttributes) {
         EXPECT_EQ(describe(back->id(), index), describe(native, index)) << "at " << index;
 }
 
-// A picture of 2×1 red pixels, as PNG.
-const char kPNG[] =
-    "89504e470d0a1a0a0000000d4948445200000002000000010103000000ceecedc900000003504c5445ff000019e209370000000a"
-    "4944415408d76360000000020001e221bc330000000049454e44ae426082";
-
-std::string binary(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-    return bytes;
-}
+using testfiles::bytesOfHex;
+using testfiles::kRedPixelsPNG;
 
 TEST_F(RTFReading, PicturesBecomeAttachments) {
-    std::string png = binary(kPNG);
-    for (const std::string& picture : {"{\\pict\\pngblip\\picw2\\pich1\\picwgoal600\\pichgoal300 " + std::string(kPNG) + "}",
+    std::string png = bytesOfHex(kRedPixelsPNG);
+    for (const std::string& picture : {"{\\pict\\pngblip\\picw2\\pich1\\picwgoal600\\pichgoal300 " + std::string(kRedPixelsPNG) + "}",
                                        "{\\*\\shppict{\\pict\\pngblip\\picwgoal600\\pichgoal300\\bin" +
                                            std::to_string(png.size()) + " " + png + "}}{\\nonshppict{\\pict x}}"}) {
         auto text = read("{\\rtf1\\ansi a" + picture + "b}");
@@ -289,7 +282,7 @@ TEST_F(RTFReading, PicturesBecomeAttachments) {
         EXPECT_EQ(attributeAt(*text, "NSAttachment", 2), nullptr);
     }
     // Pictures that are no picture, or in a format that is not read, are left out.
-    EXPECT_EQ(textOf("{\\rtf1 a{\\pict\\pngblip 0102}{\\pict\\wmetafile8 " + std::string(kPNG) + "}b}"), "ab");
+    EXPECT_EQ(textOf("{\\rtf1 a{\\pict\\pngblip 0102}{\\pict\\wmetafile8 " + std::string(kRedPixelsPNG) + "}b}"), "ab");
 }
 
 }  // namespace
@@ -312,7 +305,7 @@ const std::string kStyled = std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fon
                                         "\\uc1 caf\\u233?s {\\f1 \\'82\\'a0} \\'e9\\tab{\\field{\\*\\fldinst "
                                         "HYPERLINK \"http://x.invalid/\"}{\\fldrslt link}}\\par\\trowd\\cellx100 A\\cell"
                                         "\\row\\pard after{\\*\\unknown x}{\\pict\\pngblip ") +
-                            kPNG + "}\\bin3 abc\\par}";
+                            kRedPixelsPNG + "}\\bin3 abc\\par}";
 
 // Every read answers a string or nil and lets nothing escape (the sanitizers and the leak checker watch).
 void readDamaged(const std::string& bytes) {
@@ -343,7 +336,7 @@ TEST_F(RTFReading, DamagedDocumentsReadWithoutFault) {
              "{\\rtf1 " + deep + "x" + shut + "}", "{\\rtf1 " + deep + "x", "{\\rtf1 x" + shut + shut,
           "{\\rtf1\\fs99999999999999999999 a\\li-99999999999999 b\\uc99999999999 \\u99999999999 c\\f-2147483649 d}",
           "{\\rtf1\\ansicpg99999999 \\'e9\\cf99999999 x{\\colortbl;\\red999;}\\cf1 y\\deff-5 z}",
-          "{\\rtf1 {\\pict\\pngblip\\bin99999999999 " + binary(kPNG) + "}}", "{\\rtf1 \\bin-5 x\\bin", "{\\rtf1 \\u",
+          "{\\rtf1 {\\pict\\pngblip\\bin99999999999 " + bytesOfHex(kRedPixelsPNG) + "}}", "{\\rtf1 \\bin-5 x\\bin", "{\\rtf1 \\u",
           "{\\rtf1 \\'", "{\\rtf1 \\'e", "{\\rtf1 " + repeated + "}", "{\\rtf1{\\field{\\fldrslt{\\field{\\fldinst}}}}}}",
           "{\\rtf1{\\fonttbl{\\f0{\\f1{\\*\\panose}}}}\\f0 x}", "{\\rtf1 \\" + std::string(100000, 'a') + " x}"})
         readDamaged(extreme);
