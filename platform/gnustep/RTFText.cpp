@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/gnustep/NativeErrors.h"
@@ -367,6 +369,11 @@ private:
             "revtbl", "rsidtbl", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
             "pntxta", "pntxtb", "nonshppict", "objdata", "xe", "tc", "txe", "filetbl", "pgdsctbl", "private"};
         Group& current = group();
+        bool skipped = starred || std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
+        if (current.destination != Destination::Text) {  // tables, instructions and pictures hold no text
+            if (skipped) current.destination = Destination::Skip;
+            return skipped;
+        }
         if (name == "fonttbl") return current.destination = Destination::FontTable, true;
         if (name == "colortbl") return current.destination = Destination::ColourTable, true;
         if (name == "field") {
@@ -388,11 +395,8 @@ private:
             return true;
         }
         if (name == "shppict" || name == "result") return current.destination = Destination::Text, true;
-        if (starred || std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped)) {
-            current.destination = Destination::Skip;
-            return true;
-        }
-        return false;
+        if (skipped) current.destination = Destination::Skip;
+        return skipped;
     }
 
     void fontTableWord(std::string_view name, long value) {
@@ -650,8 +654,9 @@ private:
     }
 
     void finishPicture() {
-        std::string bytes = picture_.kind == PictureKind::DIB ? bitmapFile(picture_.bytes) : picture_.bytes;
-        if (!hasSignature(picture_.kind, bytes)) return;
+        Picture picture = std::exchange(picture_, Picture{});
+        std::string bytes = picture.kind == PictureKind::DIB ? bitmapFile(picture.bytes) : picture.bytes;
+        if (!hasSignature(picture.kind, bytes)) return;
         Id data = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes.data(),
                                  static_cast<objc::NSUInteger>(bytes.size()));
         Id rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
@@ -659,7 +664,7 @@ private:
         // The picture stands in the text of the group around it.
         const Group& outer = groups_.size() >= 2 ? groups_[groups_.size() - 2] : group();
         if (outer.destination != Destination::Text) return;
-        attachments_.push_back(attachmentOf(rep, data));
+        attachments_.push_back(attachmentOf(picture, rep, data));
         CharacterStyle style = outer.character;
         style.attachment = static_cast<int>(attachments_.size() - 1);
         startRun(style);
@@ -667,17 +672,19 @@ private:
         dirty_ = true;
     }
 
-    objc::Owned attachmentOf(Id rep, Id data) const {
+    static objc::Owned attachmentOf(const Picture& picture, Id rep, Id data) {
         Size size = objc::send<Size>(rep, "size");
-        if (picture_.goalWidth > 0 && picture_.goalHeight > 0)
-            size = {picture_.goalWidth / CGFloat{20}, picture_.goalHeight / CGFloat{20}};
+        if (picture.goalWidth > 0 && picture.goalHeight > 0)
+            size = {picture.goalWidth / CGFloat{20}, picture.goalHeight / CGFloat{20}};
         objc::Owned image(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSImage"), "alloc"), "initWithSize:", size));
         objc::send(image.get(), "addRepresentation:", rep);
         objc::Owned cell(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachmentCell"), "alloc"),
                                         "initImageCell:", image.get()));
         objc::Owned wrapper(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"),
                                            "initRegularFileWithContents:", data));
-        const char* name = picture_.kind == PictureKind::PNG ? "image.png" : picture_.kind == PictureKind::JPEG ? "image.jpg" : "image.bmp";
+        const char* name = picture.kind == PictureKind::PNG    ? "image.png"
+                           : picture.kind == PictureKind::JPEG ? "image.jpg"
+                                                               : "image.bmp";
         objc::send(wrapper.get(), "setPreferredFilename:", AutoreleasedString(name));
         objc::Owned attachment(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachment"), "alloc"), "init"));
         objc::send(attachment.get(), "setFileWrapper:", wrapper.get());
