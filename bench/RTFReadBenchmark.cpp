@@ -9,7 +9,7 @@
 #include "platform/objc/Send.h"
 
 // A 1 MB styled RTF document read through NSAttributedString by our reader, against GNUstep's own
-// converter on the same bytes.
+// converter on the same bytes; each counts the characters it read.
 
 namespace {
 
@@ -52,6 +52,7 @@ void BM_ReadRTFOurReader(benchmark::State& state) {
         Id allocated = objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc");
         objc::Owned text(objc::send<Id>(allocated, "initWithRTF:documentAttributes:", data, static_cast<Id*>(nullptr)));
         if (!text.get()) state.SkipWithError("the document did not read");
+        state.counters["characters"] = static_cast<double>(objc::send<objc::NSUInteger>(text.get(), "length"));
     }
     state.SetBytesProcessed(state.iterations() * objc::send<objc::NSUInteger>(data, "length"));
 }
@@ -63,6 +64,7 @@ void BM_ReadRTFGNUstepConverter(benchmark::State& state) {
         objc::AutoreleasePool pool;
         objc::Owned text(gnustep::ReadRTFWithGNUstepConverter(data, nullptr));
         if (!text.get()) state.SkipWithError("the document did not read");
+        state.counters["characters"] = static_cast<double>(objc::send<objc::NSUInteger>(text.get(), "length"));
     }
     state.SetBytesProcessed(state.iterations() * objc::send<objc::NSUInteger>(data, "length"));
 }
