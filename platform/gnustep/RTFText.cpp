@@ -69,7 +69,7 @@ struct ParagraphStyle {
     auto operator<=>(const ParagraphStyle&) const = default;
 };
 
-enum class Destination { Text, Skip, FontTable, ColourTable, FieldInstruction, Picture };
+enum class Destination { Text, Skip, FontTable, ColourTable, FieldInstruction, Picture, Graphic };
 
 struct Group {
     CharacterStyle character;
@@ -78,7 +78,7 @@ struct Group {
     int unicodeSkip = 1;
     int codePage = 0;  // 0: the document's
     int field = -1;
-    bool starred = false, ownsPicture = false;
+    bool starred = false, ownsPicture = false, ownsGraphic = false;
     int nextTabType = 0;
 };
 
@@ -213,13 +213,23 @@ std::string bitmapFile(const std::string& dib) {
 
 // Only bytes of the format the picture names go to the decoders, which would otherwise try every
 // format they know on them.
+constexpr std::string_view kPNGSignature = "\x89PNG\r\n\x1a\n", kJPEGSignature = "\xff\xd8\xff", kBMPSignature = "BM";
+
 bool hasSignature(PictureKind kind, std::string_view bytes) {
     switch (kind) {
-    case PictureKind::PNG: return bytes.starts_with("\x89PNG\r\n\x1a\n");
-    case PictureKind::JPEG: return bytes.starts_with("\xff\xd8\xff");
-    case PictureKind::DIB: return bytes.starts_with("BM");
+    case PictureKind::PNG: return bytes.starts_with(kPNGSignature);
+    case PictureKind::JPEG: return bytes.starts_with(kJPEGSignature);
+    case PictureKind::DIB: return bytes.starts_with(kBMPSignature);
     case PictureKind::None: return false;
     }
+    return false;
+}
+
+// A file of a package that is a picture the decoders read: PNG, JPEG, BMP, GIF or TIFF.
+bool isPicture(std::string_view bytes) {
+    for (std::string_view signature : {kPNGSignature, kJPEGSignature, kBMPSignature, std::string_view("GIF8"),
+                                       std::string_view("II*\0", 4), std::string_view("MM\0*", 4)})
+        if (bytes.starts_with(signature)) return true;
     return false;
 }
 
@@ -228,7 +238,7 @@ Id integer(objc::NSInteger value) { return objc::send<Id>(objc::lookUpClass("NSN
 
 class Reader {
 public:
-    explicit Reader(std::string_view input) : in_(input) {}
+    Reader(std::string_view input, Id fileWrappers) : in_(input), fileWrappers_(fileWrappers) {}
 
     void read() {
         groups_.emplace_back();
@@ -286,6 +296,7 @@ private:
         Group inner = group();
         inner.starred = false;
         inner.ownsPicture = false;
+        inner.ownsGraphic = false;
         groups_.push_back(std::move(inner));
     }
 
@@ -298,6 +309,7 @@ private:
         }
         if (group().destination == Destination::FontTable) commitFont();
         if (group().ownsPicture) finishPicture();
+        if (group().ownsGraphic) finishGraphic();
         if (groups_.size() <= 2) {  // the document's own group: its paragraph settings end the last paragraph
             endParagraph(false);
             finished_ = true;
@@ -357,6 +369,7 @@ private:
         if (destination == Destination::FontTable) return fontTableWord(name, value);
         if (destination == Destination::ColourTable) return colourTableWord(name, value);
         if (destination == Destination::Picture) return pictureWord(name, value);
+        if (destination == Destination::Graphic) return;
         if (documentWord(name, value) || specialCharacter(name) || paragraphWord(name, hasValue, value)) return;
         characterWord(name, hasValue, value);
     }
@@ -392,6 +405,12 @@ private:
             current.destination = Destination::Picture;
             current.ownsPicture = true;
             picture_ = Picture{};
+            return true;
+        }
+        if (name == "NeXTGraphic") {
+            current.destination = Destination::Graphic;
+            current.ownsGraphic = true;
+            graphicName_.clear();
             return true;
         }
         if (name == "shppict" || name == "result") return current.destination = Destination::Text, true;
@@ -588,6 +607,9 @@ private:
             if (group().field >= 0) fieldInstructions_[group().field] += static_cast<char>(c);
             break;
         case Destination::Picture: pictureNibble(hexValue(static_cast<char>(c))); break;
+        case Destination::Graphic:
+            if (c >= 0x20) graphicName_ += static_cast<char>(c);
+            break;
         case Destination::Skip: break;
         }
     }
@@ -624,6 +646,7 @@ private:
             return false;
         }
         if (group().destination != Destination::Text || group().character.hidden) return false;
+        if (std::exchange(afterGraphic_, false) && c == 0x00AC) return false;  // the sign a graphic's group ends with
         if (dirty_) startRun(group().character);
         text_ += c;
         return true;
@@ -661,35 +684,58 @@ private:
                                  static_cast<objc::NSUInteger>(bytes.size()));
         Id rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
         if (!rep) return;
-        // The picture stands in the text of the group around it.
-        const Group& outer = groups_.size() >= 2 ? groups_[groups_.size() - 2] : group();
-        if (outer.destination != Destination::Text) return;
-        attachments_.push_back(attachmentOf(picture, rep, data));
-        CharacterStyle style = outer.character;
-        style.attachment = static_cast<int>(attachments_.size() - 1);
-        startRun(style);
-        text_ += kAttachmentCharacter;
-        dirty_ = true;
-    }
-
-    static objc::Owned attachmentOf(const Picture& picture, Id rep, Id data) {
         Size size = objc::send<Size>(rep, "size");
         if (picture.goalWidth > 0 && picture.goalHeight > 0)
             size = {picture.goalWidth / CGFloat{20}, picture.goalHeight / CGFloat{20}};
-        objc::Owned image(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSImage"), "alloc"), "initWithSize:", size));
-        objc::send(image.get(), "addRepresentation:", rep);
-        objc::Owned cell(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachmentCell"), "alloc"),
-                                        "initImageCell:", image.get()));
         objc::Owned wrapper(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"),
                                            "initRegularFileWithContents:", data));
         const char* name = picture.kind == PictureKind::PNG    ? "image.png"
                            : picture.kind == PictureKind::JPEG ? "image.jpg"
                                                                : "image.bmp";
         objc::send(wrapper.get(), "setPreferredFilename:", AutoreleasedString(name));
+        attach(wrapper.get(), rep, size);
+    }
+
+    // A graphic of an RTFD package, named by its file: the package's file of that name as an attachment,
+    // its image decoded when it is a picture. A name the package lacks leaves the graphic out.
+    void finishGraphic() {
+        afterGraphic_ = true;
+        std::size_t end = graphicName_.find_last_not_of(' ');
+        std::string name = graphicName_.substr(0, end == std::string::npos ? 0 : end + 1);
+        name.erase(0, name.find_first_not_of(' '));
+        Id wrapper = fileWrappers_ && !name.empty()
+                         ? objc::send<Id>(fileWrappers_, "objectForKey:", AutoreleasedString(name))
+                         : nullptr;
+        if (!wrapper) return;
+        Id rep = nullptr;
+        if (objc::send<objc::BOOL>(wrapper, "isRegularFile") & 1) {
+            Id data = objc::send<Id>(wrapper, "regularFileContents");
+            std::string_view bytes(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
+                                   objc::send<objc::NSUInteger>(data, "length"));
+            if (isPicture(bytes)) rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
+        }
+        attach(wrapper, rep, rep ? objc::send<Size>(rep, "size") : Size{});
+    }
+
+    // The attachment stands in the text of the group around the one that named it.
+    void attach(Id wrapper, Id rep, Size size) {
+        const Group& outer = groups_.size() >= 2 ? groups_[groups_.size() - 2] : group();
+        if (outer.destination != Destination::Text) return;
         objc::Owned attachment(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachment"), "alloc"), "init"));
-        objc::send(attachment.get(), "setFileWrapper:", wrapper.get());
-        objc::send(attachment.get(), "setAttachmentCell:", cell.get());
-        return attachment;
+        objc::send(attachment.get(), "setFileWrapper:", wrapper);
+        if (rep) {
+            objc::Owned image(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSImage"), "alloc"), "initWithSize:", size));
+            objc::send(image.get(), "addRepresentation:", rep);
+            objc::Owned cell(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachmentCell"), "alloc"),
+                                            "initImageCell:", image.get()));
+            objc::send(attachment.get(), "setAttachmentCell:", cell.get());
+        }
+        attachments_.push_back(std::move(attachment));
+        CharacterStyle style = outer.character;
+        style.attachment = static_cast<int>(attachments_.size() - 1);
+        startRun(style);
+        text_ += kAttachmentCharacter;
+        dirty_ = true;
     }
 
     // The attributed string's attributes.
@@ -814,6 +860,9 @@ private:
     }
 
     std::string_view in_;
+    Id fileWrappers_;
+    std::string graphicName_;
+    bool afterGraphic_ = false;
     std::size_t at_ = 0, flattened_ = 0, paragraphStart_ = 0;
     bool finished_ = false, dirty_ = true;
     int skipFallback_ = 0, documentCodePage_ = 1252, defaultFont_ = 0, defaultTab_ = 0;
@@ -845,13 +894,13 @@ bool isRTF(std::string_view bytes) {
 
 }  // namespace
 
-Id ReadRTF(Id data, Id* documentAttributes) {
+Id ReadRTF(Id data, Id* documentAttributes, Id fileWrappers) {
     if (!data) return nullptr;
     auto length = objc::send<objc::NSUInteger>(data, "length");
     if (length == 0) return nullptr;
     std::string_view bytes(static_cast<const char*>(objc::send<const void*>(data, "bytes")), length);
     if (!isRTF(bytes)) return nullptr;
-    Reader reader(bytes);
+    Reader reader(bytes, fileWrappers);
     reader.read();
     return reader.build(documentAttributes);
 }

@@ -10,7 +10,10 @@ namespace gnustep {
 
 // A new attributed string the caller owns, and (when asked) autoreleased document attributes (the RTF
 // type, paper size, margins and view settings the document names); nil for data that is no RTF document.
-objc::Id ReadRTF(objc::Id data, objc::Id* documentAttributes);
+// The text of an RTFD package names its attachments' files (\NeXTGraphic): given the package's file
+// wrappers by name, each becomes an attachment; without them, or for a name the package lacks, the
+// attachment is left out.
+objc::Id ReadRTF(objc::Id data, objc::Id* documentAttributes, objc::Id fileWrappers = nullptr);
 
 // GNUstep's own RTF converter, which ours took the place of; kept to be measured against ours.
 objc::Id ReadRTFWithGNUstepConverter(objc::Id data, objc::Id* documentAttributes);

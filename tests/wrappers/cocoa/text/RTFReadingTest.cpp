@@ -6,6 +6,7 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/RTFText.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -305,7 +306,7 @@ const std::string kStyled = std::string("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fon
                                         "\\uc1 caf\\u233?s {\\f1 \\'82\\'a0} \\'e9\\tab{\\field{\\*\\fldinst "
                                         "HYPERLINK \"http://x.invalid/\"}{\\fldrslt link}}\\par\\trowd\\cellx100 A\\cell"
                                         "\\row\\pard after{\\*\\unknown x}{\\pict\\pngblip ") +
-                            kRedPixelsPNG + "}\\bin3 abc\\par}";
+                            kRedPixelsPNG + "}{{\\NeXTGraphic red.png \\width0 \\height0}\\'AC}\\bin3 abc\\par}";
 
 // Every read answers a string or nil and lets nothing escape (the sanitizers and the leak checker watch).
 void readDamaged(const std::string& bytes) {
@@ -355,6 +356,50 @@ TEST_F(RTFLeaks, ReadingDocumentsCutShortKeepsNothing) {
         objc::AutoreleasePool pool;
         read(kStyled.substr(0, cut));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The text of an RTFD package names each attachment's file; read with the package's files, the file
+// becomes the attachment (its picture decoded), and read alone the reference leaves no text behind.
+TEST_F(RTFReading, GraphicsOfAPackageBecomeItsAttachments) {
+    objc::AutoreleasePool pool;
+    Id png = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytesOfHex(kRedPixelsPNG).data(),
+                            static_cast<objc::NSUInteger>(kRedPixelsPNG.size() / 2));
+    objc::Owned file(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"),
+                                    "initRegularFileWithContents:", png));
+    objc::send(file.get(), "setPreferredFilename:", gnustep::AutoreleasedString("red.png"));
+    objc::Owned attachment(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextAttachment"), "alloc"),
+                                          "initWithFileWrapper:", file.get()));
+    objc::Owned text(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"),
+                                    "initWithString:", gnustep::AutoreleasedString("before  after")));
+    objc::send(text.get(), "insertAttributedString:atIndex:",
+               objc::send<Id>(objc::lookUpClass("NSAttributedString"), "attributedStringWithAttachment:", attachment.get()),
+               objc::NSUInteger{7});
+    Id package = objc::send<Id>(text.get(), "RTFDFileWrapperFromRange:documentAttributes:", NSRange{0, 14},
+                                static_cast<Id>(nullptr));
+    ASSERT_NE(package, nullptr);
+    Id files = objc::send<Id>(package, "fileWrappers");
+    Id rtf = objc::send<Id>(objc::send<Id>(files, "objectForKey:", gnustep::AutoreleasedString("TXT.rtf")),
+                            "regularFileContents");
+    ASSERT_NE(rtf, nullptr);
+
+    objc::Owned read(gnustep::ReadRTF(rtf, nullptr, files));
+    ASSERT_NE(read.get(), nullptr);
+    EXPECT_EQ(objc::toString(objc::send<Id>(read.get(), "string")), String("before \uFFFC after"));
+    Id kept = objc::send<Id>(read.get(), "attribute:atIndex:effectiveRange:", gnustep::Constant("NSAttachmentAttributeName"),
+                             objc::NSUInteger{7}, static_cast<NSRange*>(nullptr));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(objc::toString(objc::send<Id>(objc::send<Id>(kept, "fileWrapper"), "preferredFilename")), String("red.png"));
+    Id image = objc::send<Id>(objc::send<Id>(kept, "attachmentCell"), "image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(objc::send<Cocoa::NSSize>(image, "size").width, 2.0);
+
+    EXPECT_EQ(textOf(std::string(static_cast<const char*>(objc::send<const void*>(rtf, "bytes")),
+                                 objc::send<objc::NSUInteger>(rtf, "length"))),
+              "before  after");
 }
 
 }  // namespace
