@@ -105,7 +105,7 @@ const Seed kSeeds[] = {
     {"rtf", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}} "
             "\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard\\qc\\li400\\fi-200\\tx720 after\\par}"},
     {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kRedPixelsPNG +
-            "}{{\\NeXTGraphic red.png \\width0 \\height0}\\'ac}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kRedPixelsPNG.size() / 2) + " " + bytesOfHex(kRedPixelsPNG) + "}}}"},
+            "}{{\\NeXTGraphic red.png \\width0 \\height0}\\'ac}{{\\NeXTGraphic folder \\width0 \\height0}\\'ac}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kRedPixelsPNG.size() / 2) + " " + bytesOfHex(kRedPixelsPNG) + "}}}"},
     // TXT records: length-prefixed key=value strings.
     {"txt", "\x03" "a=b" "\x01" "c"},
     {"txt", "\x00"s},

@@ -233,6 +233,18 @@ bool isPicture(std::string_view bytes) {
     return false;
 }
 
+// Names and links as the document holds them: UTF-8 when they are, otherwise each byte a Latin-1 character.
+Id stringOf(const std::string& bytes) {
+    constexpr objc::NSUInteger kUTF8 = 4, kLatin1 = 5;
+    Id made = nullptr;
+    for (objc::NSUInteger encoding : {kUTF8, kLatin1}) {
+        made = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSString"), "alloc"), "initWithBytes:length:encoding:",
+                              bytes.data(), static_cast<objc::NSUInteger>(bytes.size()), encoding);
+        if (made) break;
+    }
+    return objc::send<Id>(made, "autorelease");
+}
+
 Id number(double value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", value); }
 Id integer(objc::NSInteger value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInteger:", value); }
 
@@ -704,7 +716,7 @@ private:
         std::string name = graphicName_.substr(0, end == std::string::npos ? 0 : end + 1);
         name.erase(0, name.find_first_not_of(' '));
         Id wrapper = fileWrappers_ && !name.empty()
-                         ? objc::send<Id>(fileWrappers_, "objectForKey:", AutoreleasedString(name))
+                         ? objc::send<Id>(fileWrappers_, "objectForKey:", stringOf(name))
                          : nullptr;
         if (!wrapper) return;
         Id rep = nullptr;
@@ -765,7 +777,7 @@ private:
     }
 
     static Id linkValue(const std::string& url) {
-        Id text = AutoreleasedString(url);
+        Id text = stringOf(url);
         Id made = objc::send<Id>(objc::lookUpClass("NSURL"), "URLWithString:", text);
         return made ? made : text;
     }
@@ -788,7 +800,7 @@ private:
         auto entry = fonts_.find(style.font == INT_MIN ? defaultFont_ : style.font);
         Id font = nullptr;
         if (entry != fonts_.end() && !entry->second.name.empty())
-            font = objc::send<Id>(manager, "fontWithFamily:traits:weight:size:", AutoreleasedString(entry->second.name),
+            font = objc::send<Id>(manager, "fontWithFamily:traits:weight:size:", stringOf(entry->second.name),
                                   static_cast<unsigned>(traits), style.bold ? 9 : 5, static_cast<float>(size));
         if (!font) {  // a family this system lacks: the user's font, with the traits asked for
             font = objc::send<Id>(objc::lookUpClass("NSFont"), "userFontOfSize:", size);

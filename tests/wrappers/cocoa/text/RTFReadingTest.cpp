@@ -93,6 +93,10 @@ TEST_F(RTFReading, ReadsTheTextOfValidDocuments) {
          "abc"},
         {"{\\rtf1 line\r\nbreaks\r\n are not text}", "linebreaks are not text"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.invalid/\"}{\\fldrslt link}} after}", "link after"},
+        // Names and links whose bytes are no UTF-8 lose nothing of the document.
+        {"{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"http://x.invalid/\\'e9\"}{\\fldrslt b}}"
+         "{{\\NeXTGraphic \\'ff.png \\width0 \\height0}\\'ac}{\\fonttbl\\f1 \\'ff;}\\f1 c}",
+         "abc"},
         // Not RTF, or nothing at all.
         {"plain text", "<nil>"},
         {"", "<nil>"},
