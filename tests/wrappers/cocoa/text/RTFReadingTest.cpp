@@ -321,15 +321,15 @@ void readDamaged(const std::string& bytes) {
 
 TEST_F(RTFReading, DamagedDocumentsReadWithoutFault) {
     ASSERT_EQ(textOf(kStyled).substr(0, 14), "bold redcafés");
-    for (std::size_t cut = 0; cut < kStyled.size(); cut += 3) readDamaged(kStyled.substr(0, cut));
+    for (std::size_t cut = 0; cut < kStyled.size(); cut += 2) readDamaged(kStyled.substr(0, cut));
     uint32_t state = 12345;
     auto next = [&] { return state = state * 1664525u + 1013904223u; };
-    for (int variant = 0; variant < 600; ++variant) {
+    for (int variant = 0; variant < 1000; ++variant) {
         std::string flipped = kStyled;
         for (uint32_t flips = next() % 6 + 1; flips > 0; --flips) flipped[next() % flipped.size()] ^= 1 << (next() % 8);
         readDamaged(flipped);
     }
-    for (int variant = 0; variant < 200; ++variant) {
+    for (int variant = 0; variant < 300; ++variant) {
         std::string noise = "{\\rtf1 ";
         for (uint32_t count = next() % 300; count > 0; --count) noise += static_cast<char>(next() >> 24);
         readDamaged(noise);
