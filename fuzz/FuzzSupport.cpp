@@ -18,6 +18,13 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
+void MakeSharedApplication() {
+    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
+                                             gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
+    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
+    objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
+}
+
 int Prepare(std::initializer_list<const char*> classes, Body body, std::string_view warmUp, void (*setUp)()) {
     __lsan::ScopedDisabler disabled;
     objc::AutoreleasePool pool;
@@ -28,13 +35,6 @@ int Prepare(std::initializer_list<const char*> classes, Body body, std::string_v
     if (setUp) setUp();
     body(reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
     return 0;
-}
-
-void MakeSharedApplication() {
-    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
-                                             gnustep::AutoreleasedString("YES"), gnustep::AutoreleasedString("GSSuppressAppIcon"));
-    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"), "registerDefaults:", defaults);
-    objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
 }
 
 int RunOne(Body body, const uint8_t* data, std::size_t size) {

@@ -21,7 +21,8 @@ using Body = void (*)(const uint8_t* data, std::size_t size);
 // checker cannot follow them: with the checker off, the classes (common ones and those given) are made,
 // the set-up (when given) runs, and the body reads the warm-up input once.
 int Prepare(std::initializer_list<const char*> classes, Body body, std::string_view warmUp, void (*setUp)() = nullptr);
-// The shared application, which AppKit's fonts (and so the text readers) need, with a display.
+// The shared application, as the program makes it: the text readers style text with AppKit's fonts,
+// which come with it (and so need a display). A set-up for Prepare.
 void MakeSharedApplication();
 // One input, in an autorelease pool of its own.
 int RunOne(Body body, const uint8_t* data, std::size_t size);

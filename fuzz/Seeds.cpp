@@ -1,9 +1,9 @@
 // Writes the fuzzers' seed corpora into the folder given, one folder per target: the Info.plists and
 // property lists the tests write (each in XML and in the binary form the layer's own writer makes of it),
 // the same lists as bundles' information, and the URLs, HTML, TXT records, UUIDs, locale identifiers,
-// serialized RTFD documents and texts the tests and callers use, laid out as each target reads its input;
-// small PDF documents (plain, with pages of their own boxes and turns, and locked) and sound files (WAV and
-// AIFF).
+// serialized RTFD documents, styled RTF documents and texts the tests and callers use, laid out as each
+// target reads its input; small PDF documents (plain, with pages of their own boxes and turns, and locked)
+// and sound files (WAV and AIFF).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/RedPixelsPNG.h"
 
 using CoreFoundation::Owned;
 using namespace std::string_literals;
@@ -74,13 +75,13 @@ std::string url(const std::string& base, const std::string& text, char encoding 
     return base + kEnd + text + char(folder) + encoding;
 }
 
-// RTFD data as Foundation's archiver writes a package: a folder file wrapper holding TXT.rtf and,
-// when given, a picture.
 std::string bigEndian(std::size_t value, int width) {
     std::string out;
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xff);
     return out;
 }
+// RTFD data as Foundation's archiver writes a package: a folder file wrapper holding TXT.rtf and,
+// when given, a picture.
 std::string classNamed(int number, const std::string& name, int version) {
     return "\x31"s + static_cast<char>(number) + bigEndian(name.size(), 2) + name + bigEndian(version, 4);
 }
@@ -106,6 +107,8 @@ std::string rtfd(const std::string& rtf, const std::string& picture = {}) {
 }
 // Plain text: the index of the encoding, whether the options name it, then the text.
 std::string plain(char encoding, bool named, const std::string& text) { return std::string(1, encoding) + char(named) + text; }
+using testfiles::bytesOfHex;
+using testfiles::kRedPixelsPNG;
 
 const Seed kSeeds[] = {
     // Serialized RTFD.
@@ -141,6 +144,17 @@ const Seed kSeeds[] = {
              "<li>two</li></ul><blockquote><em>e</em> <strong>s</strong></blockquote><div>caf\xc3\xa9 \xe2\x80\x94 &lt;&amp;&gt;"
              "</div></body></html>\x00"s},
     {"html", "<a href=\"#top\">t</a><a href=\"mailto:x@host.invalid\">m</a>\x03"},
+    // RTF: styled documents with the font and colour tables, Unicode and code-page characters, fields,
+    // tables and a picture of 2x1 red pixels (PNG, as hex and as \bin data).
+    {"rtf", "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1 Times;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;}\\paperw12240\\margl1440\\f0\\fs24 Hello {\\b bold} "
+            "{\\i\\cf1 red} {\\ul u}{\\uldb d}{\\strike s}{\\super x}{\\sub y}\\par}"},
+    {"rtf", "{\\rtf1\\ansi\\uc1 caf\\u233?s {\\uc0\\u26085} \\'e9\\emdash\\~\\line\\tab\\bullet"
+            "{\\fonttbl{\\f2\\fcharset128 G;}}{\\f2\\'82\\'a0}\\par}"},
+    {"rtf", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}} "
+            "\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard\\qc\\li400\\fi-200\\tx720 after\\par}"},
+    {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kRedPixelsPNG +
+            "}{{\\NeXTGraphic red.png \\width0 \\height0}\\'ac}{{\\NeXTGraphic folder \\width0 \\height0}\\'ac}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kRedPixelsPNG.size() / 2) + " " + bytesOfHex(kRedPixelsPNG) + "}}}"},
     // TXT records: length-prefixed key=value strings.
     {"txt", "\x03" "a=b" "\x01" "c"},
     {"txt", "\x00"s},
@@ -240,12 +254,6 @@ std::vector<Seed> documents() {
 std::string littleEndian(uint32_t value, int bytes) {
     std::string out;
     for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xff);
-    return out;
-}
-
-std::string bigEndian(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = bytes - 1; i >= 0; --i) out += char(value >> (8 * i) & 0xff);
     return out;
 }
 

@@ -1,13 +1,15 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/HTMLText.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/RTFText.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
 // GNUstep's attributed strings have no HTML converter, no URL lookup, and number every paragraph of a
-// list 0. These read and write HTML, answer a run's link as a URL, and count a list's paragraphs.
+// list 0; its RTF converter crashes on damaged documents and loses text of valid ones. These read and
+// write HTML, read RTF, answer a run's link as a URL, and count a list's paragraphs.
 
 namespace gnustep {
 
@@ -22,18 +24,23 @@ struct Range {
     objc::NSUInteger location = 0, length = 0;
 };
 
-Original originalDataFromRange;
+Original originalDataFromRange, originalInitWithRTF;
 
 bool equal(Id a, Id b) { return a && b && (objc::send<objc::BOOL>(a, "isEqual:", b) & 1); }
 bool isHTML(Id type) { return equal(type, Constant("NSHTMLTextDocumentType")); }
 
-Id readHTML(Id self, Id data, Id baseURL, Id* documentAttributes) {
-    objc::Owned read(ReadHTML(data, baseURL, documentAttributes));
+// The string takes the text a reader made (owned), or is released for nil.
+Id adopt(Id self, Id made) {
+    objc::Owned read(made);
     if (!read.get()) {
         objc::send(self, "release");
         return nullptr;
     }
     return objc::send<Id>(self, "initWithAttributedString:", read.get());
+}
+
+Id readHTML(Id self, Id data, Id baseURL, Id* documentAttributes) {
+    return adopt(self, ReadHTML(data, baseURL, documentAttributes));
 }
 
 // Any failure leaves nothing behind: the half-made string is released and nil answered.
@@ -64,6 +71,11 @@ Id initWithHTMLOptions(Id self, Sel, Id data, Id options, Id* documentAttributes
         Id baseURL = objc::send<Id>(options, "objectForKey:", Constant("NSBaseURLDocumentOption"));
         return readHTML(self, data, baseURL, documentAttributes);
     });
+}
+
+Id initWithRTF(Id self, Sel, Id data, Id* documentAttributes) {
+    return initialising("-[NSAttributedString initWithRTF:documentAttributes:]", self,
+                        [&] { return adopt(self, ReadRTF(data, documentAttributes)); });
 }
 
 Id dataFromRange(Id self, Sel selector, Range range, Id documentAttributes, Id* error) {
@@ -111,6 +123,12 @@ objc::NSInteger itemNumberInTextList(Id self, Sel, Id list, objc::NSUInteger ind
 
 }  // namespace
 
+Id ReadRTFWithGNUstepConverter(Id data, Id* documentAttributes) {
+    Id allocated = objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc");
+    return originalInitWithRTF.call<Id>(allocated, sel_registerName("initWithRTF:documentAttributes:"), data,
+                                        documentAttributes);
+}
+
 void AddAttributedStringMethods() {
     objc::ClassRef cls = objc::lookUpClass("NSAttributedString");
     auto put = [cls](const char* selector, auto function, const char* types) {
@@ -119,6 +137,7 @@ void AddAttributedStringMethods() {
     put("initWithHTML:documentAttributes:", &initWithHTML, "@32@0:8@16^@24");
     put("initWithHTML:baseURL:documentAttributes:", &initWithHTMLBaseURL, "@40@0:8@16@24^@32");
     put("initWithHTML:options:documentAttributes:", &initWithHTMLOptions, "@40@0:8@16@24^@32");
+    originalInitWithRTF = put("initWithRTF:documentAttributes:", &initWithRTF, "@32@0:8@16^@24");
     originalDataFromRange =
         put("dataFromRange:documentAttributes:error:", &dataFromRange, "@48@0:8{_NSRange=QQ}16@32^@40");
     put("URLAtIndex:effectiveRange:", &URLAtIndex, "@32@0:8Q16^{_NSRange=QQ}24");

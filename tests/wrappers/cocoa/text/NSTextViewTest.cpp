@@ -14,6 +14,7 @@
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
+#include "wrappers/cocoa/services/NSPasteboard.h"
 #include "wrappers/cocoa/text/NSTextContainer.h"
 #include "wrappers/cocoa/text/NSTextStorage.h"
 #include "wrappers/cocoa/text/NSTextView.h"
@@ -150,6 +151,22 @@ TEST_F(TextAreaWindow, DamagedRTFDDataLeavesTheTextAsItWas) {
     }
     view->ReplaceWithRTFD(NSRange{6, 5}, data);
     EXPECT_EQ(view->StringValue(), String("Hello Hello"));
+}
+
+// RTF replacing a range and RTF pasted read through the same reader: the fallback after \u is skipped.
+TEST_F(TextAreaWindow, RTFReplacedAndPastedReadsAsWritten) {
+    const char* rtf = "{\\rtf1\\ansi\\uc1 caf\\u233?s}";
+    view->ReplaceWithRTF(NSRange{6, 5}, New<Cocoa::NSData>(String(rtf)));
+    EXPECT_EQ(view->StringValue(), String("Hello cafés"));
+    view->ReplaceWithRTF(NSRange{0, 0}, New<Cocoa::NSData>(String("no RTF")));
+    EXPECT_EQ(view->StringValue(), String("Hello cafés"));
+
+    auto pasteboard = Cocoa::NSPasteboard::GeneralPasteboard();
+    pasteboard->ClearContents();
+    ASSERT_TRUE(pasteboard->SetData(rtf, Cocoa::NSPasteboard::NSPasteboardTypeRTF()));
+    view->SelectedRange(NSRange{0, 5});
+    view->Paste();
+    EXPECT_EQ(view->StringValue(), String("cafés cafés"));
 }
 
 TEST_F(TextAreaWindow, NilArgumentsAreRefusedOrSentAsTheMembersSay) {
