@@ -20,6 +20,7 @@
 #include "platform/framework/RuntimeException.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 
 using namespace corefoundation;
@@ -162,7 +163,7 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef path, CFURLPa
 
 CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const uint8_t* path, CFIndex length, Boolean isDirectory) {
     if (!path || length <= 0) return nullptr;
-    // Foundation's paths are text: bytes that are no UTF-8 make no URL.
+    // A Linux path may be any bytes: those that are no UTF-8 are kept in the URL's escapes.
     return guarded(nullptr, [&] {
         return fileURL(std::string(reinterpret_cast<const char*>(path), static_cast<std::size_t>(length)), isDirectory);
     });
@@ -248,7 +249,8 @@ CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEsca
         objc::Id query = objc::send<objc::Id>(toId(url), "query");
         if (!query) return nullptr;
         if (!charactersToLeaveEscaped) return fromId<CFStringRef>(objc::send<objc::Id>(query, "retain"));
-        return fromId<CFStringRef>(nsString(unescape(text(query), text(toId(charactersToLeaveEscaped)))));
+        std::string unescaped = unescape(text(query), text(toId(charactersToLeaveEscaped)));
+        return objc::isUTF8(unescaped) ? fromId<CFStringRef>(nsString(unescaped)) : nullptr;
     });
 }
 

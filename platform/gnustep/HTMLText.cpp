@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
@@ -31,6 +33,12 @@ struct Style {
     bool bold = false, italic = false, underline = false;
     Id link = nullptr;  // autoreleased
 };
+
+// The document's text as a string: bytes that are no UTF-8 make the document unreadable.
+Id documentText(const std::string& text) {
+    if (!objc::isUTF8(text)) throw framework::UnsupportedFormatException("The document's text is not UTF-8");
+    return AutoreleasedString(text);
+}
 
 bool named(const xmlNode* node, const char* name) {
     return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
@@ -81,11 +89,11 @@ public:
 
     Id build(Id* documentAttributes) const {
         // The title is text of the document whether or not it is asked for: one that is no UTF-8 raises.
-        Id title = title_.empty() ? nullptr : AutoreleasedString(title_);
+        Id title = title_.empty() ? nullptr : documentText(title_);
         objc::Owned result(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"), "init"));
         for (const auto& [text, style] : runs_) {
             // Made before the allocation, which nothing would release if making them raised.
-            Id string = AutoreleasedString(text), info = attributes(style);
+            Id string = documentText(text), info = attributes(style);
             objc::Owned run(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSAttributedString"), "alloc"),
                                            "initWithString:attributes:", string, info));
             objc::send(result.get(), "appendAttributedString:", run.get());
@@ -115,7 +123,7 @@ private:
     }
 
     Id link(const std::string& href) const {
-        Id text = AutoreleasedString(href);
+        Id text = documentText(href);
         Id url = objc::send<Id>(objc::lookUpClass("NSURL"), "URLWithString:relativeToURL:", text, baseURL_);
         return url ? objc::send<Id>(url, "absoluteURL") : text;
     }

@@ -70,6 +70,12 @@ bool standsForAByte(char32_t c) { return c >= kStrayByteBase + 0x80 && c <= kStr
 
 }  // namespace
 
+bool isUTF8(std::string_view bytes) {
+    for (std::size_t at = 0, length = 0; at < bytes.size(); at += length)
+        if ((length = sequenceLength(bytes, at)) == 0) return false;
+    return true;
+}
+
 std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray) {
     std::u16string units;
     units.reserve(bytes.size());

@@ -17,6 +17,8 @@ namespace objc {
 // one to one. Where the text is only shown, a stray byte becomes U+FFFD instead.
 enum class StrayBytes { Kept, Shown };
 
+// True when every byte is part of a well-formed UTF-8 sequence: text, not merely a name.
+bool isUTF8(std::string_view bytes);
 // UTF-8 text (and stray bytes) as UTF-16 code units.
 std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray = StrayBytes::Kept);
 // UTF-16 code units as UTF-8: U+EF80-U+EFFF gives back its byte; an unpaired surrogate, which no UTF-8

@@ -39,11 +39,15 @@ static int uuidOfText(const char* text) {
 static int uuidOfAccentedText(void) { return uuidOfText("\xc3\xa9"); }
 static int uuidOfControlCharacter(void) { return uuidOfText("\xc2\x95"); }
 
+/* A Linux path may be any bytes: those that are no text make a URL that gives them back unchanged. */
 static int fileURLOfBytesThatAreNoText(void) {
-    const uint8_t path[] = {0x88};
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(NULL, path, 1, 0);
+    const uint8_t path[] = {'/', 't', 0x88, 0xe9};
+    uint8_t back[16] = {0};
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(NULL, path, sizeof path, 0);
+    int answered = url != NULL && CFURLGetFileSystemRepresentation(url, 1, back, sizeof back) &&
+                   memcmp(back, path, sizeof path) == 0 && back[sizeof path] == 0;
     release(url);
-    return url == NULL;
+    return answered;
 }
 
 static int queryUnescapedToBytesThatAreNoText(void) {
@@ -120,7 +124,7 @@ static int bundleWithABrokenBinaryInfo(void) {
     return answered;
 }
 
-/* A folder whose name is no text makes no bundle; the others in the folder are still listed. */
+/* A folder whose name is no text is a bundle like the others, and does not keep them from being listed. */
 static int bundlesBesideANameThatIsNoText(void) {
     static const char kInfo[] = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
                                 "<string>com.example.plain</string></dict></plist>";
@@ -136,8 +140,12 @@ static int bundlesBesideANameThatIsNoText(void) {
     CFURLRef url = folderURL(folder);
     CFArrayRef bundles = CFBundleCreateBundlesFromDirectory(NULL, url, NULL);
     CFStringRef expected = newString("com.example.plain", kCFStringEncodingUTF8);
-    int answered = bundles && CFArrayGetCount(bundles) == 1 &&
-                   CFEqual(CFBundleGetIdentifier((CFBundleRef)CFArrayGetValueAtIndex(bundles, 0)), expected);
+    int plain = 0;
+    for (CFIndex i = 0; bundles && i < CFArrayGetCount(bundles); ++i) {
+        CFStringRef identifier = CFBundleGetIdentifier((CFBundleRef)CFArrayGetValueAtIndex(bundles, i));
+        plain += identifier && CFEqual(identifier, expected);
+    }
+    int answered = bundles && CFArrayGetCount(bundles) == 2 && plain == 1;
     CFRelease(expected);
     release(bundles);
     release(url);
