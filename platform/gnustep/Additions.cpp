@@ -36,6 +36,7 @@ void InstallAdditions() {
         AddWorkspaceMethods();
         AddImageMethods();
         AddImageNameSearchMethods();
+        AddImageReadingMethods();
         AddGraphicsContextMethods();
         AddTextMethods();
         return true;
