@@ -2,6 +2,7 @@
 // decoders crash, hang or read past the data on damaged files, and its ImageMagick representation leaks the
 // image info of every decode (and hands a user's bytes to every coder ImageMagick has), so it reads nothing. Files are read only when they are regular files.
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
@@ -155,6 +156,38 @@ void setProperty(Id self, Sel selector, Id key, Id value) noexcept {
     });
 }
 
+// The first registered class that reads the data; a class whose question raises (AppKit's PDF and EPS
+// representations take a prefix of the data without asking its length) does not read it.
+objc::ClassRef classForData(Id data) {
+    Id classes = objc::send<Id>(nsClass("NSImageRep"), "registeredImageRepClasses");
+    const auto count = classes ? objc::send<objc::NSUInteger>(classes, "count") : 0;
+    for (objc::NSUInteger i = 0; i < count; ++i) {
+        Id cls = objc::send<Id>(classes, "objectAtIndex:", i);
+        try {
+            if (objc::send<objc::BOOL>(cls, "canInitWithData:", data)) return objc::ClassRef(cls);
+        } catch (const std::exception&) {
+        }
+    }
+    return nullptr;
+}
+
+objc::ClassRef repClassForData(Id, Sel, Id data) noexcept {
+    return guarded<objc::ClassRef>("+[NSImageRep imageRepClassForData:]", nullptr, [&] { return classForData(data); });
+}
+
+// An image of the data's representations; nil, with the image given back, when no class reads them.
+Id imageWithData(Id self, Sel, Id data) noexcept {
+    objc::Owned allocated(self);
+    return guarded<Id>("-[NSImage initWithData:]", nullptr, [&]() -> Id {
+        objc::ClassRef cls = data ? classForData(data) : nullptr;
+        Id reps = cls ? objc::send<Id>(cls, "imageRepsWithData:", data) : nullptr;
+        if (!reps || !objc::send<objc::NSUInteger>(reps, "count")) return nullptr;
+        Id image = objc::send<Id>(allocated.take(), "init");
+        objc::send(image, "addRepresentations:", reps);
+        return image;
+    });
+}
+
 // The path's bytes as the file system names them.
 std::string pathOf(Id path) {
     const bool named = path && objc::send<objc::NSUInteger>(path, "length") > 0;
@@ -227,6 +260,8 @@ void AddImageReadingMethods() {
     replaceBeforeFirstUse(repClass, "imageRepWithContentsOfFile:", imp(&repWithContentsOfFile));
     originalRepsOfURL = replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfURL:", imp(&repsWithContentsOfURL));
     replaceBeforeFirstUse(repClass, "imageRepWithContentsOfURL:", imp(&repWithContentsOfURL));
+    replaceBeforeFirstUse(repClass, "imageRepClassForData:", imp(&repClassForData));
+    replaceBeforeFirstUse(objc::lookUpClass("NSImage"), "initWithData:", imp(&imageWithData));
     KeptState::RegisterClass(bitmap);
     // ImageMagick's representation stays registered but answers for no bytes and no type.
     if (objc::lookUpClass("GSImageMagickImageRep")) {
