@@ -26,7 +26,7 @@ std::vector<uint8_t> picture(const char* extension) {
     char folder[] = "/tmp/decode-benchmark.XXXXXX";
     if (!mkdtemp(folder)) std::abort();
     const std::string path = std::string(folder) + "/picture." + extension;
-    const std::string command = "/usr/bin/convert -size 2048x2048 gradient:red-blue -attenuate 0.4 +noise Gaussian " + path;
+    const std::string command = "/usr/bin/convert -size 2048x2048 gradient:red-blue -attenuate 0.4 +noise Gaussian -depth 8 " + path;
     if (std::system(command.c_str()) != 0) std::abort();
     std::vector<uint8_t> bytes;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
