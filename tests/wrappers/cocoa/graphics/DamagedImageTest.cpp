@@ -169,4 +169,34 @@ TEST(DamagedImage, PicturesOfMediaArtworkLeaveNothingBehind) {
     EXPECT_EQ(objc::send<objc::ClassRef>(reps[0]->id(), "class"), objc::lookUpClass("NSBitmapImageRep"));
 }
 
+TEST(DamagedImage, TheTypesReadAreTheDecodersFormats) {
+    const std::vector<framework::String> decoded = {"tiff", "tif", "gif", "jpeg", "jpg", "png", "bmp", "jp2", "j2k"};
+    EXPECT_EQ(NSBitmapImageRep::ImageFileTypes(), decoded);
+    auto all = NSImage::ImageFileTypes();
+    for (const auto& type : decoded) {
+        EXPECT_NE(std::find(all.begin(), all.end(), type), all.end()) << type.ToUTF8();
+        EXPECT_EQ(NSImageRep::ClassForFileType(type), objc::lookUpClass("NSBitmapImageRep")) << type.ToUTF8();
+    }
+    EXPECT_EQ(NSImageRep::ClassForFileType("pnm"), nullptr);  // AppKit's own reader of it is no longer asked
+    auto types = NSImageRep::ImageTypes();
+    for (const char* type : {"com.microsoft.bmp", "public.jpeg-2000", "public.png"})
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+}
+
+// A representation read from data is owned by its wrapper alone, and the data is left as it was found.
+TEST(DamagedImage, RepresentationsReadFromDataOwnNothingElse) {
+    auto data = dataOf(made("-size 5x3 xc:red", "owned.png"));
+    const auto before = objc::retainCount(data->id());
+    {
+        objc::AutoreleasePool pool;
+        auto rep = New<NSBitmapImageRep>(data);
+        ASSERT_NE(rep->id(), nullptr);
+        EXPECT_EQ(objc::retainCount(rep->id()), 1u);
+        auto image = New<NSImage>(data);
+        ASSERT_EQ(image->Representations().size(), 1u);
+        EXPECT_EQ(objc::retainCount(image->id()), 1u);
+    }
+    EXPECT_EQ(objc::retainCount(data->id()), before);
+}
+
 }  // namespace
