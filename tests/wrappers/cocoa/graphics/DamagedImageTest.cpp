@@ -155,18 +155,23 @@ std::size_t allocatedBytes() {
 #endif
 }
 
-TEST(DamagedImage, PicturesOfMediaArtworkLeaveNothingBehind) {
-    auto png = blockOf(made("-size 64x64 gradient:red-blue", "artwork.png"));
-    ASSERT_NE(framework::gui::Picture::FromData(png), nullptr);  // the classes' first use costs what it costs
-    const std::size_t before = allocatedBytes();
-    for (int i = 0; i < 40; ++i) {
-        objc::AutoreleasePool pool;
-        ASSERT_NE(framework::gui::Picture::FromData(png), nullptr);
+// Media artwork is whatever picture a file holds, a CMYK JPEG among them (which AppKit's bitmaps did not
+// read); ImageMagick's representation, asked for what they did not read, kept the image info of each picture.
+TEST(DamagedImage, PicturesOfMediaArtworkAreReadAndLeaveNothingBehind) {
+    const auto png = made("-size 64x64 gradient:red-blue", "artwork.png");
+    const auto cmyk = made("-size 64x64 gradient:red-blue -colorspace cmyk", "artwork.jpg");
+    for (const std::string& bytes : {png, cmyk, std::string("not a picture")}) {
+        SCOPED_TRACE(bytes.size());
+        auto block = blockOf(bytes);
+        const bool picture = framework::gui::Picture::FromData(block) != nullptr;  // the classes' first use costs what it costs
+        EXPECT_EQ(picture, bytes != "not a picture");
+        const std::size_t before = allocatedBytes();
+        for (int i = 0; i < 40; ++i) {
+            objc::AutoreleasePool pool;
+            EXPECT_EQ(framework::gui::Picture::FromData(block) != nullptr, picture);
+        }
+        EXPECT_LT(allocatedBytes(), before + 40 * 4096);  // the leak was 17 KB a question
     }
-    EXPECT_LT(allocatedBytes(), before + 40 * 4096);  // the leak was 17 KB a picture
-    auto reps = New<NSImage>(Cocoa::NSData::CreateWithMemoryBlock(png, static_cast<uint32_t>(png->Size())))->Representations();
-    ASSERT_EQ(reps.size(), 1u);
-    EXPECT_EQ(objc::send<objc::ClassRef>(reps[0]->id(), "class"), objc::lookUpClass("NSBitmapImageRep"));
 }
 
 TEST(DamagedImage, TheTypesReadAreTheDecodersFormats) {
