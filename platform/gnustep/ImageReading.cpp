@@ -100,11 +100,13 @@ objc::BOOL canInitWithData(Id, Sel, Id data) noexcept {
     return guarded<objc::BOOL>("+[NSBitmapImageRep canInitWithData:]", 0, [&] { return objc::BOOL(decodedData(data) ? 1 : 0); });
 }
 
+Id decodedReps(Id data) {
+    auto image = decodedData(data);
+    return image ? BitmapRepresentations(*image) : nullptr;
+}
+
 Id repsWithData(Id, Sel, Id data) noexcept {
-    return guarded<Id>("+[NSBitmapImageRep imageRepsWithData:]", nullptr, [&]() -> Id {
-        auto image = decodedData(data);
-        return image ? BitmapRepresentations(*image) : nullptr;
-    });
+    return guarded<Id>("+[NSBitmapImageRep imageRepsWithData:]", nullptr, [&] { return decodedReps(data); });
 }
 
 Id repWithData(Id self, Sel, Id data) noexcept {
@@ -175,12 +177,20 @@ objc::ClassRef repClassForData(Id, Sel, Id data) noexcept {
     return guarded<objc::ClassRef>("+[NSImageRep imageRepClassForData:]", nullptr, [&] { return classForData(data); });
 }
 
+// Bytes of a format the decoders read are decoded once, not asked about first.
+Id repsOfData(Id data) {
+    if (!data) return nullptr;
+    const auto* bytes = objc::send<const uint8_t*>(data, "bytes");
+    if (!DecodedTypeOf(bytes, objc::send<objc::NSUInteger>(data, "length")).empty()) return decodedReps(data);
+    objc::ClassRef cls = classForData(data);
+    return cls ? objc::send<Id>(cls, "imageRepsWithData:", data) : nullptr;
+}
+
 // An image of the data's representations; nil, with the image given back, when no class reads them.
 Id imageWithData(Id self, Sel, Id data) noexcept {
     objc::Owned allocated(self);
     return guarded<Id>("-[NSImage initWithData:]", nullptr, [&]() -> Id {
-        objc::ClassRef cls = data ? classForData(data) : nullptr;
-        Id reps = cls ? objc::send<Id>(cls, "imageRepsWithData:", data) : nullptr;
+        Id reps = repsOfData(data);
         if (!reps || !objc::send<objc::NSUInteger>(reps, "count")) return nullptr;
         Id image = objc::send<Id>(allocated.take(), "init");
         objc::send(image, "addRepresentations:", reps);
