@@ -1,6 +1,7 @@
 // Every road from bytes to a bitmap representation goes through the project's decoders: AppKit's own
 // decoders crash, hang or read past the data on damaged files, and its ImageMagick representation leaks the
-// image info of every decode (and hands a user's bytes to every coder ImageMagick has), so it reads nothing. Files are read only when they are regular files.
+// image info of every decode (and hands a user's bytes to every coder ImageMagick has), so it reads nothing.
+// Files are read only when they are regular files.
 #include <cstring>
 #include <exception>
 #include <string>
@@ -66,6 +67,9 @@ void keepFrames(Id rep, const DecodedImage& image) {
     KeptState::SetObject(rep, "frameDelays", delays);
 }
 
+// A side in points at the file's resolution; 72 dots an inch where it gives none.
+double points(std::size_t pixels, double dotsPerInch) { return pixels * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 72); }
+
 // Sends the allocated representation (whose reference it takes over) its initialiser with the frame's layout
 // and copies the samples in; answers the representation, owned, or nil.
 Id initialised(Id allocated, const DecodedFrame& frame) {
@@ -83,7 +87,7 @@ Id initialised(Id allocated, const DecodedFrame& frame) {
     auto* pixels = objc::send<uint8_t*>(rep, "bitmapData");
     if (!pixels || objc::send<objc::NSInteger>(rep, "bytesPerRow") != objc::NSInteger(frame.bytesPerRow())) return nullptr;
     std::memcpy(pixels, frame.samples.data(), frame.samples.size());
-    objc::send(rep, "setSize:", Size{frame.width * 72.0 / frame.xDotsPerInch, frame.height * 72.0 / frame.yDotsPerInch});
+    objc::send(rep, "setSize:", Size{points(frame.width, frame.xDotsPerInch), points(frame.height, frame.yDotsPerInch)});
     return owned.take();
 }
 
