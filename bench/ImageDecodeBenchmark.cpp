@@ -55,6 +55,7 @@ framework::Ref<Cocoa::NSData> dataOf(const std::vector<uint8_t>& bytes) {
 }
 
 void WrapperFromData(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    objc::AutoreleasePool outer;
     auto data = dataOf(bytes);
     for (auto _ : state) {
         objc::AutoreleasePool pool;
