@@ -22,6 +22,10 @@
 #include "wrappers/cocoa/graphics/NSImageRep.h"
 #include "wrappers/cocoa/system/NSURL.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using Cocoa::NSBitmapImageRep;
 using Cocoa::NSImage;
 using Cocoa::NSImageRep;
@@ -71,7 +75,6 @@ void expectSurvives(const char* name, const std::function<bool()>& read) {
 }
 
 TEST(DamagedImage, BytesThatCrashedOrHungTheReadersAnswerNil) {
-    testing::FLAGS_gtest_death_test_style = "fast";
     const std::string gif = made("-size 16x16 gradient:red-blue", "plain.gif");
     const std::string animation = made("-size 8x6 xc:red xc:blue -set delay 20 -loop 3", "animation.gif");
     const std::string tiff = made("-size 32x32 gradient:red-blue -compress lzw", "lzw.tif");
@@ -141,10 +144,6 @@ TEST(DamagedImage, PathsThatAreNoRegularFileAreRefusedAtOnce) {
                    isNil(NSImageRep::CreateWithFile(file)) && NSBitmapImageRep::CreatesWithFile(file).empty();
         });
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 // Bytes the allocator hands out and has not had back.
 std::size_t allocatedBytes() {
