@@ -37,6 +37,7 @@ void InstallAdditions() {
         AddWorkspaceMethods();
         AddImageMethods();
         AddImageNameSearchMethods();
+        AddImageReadingMethods();
         AddGraphicsContextMethods();
         AddTextMethods();
         return true;

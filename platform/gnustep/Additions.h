@@ -41,6 +41,7 @@ void AddWindowMethods();
 void AddWorkspaceMethods();
 void AddImageMethods();
 void AddImageNameSearchMethods();  // +[NSImage imageNamed:] and the bundle searches it makes
+void AddImageReadingMethods();     // every road from bytes to a bitmap, through the project's decoders
 void AddGraphicsContextMethods();
 void AddTextMethods();
 

@@ -2,6 +2,7 @@
 // What the decoders hand the image classes: pictures read from a user's bytes by the well-kept libraries
 // (libpng, libjpeg-turbo, giflib, libtiff, OpenJPEG) or the bounds-checked BMP reader, never by AppKit's own
 // decoders, which cannot take damaged bytes. Plain C++: no Objective-C object is made here.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -113,7 +113,7 @@ struct TypeOfExtension {
 constexpr TypeOfExtension kTypes[] = {
     {"tiff", "public.tiff"}, {"tif", "public.tiff"}, {"png", "public.png"}, {"jpeg", "public.jpeg"},
     {"jpg", "public.jpeg"}, {"gif", "com.compuserve.gif"}, {"bmp", "com.microsoft.bmp"},
-    {"jp2", "public.jpeg-2000"}, {"ico", "com.microsoft.ico"}, {"xpm", "public.xbitmap-image"},
+    {"jp2", "public.jpeg-2000"}, {"j2k", "public.jpeg-2000"}, {"ico", "com.microsoft.ico"}, {"xpm", "public.xbitmap-image"},
     {"pdf", "com.adobe.pdf"}, {"eps", "com.adobe.encapsulated-postscript"}, {"ps", "com.adobe.postscript"},
 };
 

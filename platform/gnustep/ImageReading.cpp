@@ -1,0 +1,289 @@
+// Every road from bytes to a bitmap representation goes through the project's decoders: AppKit's own
+// decoders crash, hang or read past the data on damaged files, and its ImageMagick representation leaks the
+// image info of every decode (and hands a user's bytes to every coder ImageMagick has), so it reads nothing.
+// Files are read only when they are regular files.
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/framework/NSStringBridge.h"
+#include "platform/framework/RegularFile.h"
+#include "platform/gnustep/Additions.h"
+#include "platform/gnustep/DecodedImage.h"
+#include "platform/gnustep/ImageReading.h"
+#include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/NativeGeometry.h"
+#include "platform/gnustep/Replacement.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
+#include "platform/objc/Owned.h"
+#include "platform/objc/Send.h"
+
+namespace gnustep {
+
+namespace {
+
+using objc::Id;
+using objc::Sel;
+
+Original originalSetProperty, originalRepsOfFile, originalRepsOfURL;
+
+constexpr objc::NSUInteger kAlphaNonpremultiplied = 2;
+// The extensions of the formats the decoders read.
+constexpr const char* kFileTypes[] = {"tiff", "tif", "gif", "jpeg", "jpg", "png", "bmp", "jp2", "j2k"};
+
+Id nsClass(const char* name) { return objc::as_id(objc::lookUpClass(name)); }
+
+std::optional<DecodedImage> decodedData(Id data) {
+    if (!data) return std::nullopt;
+    return DecodeImage(objc::send<const uint8_t*>(data, "bytes"), objc::send<objc::NSUInteger>(data, "length"));
+}
+
+const char* colorSpaceNameOf(DecodedFrame::Model model) {
+    return model == DecodedFrame::Model::Grey  ? "NSCalibratedWhiteColorSpace"
+           : model == DecodedFrame::Model::RGB ? "NSCalibratedRGBColorSpace"
+                                               : "NSDeviceCMYKColorSpace";
+}
+
+Id number(const char* message, auto value) { return objc::send<Id>(nsClass("NSNumber"), message, value); }
+
+// The other frames of an animation, kept beside the representation so that choosing a frame can show it.
+void keepFrames(Id rep, const DecodedImage& image) {
+    Id frames = objc::send<Id>(nsClass("NSMutableArray"), "array");
+    Id delays = objc::send<Id>(nsClass("NSMutableArray"), "array");
+    for (const DecodedFrame& frame : image.frames) {
+        objc::send(frames, "addObject:", objc::send<Id>(nsClass("NSData"), "dataWithBytes:length:",
+                                                         static_cast<const void*>(frame.samples.data()),
+                                                         objc::NSUInteger{frame.samples.size()}));
+        objc::send(delays, "addObject:", number("numberWithFloat:", static_cast<float>(frame.delay)));
+    }
+    auto set = [&](const char* key, Id value) { objc::send(rep, "setProperty:withValue:", Constant(key), value); };
+    set("NSImageFrameCount", number("numberWithInteger:", objc::NSInteger(image.frames.size())));
+    set("NSImageCurrentFrame", number("numberWithInteger:", objc::NSInteger{0}));
+    set("NSImageCurrentFrameDuration", number("numberWithFloat:", static_cast<float>(image.frames.front().delay)));
+    set("NSImageLoopCount", number("numberWithInteger:", objc::NSInteger{image.loopCount}));
+    KeptState::SetObject(rep, "frames", frames);
+    KeptState::SetObject(rep, "frameDelays", delays);
+}
+
+// A side in points at the file's resolution; 72 dots an inch where it gives none.
+double points(std::size_t pixels, double dotsPerInch) { return pixels * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 72); }
+
+// Sends the allocated representation (whose reference it takes over) its initialiser with the frame's layout
+// and copies the samples in; answers the representation, owned, or nil.
+Id initialised(Id allocated, const DecodedFrame& frame) {
+    objc::Owned space = objc::toNSString(colorSpaceNameOf(frame.model));
+    const objc::NSInteger samples = frame.samplesPerPixel();
+    Id rep = objc::initialise(
+        allocated,
+        "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:bitsPerPixel:",
+        static_cast<unsigned char**>(nullptr), objc::NSInteger(frame.width), objc::NSInteger(frame.height),
+        objc::NSInteger{frame.bitsPerSample}, samples, objc::BOOL(frame.alpha ? 1 : 0), objc::BOOL{0}, space.get(),
+        objc::NSUInteger(frame.alpha ? kAlphaNonpremultiplied : 0), objc::NSInteger(frame.bytesPerRow()),
+        objc::NSInteger{samples * frame.bitsPerSample});
+    if (!rep) return nullptr;
+    objc::Owned owned(rep);
+    auto* pixels = objc::send<uint8_t*>(rep, "bitmapData");
+    if (!pixels || objc::send<objc::NSInteger>(rep, "bytesPerRow") != objc::NSInteger(frame.bytesPerRow())) return nullptr;
+    std::memcpy(pixels, frame.samples.data(), frame.samples.size());
+    objc::send(rep, "setSize:", Size{points(frame.width, frame.xDotsPerInch), points(frame.height, frame.yDotsPerInch)});
+    return owned.take();
+}
+
+// The representation of a file's first frame, with every frame where it is an animation; owned, or nil.
+Id initialisedWith(Id allocated, const DecodedImage& image) {
+    objc::Owned rep(initialised(allocated, image.frames.front()));
+    if (rep.get() && image.frames.size() > 1) keepFrames(rep.get(), image);
+    return rep.take();
+}
+
+Id first(Id array) { return array && objc::send<objc::NSUInteger>(array, "count") ? objc::send<Id>(array, "objectAtIndex:", objc::NSUInteger{0}) : nullptr; }
+
+objc::BOOL canInitWithData(Id, Sel, Id data) noexcept {
+    return guarded<objc::BOOL>("+[NSBitmapImageRep canInitWithData:]", 0, [&] { return objc::BOOL(decodedData(data) ? 1 : 0); });
+}
+
+Id decodedReps(Id data) {
+    auto image = decodedData(data);
+    return image ? BitmapRepresentations(*image) : nullptr;
+}
+
+Id repsWithData(Id, Sel, Id data) noexcept {
+    return guarded<Id>("+[NSBitmapImageRep imageRepsWithData:]", nullptr, [&] { return decodedReps(data); });
+}
+
+Id repWithData(Id self, Sel, Id data) noexcept {
+    return guarded<Id>("+[NSBitmapImageRep imageRepWithData:]", nullptr, [&] { return first(repsWithData(self, nullptr, data)); });
+}
+
+// An initialiser that fails gives its object back and answers nil.
+Id initWithData(Id self, Sel, Id data) noexcept {
+    objc::Owned allocated(self);
+    return guarded<Id>("-[NSBitmapImageRep initWithData:]", nullptr, [&]() -> Id {
+        auto image = decodedData(data);
+        return image ? initialisedWith(allocated.take(), *image) : nullptr;
+    });
+}
+
+Id unfilteredFileTypes(Id, Sel) noexcept {
+    return guarded<Id>("+[NSBitmapImageRep imageUnfilteredFileTypes]", nullptr, [&] {
+        Id types = objc::send<Id>(nsClass("NSMutableArray"), "array");
+        for (const char* type : kFileTypes) objc::send(types, "addObject:", AutoreleasedString(type));
+        return types;
+    });
+}
+
+objc::BOOL readsNothing(Id, Sel, Id) noexcept { return 0; }
+
+Id noTypes(Id, Sel) noexcept {
+    return guarded<Id>("+[GSImageMagickImageRep imageUnfilteredFileTypes]", nullptr,
+                       [&] { return objc::send<Id>(nsClass("NSArray"), "array"); });
+}
+
+// Choosing a frame of an animation shows it.
+void setProperty(Id self, Sel selector, Id key, Id value) noexcept {
+    guarded<int>("-[NSBitmapImageRep setProperty:withValue:]", 0, [&] {
+        Id frames = KeptState::Object(self, "frames");
+        if (frames && value && objc::send<objc::BOOL>(key, "isEqualToString:", Constant("NSImageCurrentFrame"))) {
+            const auto index = objc::send<objc::NSInteger>(value, "integerValue");
+            if (index < 0 || objc::NSUInteger(index) >= objc::send<objc::NSUInteger>(frames, "count")) return 0;
+            Id samples = objc::send<Id>(frames, "objectAtIndex:", objc::NSUInteger(index));
+            const auto length = objc::send<objc::NSUInteger>(samples, "length");
+            auto* pixels = objc::send<uint8_t*>(self, "bitmapData");
+            const auto size = objc::NSUInteger(objc::send<objc::NSInteger>(self, "bytesPerRow") * objc::send<objc::NSInteger>(self, "pixelsHigh"));
+            if (!pixels || length != size) return 0;
+            std::memcpy(pixels, objc::send<const void*>(samples, "bytes"), length);
+            Id delay = objc::send<Id>(KeptState::Object(self, "frameDelays"), "objectAtIndex:", objc::NSUInteger(index));
+            originalSetProperty.call<void>(self, selector, Constant("NSImageCurrentFrameDuration"), delay);
+        }
+        originalSetProperty.call<void>(self, selector, key, value);
+        return 0;
+    });
+}
+
+// The first registered class that reads the data; a class whose question raises (AppKit's PDF and EPS
+// representations take a prefix of the data without asking its length) does not read it.
+objc::ClassRef classForData(Id data) {
+    Id classes = objc::send<Id>(nsClass("NSImageRep"), "registeredImageRepClasses");
+    const auto count = classes ? objc::send<objc::NSUInteger>(classes, "count") : 0;
+    for (objc::NSUInteger i = 0; i < count; ++i) {
+        Id cls = objc::send<Id>(classes, "objectAtIndex:", i);
+        try {
+            if (objc::send<objc::BOOL>(cls, "canInitWithData:", data)) return objc::ClassRef(cls);
+        } catch (const std::exception&) {
+        }
+    }
+    return nullptr;
+}
+
+objc::ClassRef repClassForData(Id, Sel, Id data) noexcept {
+    return guarded<objc::ClassRef>("+[NSImageRep imageRepClassForData:]", nullptr, [&] { return classForData(data); });
+}
+
+// Bytes of a format the decoders read are decoded once, not asked about first.
+Id repsOfData(Id data) {
+    if (!data) return nullptr;
+    const auto* bytes = objc::send<const uint8_t*>(data, "bytes");
+    if (!DecodedTypeOf(bytes, objc::send<objc::NSUInteger>(data, "length")).empty()) return decodedReps(data);
+    objc::ClassRef cls = classForData(data);
+    return cls ? objc::send<Id>(cls, "imageRepsWithData:", data) : nullptr;
+}
+
+// An image of the data's representations; nil, with the image given back, when no class reads them.
+Id imageWithData(Id self, Sel, Id data) noexcept {
+    objc::Owned allocated(self);
+    return guarded<Id>("-[NSImage initWithData:]", nullptr, [&]() -> Id {
+        Id reps = repsOfData(data);
+        if (!reps || !objc::send<objc::NSUInteger>(reps, "count")) return nullptr;
+        Id image = objc::send<Id>(allocated.take(), "init");
+        objc::send(image, "addRepresentations:", reps);
+        return image;
+    });
+}
+
+// The path's bytes as the file system names them.
+std::string pathOf(Id path) {
+    const bool named = path && objc::send<objc::NSUInteger>(path, "length") > 0;
+    const char* name = named ? objc::send<const char*>(path, "fileSystemRepresentation") : nullptr;
+    return name ? name : "";
+}
+
+// A file of a format the decoders read is decoded; another regular file goes to AppKit's other
+// representations (PDF, EPS); anything not a regular file answers nil at once.
+Id repsWithContentsOfFile(Id self, Sel selector, Id path) noexcept {
+    return guarded<Id>("+[NSImageRep imageRepsWithContentsOfFile:]", nullptr, [&] {
+        auto bytes = framework::RegularFile::Read(pathOf(path));
+        if (!bytes) return Id{nullptr};
+        if (DecodedTypeOf(bytes->data(), bytes->size()).empty()) return originalRepsOfFile.call<Id>(self, selector, path);
+        auto image = DecodeImage(bytes->data(), bytes->size());
+        return image ? BitmapRepresentations(*image) : nullptr;
+    });
+}
+
+Id repWithContentsOfFile(Id self, Sel, Id path) noexcept {
+    return guarded<Id>("+[NSImageRep imageRepWithContentsOfFile:]", nullptr,
+                       [&] { return first(objc::send<Id>(self, "imageRepsWithContentsOfFile:", path)); });
+}
+
+// A file URL is read as its file; other URLs as AppKit reads them.
+Id repsWithContentsOfURL(Id self, Sel selector, Id url) noexcept {
+    return guarded<Id>("+[NSImageRep imageRepsWithContentsOfURL:]", nullptr, [&] {
+        if (url && objc::send<objc::BOOL>(url, "isFileURL"))
+            return objc::send<Id>(self, "imageRepsWithContentsOfFile:", objc::send<Id>(url, "path"));
+        return originalRepsOfURL.call<Id>(self, selector, url);
+    });
+}
+
+Id repWithContentsOfURL(Id self, Sel, Id url) noexcept {
+    return guarded<Id>("+[NSImageRep imageRepWithContentsOfURL:]", nullptr,
+                       [&] { return first(objc::send<Id>(self, "imageRepsWithContentsOfURL:", url)); });
+}
+
+template <typename F>
+objc::Imp imp(F function) {
+    return objc::function_cast<objc::Imp>(function);
+}
+
+}  // namespace
+
+objc::Id BitmapRepresentations(const DecodedImage& image) {
+    objc::Id reps = objc::send<Id>(nsClass("NSMutableArray"), "array");
+    const bool pages = image.type == "tiff";
+    for (std::size_t i = 0; i < (pages ? image.frames.size() : 1); ++i) {
+        objc::Id allocated = objc::send<Id>(nsClass("NSBitmapImageRep"), "alloc");
+        objc::Owned rep(pages ? initialised(allocated, image.frames[i]) : initialisedWith(allocated, image));
+        if (!rep.get()) return nullptr;
+        objc::send(reps, "addObject:", rep.get());
+    }
+    return reps;
+}
+
+void AddImageReadingMethods() {
+    // No image class has been messaged yet: each class's own method entry takes the replacement.
+    objc::ClassRef bitmapClass = metaclassOf("NSBitmapImageRep");
+    replaceBeforeFirstUse(bitmapClass, "canInitWithData:", imp(&canInitWithData));
+    replaceBeforeFirstUse(bitmapClass, "imageRepsWithData:", imp(&repsWithData));
+    replaceBeforeFirstUse(bitmapClass, "imageRepWithData:", imp(&repWithData));
+    replaceBeforeFirstUse(bitmapClass, "imageUnfilteredFileTypes", imp(&unfilteredFileTypes));
+    objc::ClassRef bitmap = objc::lookUpClass("NSBitmapImageRep");
+    replaceBeforeFirstUse(bitmap, "initWithData:", imp(&initWithData));
+    originalSetProperty = replaceBeforeFirstUse(bitmap, "setProperty:withValue:", imp(&setProperty));
+    objc::ClassRef repClass = metaclassOf("NSImageRep");
+    originalRepsOfFile = replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfFile:", imp(&repsWithContentsOfFile));
+    replaceBeforeFirstUse(repClass, "imageRepWithContentsOfFile:", imp(&repWithContentsOfFile));
+    originalRepsOfURL = replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfURL:", imp(&repsWithContentsOfURL));
+    replaceBeforeFirstUse(repClass, "imageRepWithContentsOfURL:", imp(&repWithContentsOfURL));
+    replaceBeforeFirstUse(repClass, "imageRepClassForData:", imp(&repClassForData));
+    replaceBeforeFirstUse(objc::lookUpClass("NSImage"), "initWithData:", imp(&imageWithData));
+    KeptState::RegisterClass(bitmap);
+    // ImageMagick's representation stays registered but answers for no bytes and no type.
+    if (objc::lookUpClass("GSImageMagickImageRep")) {
+        objc::ClassRef magick = metaclassOf("GSImageMagickImageRep");
+        replaceBeforeFirstUse(magick, "canInitWithData:", imp(&readsNothing));
+        replaceBeforeFirstUse(magick, "imageUnfilteredFileTypes", imp(&noTypes));
+        replaceBeforeFirstUse(magick, "imageUnfilteredPasteboardTypes", imp(&noTypes));
+    }
+}
+
+}  // namespace gnustep
