@@ -1,7 +1,134 @@
+// JPEG 2000 (the JP2 file and the bare codestream) over OpenJPEG from a bounded memory stream. One or two
+// components are grey, three or four colour (or CMYK where the file says so), the last of two or four
+// alpha; samples of 8 bits or less come out as 8 bits, deeper ones as 16.
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gnustep/ByteSource.h"
 #include "platform/gnustep/DecodedImage.h"
 
 namespace gnustep {
 
-std::optional<DecodedImage> DecodeJPEG2000(const uint8_t*, std::size_t, const DecodeLimits&) { return std::nullopt; }
+namespace {
+
+constexpr uint8_t kFileSignature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+constexpr uint8_t kCodestreamSignature[] = {0xFF, 0x4F, 0xFF, 0x51};
+
+OPJ_SIZE_T readFrom(void* into, OPJ_SIZE_T count, void* data) {
+    const std::size_t read = static_cast<ByteSource*>(data)->Read(into, count);
+    return read ? read : static_cast<OPJ_SIZE_T>(-1);
+}
+OPJ_OFF_T skipBy(OPJ_OFF_T count, void* data) {
+    auto* source = static_cast<ByteSource*>(data);
+    if (count < 0 || !source->Seek(source->Position() + static_cast<uint64_t>(count))) return -1;
+    return count;
+}
+OPJ_BOOL seekTo(OPJ_OFF_T offset, void* data) { return offset >= 0 && static_cast<ByteSource*>(data)->Seek(static_cast<uint64_t>(offset)); }
+// A damaged file's complaints are answered by failing the read, not by printing.
+void quiet(const char*, void*) {}
+
+struct Codec {
+    opj_codec_t* codec;
+    ~Codec() { opj_destroy_codec(codec); }
+};
+struct Stream {
+    opj_stream_t* stream;
+    ~Stream() { opj_stream_destroy(stream); }
+};
+struct Image {
+    opj_image_t* image = nullptr;
+    ~Image() { opj_image_destroy(image); }
+};
+
+opj_stream_t* streamOver(ByteSource& source) {
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    if (!stream) return nullptr;
+    opj_stream_set_user_data(stream, &source, nullptr);
+    opj_stream_set_user_data_length(stream, source.Length());
+    opj_stream_set_read_function(stream, readFrom);
+    opj_stream_set_skip_function(stream, skipBy);
+    opj_stream_set_seek_function(stream, seekTo);
+    return stream;
+}
+
+// Whole-size components of one depth in a model the image classes take; subsampled ones are refused.
+bool readable(const opj_image_t& image, const DecodeLimits& limits) {
+    if (image.numcomps < 1 || image.numcomps > 4 || !image.comps || image.x1 <= image.x0 || image.y1 <= image.y0 ||
+        !limits.Allows(image.x1 - image.x0, image.y1 - image.y0))
+        return false;
+    if (image.color_space == OPJ_CLRSPC_SYCC || image.color_space == OPJ_CLRSPC_EYCC ||
+        (image.color_space == OPJ_CLRSPC_CMYK && image.numcomps != 4))
+        return false;
+    for (OPJ_UINT32 c = 0; c < image.numcomps; ++c) {
+        const opj_image_comp_t& component = image.comps[c];
+        if (component.dx != 1 || component.dy != 1 || component.prec < 1 || component.prec > 16 ||
+            (component.prec > 8) != (image.comps[0].prec > 8))
+            return false;
+    }
+    return true;
+}
+
+// Each sample scaled from the component's precision to the frame's, signed ones moved up by half the range.
+template <typename Sample>
+bool copyComponents(const opj_image_t& image, DecodedFrame& frame) {
+    const std::size_t count = frame.width * frame.height, step = static_cast<std::size_t>(frame.samplesPerPixel());
+    const int64_t most = frame.bitsPerSample == 8 ? 255 : 65535;
+    auto* out = reinterpret_cast<Sample*>(frame.samples.data());
+    for (OPJ_UINT32 c = 0; c < image.numcomps; ++c) {
+        const opj_image_comp_t& component = image.comps[c];
+        if (!component.data || component.w != frame.width || component.h != frame.height) return false;
+        const int64_t top = (int64_t{1} << component.prec) - 1, shift = component.sgnd ? int64_t{1} << (component.prec - 1) : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int64_t value = std::clamp<int64_t>(int64_t{component.data[i]} + shift, 0, top);
+            out[i * step + c] = static_cast<Sample>((value * most + top / 2) / top);
+        }
+    }
+    return true;
+}
+
+std::optional<DecodedFrame> frameOf(const opj_image_t& image) {
+    DecodedFrame frame;
+    frame.width = image.x1 - image.x0, frame.height = image.y1 - image.y0;
+    frame.model = image.numcomps <= 2 ? DecodedFrame::Model::Grey
+                : image.color_space == OPJ_CLRSPC_CMYK ? DecodedFrame::Model::CMYK
+                                                       : DecodedFrame::Model::RGB;
+    frame.alpha = image.numcomps == 2 || (image.numcomps == 4 && frame.model == DecodedFrame::Model::RGB);
+    frame.bitsPerSample = image.comps[0].prec > 8 ? 16 : 8;
+    frame.samples.resize(frame.bytesPerRow() * frame.height);
+    const bool copied = frame.bitsPerSample == 8 ? copyComponents<uint8_t>(image, frame) : copyComponents<uint16_t>(image, frame);
+    if (!copied) return std::nullopt;
+    return frame;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodeJPEG2000(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
+    const bool file = length >= sizeof kFileSignature && std::memcmp(bytes, kFileSignature, sizeof kFileSignature) == 0;
+    const bool codestream = length >= sizeof kCodestreamSignature && std::memcmp(bytes, kCodestreamSignature, sizeof kCodestreamSignature) == 0;
+    if (!file && !codestream) return std::nullopt;
+    ByteSource source(bytes, length);
+    Codec codec{opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K)};
+    Stream stream{streamOver(source)};
+    if (!codec.codec || !stream.stream) return std::nullopt;
+    opj_set_info_handler(codec.codec, quiet, nullptr);
+    opj_set_warning_handler(codec.codec, quiet, nullptr);
+    opj_set_error_handler(codec.codec, quiet, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    Image image;
+    // A codestream cut short fails instead of decoding to a partly grey picture.
+    if (!opj_setup_decoder(codec.codec, &parameters) || !opj_decoder_set_strict_mode(codec.codec, OPJ_TRUE) ||
+        !opj_read_header(stream.stream, codec.codec, &image.image) || !image.image || !readable(*image.image, limits) ||
+        !opj_decode(codec.codec, stream.stream, image.image) || !opj_end_decompress(codec.codec, stream.stream))
+        return std::nullopt;
+    auto frame = frameOf(*image.image);
+    if (!frame) return std::nullopt;
+    DecodedImage decoded;
+    decoded.type = "jp2";
+    decoded.frames.push_back(std::move(*frame));
+    return decoded;
+}
 
 }  // namespace gnustep
