@@ -267,4 +267,110 @@ TEST(DecodedPixels, EveryKindOfFileReadsAsImageMagickReadsIt) {
     expectImageMagicksPixels(folder, decoded);
 }
 
+TEST(DecodedPixels, AnimatedGIFFramesAreWholePicturesWithTheirDelaysAndLoopCount) {
+    Folder folder;
+    const std::string screen = folder / "screen.pam", patch = folder / "patch.pam", clear = folder / "clear.pam";
+    testfiles::write(screen, pam(37, 23, Alpha::None));
+    testfiles::write(patch, pam(9, 7, Alpha::None));
+    testfiles::write(clear, pam(12, 10, Alpha::Binary));
+    const std::string file = folder / "animated.gif";
+    // Kept, cleared, put back, and a frame reaching past the screen's edge.
+    convertEach({{"-delay 20 -loop 3 -dispose None " + screen + " -dispose Background -page +5+3 " + patch +
+                      " -dispose Previous -page +10+8 " + clear + " -dispose None -page +20+4 " + patch + " -delay 50 -page +30+18 " +
+                      clear,
+                  file}});
+    const Bytes bytes = bytesOf(file);
+    const auto image = gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->frames.size(), 5u);
+    // The file holds the repeats after the first showing: ImageMagick's -loop counts that one too.
+    EXPECT_EQ(image->loopCount, 2);
+    std::vector<double> delays;
+    for (const DecodedFrame& frame : image->frames) delays.push_back(frame.delay);
+    EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.5}));
+    expectImageMagicksPixels(folder, {{"animated", file, *image, true}});
+}
+
+TEST(DecodedPixels, EveryPageOfATIFFKeepsItsOwnModel) {
+    Folder folder;
+    const std::string source = folder / "source.pam", file = folder / "pages.tif";
+    testfiles::write(source, pam(37, 23, Alpha::Graded));
+    convertEach({{"\\( " + source + " -colorspace Gray \\) \\( " + source + " -alpha off \\) \\( " + source +
+                      " -alpha off -colorspace CMYK \\) -compress LZW",
+                  file}});
+    const Bytes bytes = bytesOf(file);
+    const auto image = gnustep::DecodeTIFF(bytes.data(), bytes.size(), DecodeLimits());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->frames.size(), 3u);
+    EXPECT_EQ(image->frames[0].model, Model::Grey);
+    EXPECT_TRUE(image->frames[0].alpha);
+    EXPECT_EQ(image->frames[1].model, Model::RGB);
+    EXPECT_EQ(image->frames[2].model, Model::CMYK);
+    expectImageMagicksPixels(folder, {{"pages", file, *image}});
+}
+
+// A BMP of a 40-byte header, a palette and the bytes given.
+Bytes bmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression, const std::vector<uint32_t>& palette, const Bytes& data) {
+    Bytes out;
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint32_t offset = 54 + static_cast<uint32_t>(palette.size()) * 4;
+    out = {'B', 'M'};
+    put(offset + static_cast<uint32_t>(data.size()), 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(static_cast<uint32_t>(width), 4), put(static_cast<uint32_t>(height), 4), put(1, 2), put(bits, 2);
+    put(compression, 4), put(static_cast<uint32_t>(data.size()), 4), put(5906, 4), put(3937, 4);
+    put(static_cast<uint32_t>(palette.size()), 4), put(0, 4);
+    for (uint32_t colour : palette) put(colour, 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<uint32_t> sixteenColours() {
+    std::vector<uint32_t> palette;
+    for (uint32_t i = 0; i < 16; ++i) palette.push_back((i * 16) << 16 | (255 - i * 15) << 8 | (i * 71 % 256));
+    return palette;
+}
+
+// Runs, absolute runs of odd and even length, line ends, a move ahead and the end of the picture.
+const Bytes kRunLength4 = {0x05, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x05, 0x9A, 0xBC, 0xD0, 0x00, 0x02, 0xEE,
+                           0x00, 0x00, 0x00, 0x02, 0x03, 0x01, 0x02, 0x78, 0x00, 0x01};
+const Bytes kRunLength8 = {0x02, 0x01, 0x00, 0x03, 0x02, 0x03, 0x04, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02, 0x01, 0x03, 0x05, 0x00, 0x01};
+
+// A bottom-up file made top-down: the height negated and the rows in the other order.
+Bytes topDown(Bytes file) {
+    const uint32_t offset = file[10] | file[11] << 8, width = file[18] | file[19] << 8, height = file[22] | file[23] << 8;
+    const std::size_t stride = (width * 3 + 3) / 4 * 4;
+    const uint32_t negated = static_cast<uint32_t>(-static_cast<int32_t>(height));
+    for (int i = 0; i < 4; ++i) file[22 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(negated >> (8 * i));
+    for (std::size_t y = 0; y < height / 2; ++y)
+        std::swap_ranges(file.begin() + static_cast<std::ptrdiff_t>(offset + y * stride),
+                         file.begin() + static_cast<std::ptrdiff_t>(offset + (y + 1) * stride),
+                         file.begin() + static_cast<std::ptrdiff_t>(offset + (height - 1 - y) * stride));
+    return file;
+}
+
+TEST(DecodedPixels, HandMadeBMPsReadAsImageMagickReadsThem) {
+    Folder folder;
+    const std::string source = folder / "source.pam", bottomUp = folder / "bottom-up.bmp";
+    testfiles::write(source, pam(37, 23, Alpha::None));
+    convertEach({{source, "BMP3:" + bottomUp}});
+    const std::pair<const char*, Bytes> files[] = {
+        {"rle4.bmp", bmp(7, 4, 4, 2, sixteenColours(), kRunLength4)},
+        {"rle8.bmp", bmp(5, 3, 8, 1, sixteenColours(), kRunLength8)},
+        {"top-down.bmp", topDown(bytesOf(bottomUp))},
+    };
+    std::vector<Decoded> decoded;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        testfiles::write(folder / name, std::string(bytes.begin(), bytes.end()));
+        auto image = gnustep::DecodeBMP(bytes.data(), bytes.size(), DecodeLimits());
+        ASSERT_TRUE(image);
+        decoded.push_back({name, folder / name, std::move(*image)});
+    }
+    EXPECT_NEAR(decoded[0].image.frames[0].xDotsPerInch, 150, 0.1);
+    EXPECT_NEAR(decoded[0].image.frames[0].yDotsPerInch, 100, 0.1);
+    expectImageMagicksPixels(folder, decoded);
+}
+
 }  // namespace
