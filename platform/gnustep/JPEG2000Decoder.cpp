@@ -43,7 +43,9 @@ struct Image {
 };
 
 opj_stream_t* streamOver(ByteSource& source) {
-    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    // A buffer no larger than the file: the library's default of a megabyte costs more than a small file's decoding.
+    const std::size_t buffer = std::clamp<std::size_t>(source.Length(), 4096, OPJ_J2K_STREAM_CHUNK_SIZE);
+    opj_stream_t* stream = opj_stream_create(buffer, OPJ_TRUE);
     if (!stream) return nullptr;
     opj_stream_set_user_data(stream, &source, nullptr);
     opj_stream_set_user_data_length(stream, source.Length());
