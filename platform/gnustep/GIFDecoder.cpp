@@ -97,9 +97,10 @@ void dispose(const GifImageDesc& frame, int disposal, const std::vector<uint8_t>
         return;
     }
     if (disposal != DISPOSE_BACKGROUND) return;
-    const auto left = static_cast<std::size_t>(frame.Left), top = static_cast<std::size_t>(frame.Top);
-    const std::size_t right = std::min(screen.width, left + static_cast<std::size_t>(frame.Width)),
-                      bottom = std::min(screen.height, top + static_cast<std::size_t>(frame.Height));
+    // Clipped to the screen: a frame may lie partly or wholly beyond it.
+    const std::size_t right = std::min(screen.width, static_cast<std::size_t>(frame.Left) + static_cast<std::size_t>(frame.Width)),
+                      bottom = std::min(screen.height, static_cast<std::size_t>(frame.Top) + static_cast<std::size_t>(frame.Height)),
+                      left = std::min(static_cast<std::size_t>(frame.Left), right), top = std::min(static_cast<std::size_t>(frame.Top), bottom);
     for (std::size_t y = top; y < bottom; ++y)
         std::fill(screen.rgba.begin() + static_cast<std::ptrdiff_t>((y * screen.width + left) * 4),
                   screen.rgba.begin() + static_cast<std::ptrdiff_t>((y * screen.width + right) * 4), 0);

@@ -77,7 +77,8 @@ std::string pam(std::size_t width, std::size_t height, Alpha alpha, bool deep = 
 // in parentheses of its own, so that the run starts once for every file of a test.
 using Groups = std::vector<std::pair<std::string, std::string>>;
 void convertEach(const Groups& groups) {
-    std::string command = std::string(kConvert) + " -respect-parentheses";
+    // Without dithering, which costs ImageMagick a second a picture.
+    std::string command = std::string(kConvert) + " +dither -respect-parentheses";
     for (const auto& [input, output] : groups) command += " \\( " + input + " -write " + output + " +delete \\)";
     run(command + " xc: null: 2>&1");
 }
@@ -274,20 +275,20 @@ TEST(DecodedPixels, AnimatedGIFFramesAreWholePicturesWithTheirDelaysAndLoopCount
     testfiles::write(patch, pam(9, 7, Alpha::None));
     testfiles::write(clear, pam(12, 10, Alpha::Binary));
     const std::string file = folder / "animated.gif";
-    // Kept, cleared, put back, and a frame reaching past the screen's edge.
+    // Kept, cleared, put back, a frame reaching past the screen's edge and one wholly beyond it, cleared.
     convertEach({{"-delay 20 -loop 3 -dispose None " + screen + " -dispose Background -page +5+3 " + patch +
-                      " -dispose Previous -page +10+8 " + clear + " -dispose None -page +20+4 " + patch + " -delay 50 -page +30+18 " +
-                      clear,
+                      " -dispose Previous -page +10+8 " + clear + " -dispose None -page +20+4 " + patch +
+                      " -dispose Background -page +40+3 " + patch + " -dispose None -delay 50 -page +30+18 " + clear,
                   file}});
     const Bytes bytes = bytesOf(file);
     const auto image = gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits());
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->frames.size(), 5u);
+    ASSERT_EQ(image->frames.size(), 6u);
     // The file holds the repeats after the first showing: ImageMagick's -loop counts that one too.
     EXPECT_EQ(image->loopCount, 2);
     std::vector<double> delays;
     for (const DecodedFrame& frame : image->frames) delays.push_back(frame.delay);
-    EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.5}));
+    EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.2, 0.5}));
     expectImageMagicksPixels(folder, {{"animated", file, *image, true}});
 }
 
