@@ -123,7 +123,8 @@ std::optional<DecodedImage> DecodeJPEG2000(const uint8_t* bytes, std::size_t len
     // A codestream cut short fails instead of decoding to a partly grey picture.
     if (!opj_setup_decoder(codec.codec, &parameters) || !opj_decoder_set_strict_mode(codec.codec, OPJ_TRUE) ||
         !opj_read_header(stream.stream, codec.codec, &image.image) || !image.image || !readable(*image.image, limits) ||
-        !opj_decode(codec.codec, stream.stream, image.image) || !opj_end_decompress(codec.codec, stream.stream))
+        !opj_decode(codec.codec, stream.stream, image.image) || !opj_end_decompress(codec.codec, stream.stream) ||
+        !readable(*image.image, limits))  // again: a palette or channel box may have changed the components
         return std::nullopt;
     auto frame = frameOf(*image.image);
     if (!frame) return std::nullopt;

@@ -34,7 +34,8 @@ struct Format {
 std::vector<Bytes> validFiles(const Format& format) {
     const std::string folder = std::filesystem::temp_directory_path().string() + "/damaged-" + format.name + "-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
-    std::string command = "/usr/bin/convert -respect-parentheses";
+    // Without dithering, which costs ImageMagick a second a picture.
+    std::string command = "/usr/bin/convert +dither -respect-parentheses";
     for (std::size_t i = 0; i < format.makings.size(); ++i) {
         std::string making = format.makings[i];
         making.replace(making.find('@'), 1, folder + "/" + std::to_string(i));
