@@ -34,6 +34,7 @@ struct Header {
     std::array<std::array<uint8_t, 3>, 256> palette{};
     std::size_t colours = 0;
     std::size_t dataOffset = 0;
+    bool alphaIfAny = false;
     double xDotsPerInch = 72, yDotsPerInch = 72;
 };
 
@@ -67,6 +68,9 @@ bool readMasks(const ByteSource& source, uint32_t headerSize, Header& header, st
     }
     if (header.bits == 16) header.channels = {Channel{0x7C00}, Channel{0x03E0}, Channel{0x001F}, Channel{}};
     if (header.bits == 24 || header.bits == 32) header.channels = {Channel{0xFF0000}, Channel{0xFF00}, Channel{0xFF}, Channel{}};
+    // The fourth byte of a plain 32-bit pixel is alpha where any pixel sets it (writers leave it zero otherwise).
+    header.alphaIfAny = header.bits == 32 && headerSize == 40;
+    if (header.alphaIfAny) header.channels[3].mask = 0xFF000000;
     return true;
 }
 
@@ -210,6 +214,17 @@ bool readRunLength(const ByteSource& source, Canvas& canvas) {
     return true;
 }
 
+// A picture whose every alpha is zero shows opaque: its alpha bytes were never written.
+void dropClearAlpha(DecodedFrame& frame) {
+    for (std::size_t i = 3; i < frame.samples.size(); i += 4)
+        if (frame.samples[i] != 0) return;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(frame.samples.size() / 4 * 3);
+    for (std::size_t i = 0; i < frame.samples.size(); i += 4) rgb.insert(rgb.end(), &frame.samples[i], &frame.samples[i] + 3);
+    frame.samples = std::move(rgb);
+    frame.alpha = false;
+}
+
 }  // namespace
 
 std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
@@ -222,6 +237,7 @@ std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, 
     } else {
         readUncompressed(source, canvas);
     }
+    if (header->alphaIfAny) dropClearAlpha(canvas.frame);
     DecodedImage image;
     image.type = "bmp";
     image.frames.push_back(std::move(canvas.frame));

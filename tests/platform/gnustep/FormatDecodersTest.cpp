@@ -360,6 +360,9 @@ TEST(DecodedPixels, HandMadeBMPsReadAsImageMagickReadsThem) {
         {"rle4.bmp", bmp(7, 4, 4, 2, sixteenColours(), kRunLength4)},
         {"rle8.bmp", bmp(5, 3, 8, 1, sixteenColours(), kRunLength8)},
         {"top-down.bmp", topDown(bytesOf(bottomUp))},
+        // The fourth byte of plain 32-bit pixels: alpha where any is set, else nothing.
+        {"alpha-bytes.bmp", bmp(2, 2, 32, 0, {}, {10, 20, 30, 128, 40, 50, 60, 0, 70, 80, 90, 255, 1, 2, 3, 4})},
+        {"zero-bytes.bmp", bmp(2, 2, 32, 0, {}, {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0, 1, 2, 3, 0})},
     };
     std::vector<Decoded> decoded;
     for (const auto& [name, bytes] : files) {
@@ -369,6 +372,8 @@ TEST(DecodedPixels, HandMadeBMPsReadAsImageMagickReadsThem) {
         ASSERT_TRUE(image);
         decoded.push_back({name, folder / name, std::move(*image)});
     }
+    EXPECT_TRUE(decoded[3].image.frames[0].alpha);
+    EXPECT_FALSE(decoded[4].image.frames[0].alpha);
     EXPECT_NEAR(decoded[0].image.frames[0].xDotsPerInch, 150, 0.1);
     EXPECT_NEAR(decoded[0].image.frames[0].yDotsPerInch, 100, 0.1);
     expectImageMagicksPixels(folder, decoded);
