@@ -1,13 +1,12 @@
 // JPEG 2000 (the JP2 file and the bare codestream) over OpenJPEG from a bounded memory stream. One or two
 // components are grey, three or four colour (or CMYK where the file says so), the last of two or four
 // alpha; samples of 8 bits or less come out as 8 bits, deeper ones as 16.
-#include <openjpeg.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gnustep/ByteSource.h"
 #include "platform/gnustep/DecodedImage.h"
+#include "platform/gnustep/OpenJpegOwned.h"
 
 namespace gnustep {
 
@@ -28,19 +27,6 @@ OPJ_OFF_T skipBy(OPJ_OFF_T count, void* data) {
 OPJ_BOOL seekTo(OPJ_OFF_T offset, void* data) { return offset >= 0 && static_cast<ByteSource*>(data)->Seek(static_cast<uint64_t>(offset)); }
 // A damaged file's complaints are answered by failing the read, not by printing.
 void quiet(const char*, void*) {}
-
-struct Codec {
-    opj_codec_t* codec;
-    ~Codec() { opj_destroy_codec(codec); }
-};
-struct Stream {
-    opj_stream_t* stream;
-    ~Stream() { opj_stream_destroy(stream); }
-};
-struct Image {
-    opj_image_t* image = nullptr;
-    ~Image() { opj_image_destroy(image); }
-};
 
 opj_stream_t* streamOver(ByteSource& source) {
     // A buffer no larger than the file: the library's default of a megabyte costs more than a small file's decoding.
@@ -111,22 +97,22 @@ std::optional<DecodedImage> DecodeJPEG2000(const uint8_t* bytes, std::size_t len
     const bool codestream = length >= sizeof kCodestreamSignature && std::memcmp(bytes, kCodestreamSignature, sizeof kCodestreamSignature) == 0;
     if (!file && !codestream) return std::nullopt;
     ByteSource source(bytes, length);
-    Codec codec{opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K)};
-    Stream stream{streamOver(source)};
-    if (!codec.codec || !stream.stream) return std::nullopt;
-    opj_set_info_handler(codec.codec, quiet, nullptr);
-    opj_set_warning_handler(codec.codec, quiet, nullptr);
-    opj_set_error_handler(codec.codec, quiet, nullptr);
+    OpenJpegCodec codec(opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    OpenJpegStream stream(streamOver(source));
+    if (!codec.get() || !stream.get()) return std::nullopt;
+    opj_set_info_handler(codec.get(), quiet, nullptr);
+    opj_set_warning_handler(codec.get(), quiet, nullptr);
+    opj_set_error_handler(codec.get(), quiet, nullptr);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
-    Image image;
+    OpenJpegImage image;
     // A codestream cut short fails instead of decoding to a partly grey picture.
-    if (!opj_setup_decoder(codec.codec, &parameters) || !opj_decoder_set_strict_mode(codec.codec, OPJ_TRUE) ||
-        !opj_read_header(stream.stream, codec.codec, &image.image) || !image.image || !readable(*image.image, limits) ||
-        !opj_decode(codec.codec, stream.stream, image.image) || !opj_end_decompress(codec.codec, stream.stream) ||
-        !readable(*image.image, limits))  // again: a palette or channel box may have changed the components
+    if (!opj_setup_decoder(codec.get(), &parameters) || !opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE) ||
+        !opj_read_header(stream.get(), codec.get(), image.out()) || !image.get() || !readable(*image.get(), limits) ||
+        !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()) ||
+        !readable(*image.get(), limits))  // again: a palette or channel box may have changed the components
         return std::nullopt;
-    auto frame = frameOf(*image.image);
+    auto frame = frameOf(*image.get());
     if (!frame) return std::nullopt;
     DecodedImage decoded;
     decoded.type = "jp2";
