@@ -6,6 +6,7 @@
 
 #include "platform/gnustep/ByteSource.h"
 #include "platform/gnustep/DecodedImage.h"
+#include "platform/gnustep/FrameAlpha.h"
 
 namespace gnustep {
 
@@ -214,17 +215,6 @@ bool readRunLength(const ByteSource& source, Canvas& canvas) {
     return true;
 }
 
-// A picture whose every alpha is zero shows opaque: its alpha bytes were never written.
-void dropClearAlpha(DecodedFrame& frame) {
-    for (std::size_t i = 3; i < frame.samples.size(); i += 4)
-        if (frame.samples[i] != 0) return;
-    std::vector<uint8_t> rgb;
-    rgb.reserve(frame.samples.size() / 4 * 3);
-    for (std::size_t i = 0; i < frame.samples.size(); i += 4) rgb.insert(rgb.end(), &frame.samples[i], &frame.samples[i] + 3);
-    frame.samples = std::move(rgb);
-    frame.alpha = false;
-}
-
 }  // namespace
 
 std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
@@ -237,7 +227,8 @@ std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, 
     } else {
         readUncompressed(source, canvas);
     }
-    if (header->alphaIfAny) dropClearAlpha(canvas.frame);
+    // A picture whose every alpha is zero shows opaque: its alpha bytes were never written.
+    if (header->alphaIfAny && AlphaIsEverywhere(canvas.frame, 0)) DropAlpha(canvas.frame);
     DecodedImage image;
     image.type = "bmp";
     image.frames.push_back(std::move(canvas.frame));

@@ -8,6 +8,7 @@
 
 #include "platform/gnustep/ByteSource.h"
 #include "platform/gnustep/DecodedImage.h"
+#include "platform/gnustep/FrameAlpha.h"
 
 namespace gnustep {
 
@@ -106,20 +107,21 @@ void dispose(const GifImageDesc& frame, int disposal, const std::vector<uint8_t>
                   screen.rgba.begin() + static_cast<std::ptrdiff_t>((y * screen.width + right) * 4), 0);
 }
 
-// The screen as it now shows, without alpha when every pixel is opaque.
+// The screen as it now shows.
 DecodedFrame shown(const Screen& screen, double delay) {
     DecodedFrame frame;
     frame.width = screen.width, frame.height = screen.height;
     frame.delay = delay;
-    frame.alpha = false;
-    for (std::size_t i = 3; i < screen.rgba.size() && !frame.alpha; i += 4) frame.alpha = screen.rgba[i] != 255;
-    if (frame.alpha) {
-        frame.samples = screen.rgba;
-        return frame;
-    }
-    frame.samples.reserve(screen.width * screen.height * 3);
-    for (std::size_t i = 0; i < screen.rgba.size(); i += 4) frame.samples.insert(frame.samples.end(), &screen.rgba[i], &screen.rgba[i] + 3);
+    frame.alpha = true;
+    frame.samples = screen.rgba;
     return frame;
+}
+
+// Frames share one layout: alpha is dropped from all when no pixel of any is clear.
+void dropAlphaWhenOpaque(std::vector<DecodedFrame>& frames) {
+    for (const DecodedFrame& frame : frames)
+        if (!AlphaIsEverywhere(frame, 255)) return;
+    for (DecodedFrame& frame : frames) DropAlpha(frame);
 }
 
 bool readFrame(GifFileType* file, Control& control, Screen& screen, DecodedImage& image, const DecodeLimits& limits) {
@@ -165,6 +167,7 @@ std::optional<DecodedImage> DecodeGIF(const uint8_t* bytes, std::size_t length, 
         if (!read) return std::nullopt;
     }
     if (image.frames.empty()) return std::nullopt;
+    dropAlphaWhenOpaque(image.frames);
     image.loopCount = control.loopCount;
     return image;
 }

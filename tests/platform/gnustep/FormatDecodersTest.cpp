@@ -287,7 +287,10 @@ TEST(DecodedPixels, AnimatedGIFFramesAreWholePicturesWithTheirDelaysAndLoopCount
     // The file holds the repeats after the first showing: ImageMagick's -loop counts that one too.
     EXPECT_EQ(image->loopCount, 2);
     std::vector<double> delays;
-    for (const DecodedFrame& frame : image->frames) delays.push_back(frame.delay);
+    for (const DecodedFrame& frame : image->frames) {
+        delays.push_back(frame.delay);
+        EXPECT_TRUE(frame.alpha) << "frames share one layout, though the first is opaque";
+    }
     EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.2, 0.5}));
     expectImageMagicksPixels(folder, {{"animated", file, *image, true}});
 }
