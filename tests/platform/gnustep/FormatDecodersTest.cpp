@@ -263,6 +263,9 @@ TEST(DecodedPixels, EveryKindOfFileReadsAsImageMagickReadsIt) {
         EXPECT_EQ(frame.model, c.model);
         EXPECT_EQ(frame.alpha, c.hasAlpha);
         EXPECT_EQ(frame.bitsPerSample, c.bits);
+        // A picture larger than the limits allow is refused: by its side, or by its pixels.
+        EXPECT_FALSE(c.decode(bytes.data(), bytes.size(), DecodeLimits{36}));
+        EXPECT_FALSE(c.decode(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 37 * 23 - 1}));
         decoded.push_back({c.name, files[i], std::move(*image), c.decode == gnustep::DecodeGIF, c.fieldBits});
     }
     expectImageMagicksPixels(folder, decoded);
@@ -292,6 +295,8 @@ TEST(DecodedPixels, AnimatedGIFFramesAreWholePicturesWithTheirDelaysAndLoopCount
         EXPECT_TRUE(frame.alpha) << "frames share one layout, though the first is opaque";
     }
     EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.2, 0.5}));
+    EXPECT_FALSE(gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 37 * 23 * 6 - 1}));
+    EXPECT_FALSE(gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 1u << 28, 5}));
     expectImageMagicksPixels(folder, {{"animated", file, *image, true}});
 }
 
@@ -310,6 +315,8 @@ TEST(DecodedPixels, EveryPageOfATIFFKeepsItsOwnModel) {
     EXPECT_TRUE(image->frames[0].alpha);
     EXPECT_EQ(image->frames[1].model, Model::RGB);
     EXPECT_EQ(image->frames[2].model, Model::CMYK);
+    EXPECT_FALSE(gnustep::DecodeTIFF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 37 * 23 * 3 - 1}));
+    EXPECT_FALSE(gnustep::DecodeTIFF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 1u << 28, 2}));
     expectImageMagicksPixels(folder, {{"pages", file, *image}});
 }
 
