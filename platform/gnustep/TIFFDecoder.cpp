@@ -187,7 +187,10 @@ bool readRGBA(TIFF* tiff, const Layout& layout, DecodedFrame& frame) {
     char message[1024];
     if (!TIFFRGBAImageOK(tiff, message)) return false;
     std::vector<uint32_t> raster(std::size_t{layout.width} * layout.height);
-    if (!TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, 1)) return false;
+    // Rows in the order the file stores them, as on the other road: the orientation tag is left to the reader.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (!TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, raster.data(), orientation, 1)) return false;
     const int perPixel = frame.samplesPerPixel();
     for (std::size_t i = 0; i < raster.size(); ++i) {
         uint8_t* to = &frame.samples[i * static_cast<std::size_t>(perPixel)];

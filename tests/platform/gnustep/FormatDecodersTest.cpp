@@ -220,6 +220,8 @@ const Case kCases[] = {
     {"tiff 16-bit grey", Alpha::None, true, "-colorspace Gray -depth 16", "a.tif", gnustep::DecodeTIFF, Model::Grey, false, 16},
     {"tiff grey alpha", Alpha::Graded, false, "-colorspace Gray", "a.tif", gnustep::DecodeTIFF, Model::Grey, true, 8},
     {"tiff 1-bit", Alpha::None, false, "-monochrome", "a.tif", gnustep::DecodeTIFF, Model::Grey, false, 8},
+    {"tiff planes, rows from the bottom", Alpha::None, false, "-orient BottomLeft -interlace Plane", "a.tif", gnustep::DecodeTIFF, Model::RGB, false, 8},
+    {"tiff rgb rows from the bottom", Alpha::None, false, "-orient BottomLeft", "a.tif", gnustep::DecodeTIFF, Model::RGB, false, 8},
     {"tiff cmyk", Alpha::None, false, "-colorspace CMYK", "a.tif", gnustep::DecodeTIFF, Model::CMYK, false, 8},
     {"tiff palette", Alpha::None, false, "-colors 50 -type Palette", "a.tif", gnustep::DecodeTIFF, Model::RGB, false, 8},
     {"tiff tiled", Alpha::None, false, "-define tiff:tile-geometry=16x16", "a.tif", gnustep::DecodeTIFF, Model::RGB, false, 8},
