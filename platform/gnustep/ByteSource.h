@@ -14,6 +14,7 @@ public:
     std::size_t Length() const { return length_; }
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return length_ - position_; }
+    // The bytes from an offset on, for a range Holds has answered for.
     const uint8_t* At(std::size_t offset) const { return bytes_ + offset; }
     // True where [offset, offset + count) lies within the bytes.
     bool Holds(uint64_t offset, uint64_t count) const { return offset <= length_ && count <= length_ - offset; }

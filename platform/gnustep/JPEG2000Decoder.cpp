@@ -41,6 +41,41 @@ opj_stream_t* streamOver(ByteSource& source) {
     return stream;
 }
 
+uint64_t bigEndian(const ByteSource& source, std::size_t offset, std::size_t size) {
+    uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = value << 8 | *source.At(offset + i);
+    return value;
+}
+
+// Where the codestream starts: at once, or in the file's top-level codestream box.
+std::optional<std::size_t> codestreamAt(const ByteSource& source, bool file) {
+    if (!file) return 0;
+    for (std::size_t at = 0; source.Holds(at, 8);) {
+        uint64_t length = bigEndian(source, at, 4), header = 8;
+        if (length == 1 && source.Holds(at, 16)) length = bigEndian(source, at + 8, 8), header = 16;
+        if (std::memcmp(source.At(at + 4), "jp2c", 4) == 0) return at + header;
+        if (length < header || !source.Holds(at, length)) return std::nullopt;
+        at += static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
+// The picture's size and tiling, read before the library sees them: it makes room for every tile as it reads
+// the header, so that a small file claiming many tiny tiles would cost hundreds of megabytes. Tiles are
+// allowed as many as a picture of their size needs, and a thousand more.
+bool sizeWithinLimits(const ByteSource& source, bool file, const DecodeLimits& limits) {
+    const auto start = codestreamAt(source, file);
+    if (!start || !source.Holds(*start, 42) || bigEndian(source, *start, 4) != 0xFF4FFF51) return false;
+    uint64_t field[8];
+    for (std::size_t i = 0; i < 8; ++i) field[i] = bigEndian(source, *start + 8 + 4 * i, 4);
+    const auto [right, bottom, left, top, tileWidth, tileHeight, tileLeft, tileTop] = field;
+    if (left >= right || top >= bottom || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top ||
+        !limits.Allows(right - left, bottom - top))
+        return false;
+    const uint64_t tiles = ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
+    return tiles <= 1024 + (right - left) * (bottom - top) / 4096;
+}
+
 // Whole-size components of one depth in a model the image classes take; subsampled ones are refused.
 bool readable(const opj_image_t& image, const DecodeLimits& limits) {
     if (image.numcomps < 1 || image.numcomps > 4 || !image.comps || image.x1 <= image.x0 || image.y1 <= image.y0 ||
@@ -97,6 +132,7 @@ std::optional<DecodedImage> DecodeJPEG2000(const uint8_t* bytes, std::size_t len
     const bool codestream = length >= sizeof kCodestreamSignature && std::memcmp(bytes, kCodestreamSignature, sizeof kCodestreamSignature) == 0;
     if (!file && !codestream) return std::nullopt;
     ByteSource source(bytes, length);
+    if (!sizeWithinLimits(source, file, limits)) return std::nullopt;
     OpenJpegCodec codec(opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     OpenJpegStream stream(streamOver(source));
     if (!codec.get() || !stream.get()) return std::nullopt;

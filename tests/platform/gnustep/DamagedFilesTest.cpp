@@ -134,6 +134,21 @@ TEST_P(DamagedFiles, AreReadWholeOrNotAtAll) {
     EXPECT_GT(copies, 2000u);
 }
 
+// A codestream of 262149 by 3 pixels in tiles of 5 by 3: the library made room for its 52430 tiles before the
+// size was checked, which took the fuzzer's run past its time limit.
+const char kTinyTiles[] =
+    "\xff\x4f\xff\x51\x00\x2c\x00\x00\x00\x04\x00\x05\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x05\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x0f\x01\x01\x0f\x01\x01\xff\x52"
+    "\x00\x0c\x00\x00\x00\x01\x00\x01\x04\x04\x00\x01\xff\x5c\x00\x07\x40\x80\x8c\x88\x90\xff\x64\x00\x25"
+    "\x00\x01\x43\x72\x65\x61\x74\x65\x64\x20\x62\x79\x20\xf4\x4f\x70\x65\x6e\x4a\x50\x45\x47\x20\x76\x65"
+    "\x72\x73\x69\x6f\x6e\x32\x2e\x35\x2e\x30\xff\x90\xfe\x0c\x08\x03\x7a\x66\x3a\x80\xff\xd9";
+
+TEST(DamagedFiles, ACodestreamOfTinyTilesIsRefusedBeforeTheLibraryReadsIt) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(kTinyTiles);
+    EXPECT_FALSE(gnustep::DecodeJPEG2000(bytes, sizeof kTinyTiles - 1, DecodeLimits()));
+    EXPECT_FALSE(gnustep::DecodeJPEG2000(bytes, sizeof kTinyTiles - 1, DecodeLimits{1u << 20, std::size_t{1} << 20}));
+}
+
 const Format kFormats[] = {
     {"png", gnustep::DecodePNG, {"-write @.png", "-colors 8 -write PNG8:@.png", "-alpha set -channel A -fx 'i/w' -write @.png",
                                  "-interlace PNG -write @.png", "-colorspace Gray -depth 16 -write @.png"}, false},
