@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ void expectWhole(const DecodedImage& image, const DecodeLimits& limits) {
         ASSERT_EQ(frame.samples.size(), frame.bytesPerRow() * frame.height);
     }
 }
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 
 class DamagedFiles : public testing::TestWithParam<Format> {};
 
