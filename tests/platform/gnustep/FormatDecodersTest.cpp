@@ -297,6 +297,11 @@ TEST(DecodedPixels, AnimatedGIFFramesAreWholePicturesWithTheirDelaysAndLoopCount
         EXPECT_TRUE(frame.alpha) << "frames share one layout, though the first is opaque";
     }
     EXPECT_EQ(delays, (std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.2, 0.5}));
+    // Without its trailer the file still holds every frame; cut inside the last frame it holds no whole picture.
+    const auto untrailed = gnustep::DecodeGIF(bytes.data(), bytes.size() - 1, DecodeLimits());
+    ASSERT_TRUE(untrailed);
+    EXPECT_EQ(untrailed->frames.size(), 6u);
+    EXPECT_FALSE(gnustep::DecodeGIF(bytes.data(), bytes.size() - 4, DecodeLimits()));
     EXPECT_FALSE(gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 37 * 23 * 6 - 1}));
     EXPECT_FALSE(gnustep::DecodeGIF(bytes.data(), bytes.size(), DecodeLimits{1u << 15, 1u << 28, 5}));
     expectImageMagicksPixels(folder, {{"animated", file, *image, true}});
