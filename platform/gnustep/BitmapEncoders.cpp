@@ -18,6 +18,7 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/BitmapPixels.h"
+#include "platform/gnustep/OpenJpegOwned.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -213,19 +214,6 @@ OPJ_BOOL sinkSeek(OPJ_OFF_T position, void* data) {
     return OPJ_TRUE;
 }
 
-struct OpjImage {
-    opj_image_t* image;
-    ~OpjImage() { opj_image_destroy(image); }
-};
-struct OpjCodec {
-    opj_codec_t* codec;
-    ~OpjCodec() { opj_destroy_codec(codec); }
-};
-struct OpjStream {
-    opj_stream_t* stream;
-    ~OpjStream() { opj_stream_destroy(stream); }
-};
-
 // Lossless at a factor of 1, otherwise compressed by the ratio the factor gives.
 Bytes jpeg2000Of(const Picture& picture, double factor) {
     const int components = picture.alpha ? 4 : 3;
@@ -235,12 +223,12 @@ Bytes jpeg2000Of(const Picture& picture, double factor) {
         parameters[c].w = static_cast<OPJ_UINT32>(picture.width), parameters[c].h = static_cast<OPJ_UINT32>(picture.height);
         parameters[c].prec = 8;
     }
-    OpjImage image{opj_image_create(static_cast<OPJ_UINT32>(components), parameters, OPJ_CLRSPC_SRGB)};
-    if (!image.image) throw std::runtime_error("JPEG 2000 image");
-    image.image->x1 = static_cast<OPJ_UINT32>(picture.width), image.image->y1 = static_cast<OPJ_UINT32>(picture.height);
+    OpenJpegImage image(opj_image_create(static_cast<OPJ_UINT32>(components), parameters, OPJ_CLRSPC_SRGB));
+    if (!image.get()) throw std::runtime_error("JPEG 2000 image");
+    image.get()->x1 = static_cast<OPJ_UINT32>(picture.width), image.get()->y1 = static_cast<OPJ_UINT32>(picture.height);
     for (int c = 0; c < components; ++c) {
-        if (c == 3) image.image->comps[c].alpha = 1;
-        for (std::size_t i = 0; i < picture.width * picture.height; ++i) image.image->comps[c].data[i] = picture.rgba[i * 4 + c];
+        if (c == 3) image.get()->comps[c].alpha = 1;
+        for (std::size_t i = 0; i < picture.width * picture.height; ++i) image.get()->comps[c].data[i] = picture.rgba[i * 4 + c];
     }
     opj_cparameters_t settings;
     opj_set_default_encoder_parameters(&settings);
@@ -251,16 +239,16 @@ Bytes jpeg2000Of(const Picture& picture, double factor) {
     int levels = 1;
     for (std::size_t side = std::min(picture.width, picture.height); side > 1 && levels < 6; side /= 2) ++levels;
     settings.numresolution = levels;
-    OpjCodec codec{opj_create_compress(OPJ_CODEC_JP2)};
+    OpenJpegCodec codec(opj_create_compress(OPJ_CODEC_JP2));
     Sink sink;
-    OpjStream stream{opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE)};
-    opj_stream_set_user_data(stream.stream, &sink, nullptr);
-    opj_stream_set_write_function(stream.stream, sinkWrite);
-    opj_stream_set_skip_function(stream.stream, sinkSkip);
-    opj_stream_set_seek_function(stream.stream, sinkSeek);
-    if (!opj_setup_encoder(codec.codec, &settings, image.image) ||
-        !opj_start_compress(codec.codec, image.image, stream.stream) || !opj_encode(codec.codec, stream.stream) ||
-        !opj_end_compress(codec.codec, stream.stream))
+    OpenJpegStream stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
+    opj_stream_set_user_data(stream.get(), &sink, nullptr);
+    opj_stream_set_write_function(stream.get(), sinkWrite);
+    opj_stream_set_skip_function(stream.get(), sinkSkip);
+    opj_stream_set_seek_function(stream.get(), sinkSeek);
+    if (!opj_setup_encoder(codec.get(), &settings, image.get()) ||
+        !opj_start_compress(codec.get(), image.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
+        !opj_end_compress(codec.get(), stream.get()))
         throw std::runtime_error("JPEG 2000 encoding failed");
     return sink.bytes;
 }
