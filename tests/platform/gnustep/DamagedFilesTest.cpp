@@ -28,7 +28,6 @@ struct Format {
     const char* name;
     Decoder decode;
     std::vector<std::string> makings;  // ImageMagick's operations and output, one file each
-    bool readYet;                      // false while the format's decoder is still to come
 };
 
 // Small files of the kinds each reader meets, made in one run of ImageMagick.
@@ -120,9 +119,7 @@ TEST_P(DamagedFiles, AreReadWholeOrNotAtAll) {
     std::size_t copies = 0, read = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         ASSERT_GT(files[i].size(), 8u) << format.makings[i];
-        if (format.readYet) {
-            EXPECT_TRUE(format.decode(files[i].data(), files[i].size(), limits)) << format.makings[i];
-        }
+        EXPECT_TRUE(format.decode(files[i].data(), files[i].size(), limits)) << format.makings[i];
         for (const Bytes& copy : damagedCopies(files[i], files, static_cast<uint32_t>(i + 1))) {
             // Copies are handed over in buffers of their own size, so that a read past the end is seen.
             const auto bytes = std::make_unique<uint8_t[]>(copy.size());
@@ -154,22 +151,22 @@ TEST(DamagedFiles, ACodestreamOfTinyTilesIsRefusedBeforeTheLibraryReadsIt) {
 
 const Format kFormats[] = {
     {"png", gnustep::DecodePNG, {"-write @.png", "-colors 8 -write PNG8:@.png", "-alpha set -channel A -fx 'i/w' -write @.png",
-                                 "-interlace PNG -write @.png", "-colorspace Gray -depth 16 -write @.png"}, false},
+                                 "-interlace PNG -write @.png", "-colorspace Gray -depth 16 -write @.png"}},
     {"jpeg", gnustep::DecodeJPEG, {"-write @.jpg", "-interlace JPEG -write @.jpg", "-colorspace CMYK -write @.jpg",
-                                   "-colorspace Gray -write @.jpg"}, false},
+                                   "-colorspace Gray -write @.jpg"}},
     {"gif", gnustep::DecodeGIF, {"-write @.gif", "-alpha set -channel A -fx 'i<8' -interlace GIF -write @.gif",
                                  "\\( +clone -crop 6x5+3+2 \\) -loop 2 -write @.gif",
-                                 "-resize 32x24 -colors 64 -write @.gif"}, true},
+                                 "-resize 32x24 -colors 64 -write @.gif"}},
     {"tiff", gnustep::DecodeTIFF, {"-compress LZW -write @.tif", "-colorspace Gray -compress RLE -write @.tif",
                                    "-alpha set -compress Zip -define tiff:tile-geometry=16x16 -write @.tif",
                                    "-colorspace CMYK -write @.tif", "\\( +clone -colors 12 \\) -write @.tif",
-                                   "-depth 16 -interlace Plane -write @.tif"}, true},
+                                   "-depth 16 -interlace Plane -write @.tif"}},
     {"bmp", gnustep::DecodeBMP, {"-write BMP3:@.bmp", "-colors 30 -type Palette -write BMP3:@.bmp",
                                  "-colors 30 -type Palette -compress RLE -write BMP3:@.bmp", "-colors 9 -type Palette -write BMP3:@.bmp",
                                  "-define bmp:subtype=RGB565 -write BMP:@.bmp", "-alpha set -write BMP:@.bmp",
-                                 "-colors 30 -write BMP2:@.bmp"}, true},
+                                 "-colors 30 -write BMP2:@.bmp"}},
     {"jpeg2000", gnustep::DecodeJPEG2000, {"-write @.jp2", "-alpha set -write @.jp2", "-colorspace Gray -write @.j2k",
-                                           "-quality 30 -write @.j2k"}, true},
+                                           "-quality 30 -write @.j2k"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedFiles, testing::ValuesIn(kFormats),
