@@ -41,11 +41,6 @@ bool is(Id object, const char* selector) { return object && (objc::send<objc::BO
 Id option(Id options, const char* key) { return options ? objc::send<Id>(options, "objectForKey:", Constant(key)) : nullptr; }
 Id newObject(const char* className) { return objc::send<Id>(objc::lookUpClass(className), "alloc"); }
 
-std::string_view bytesOf(Id data) {
-    auto* bytes = data ? static_cast<const char*>(objc::send<const void*>(data, "bytes")) : nullptr;
-    return bytes ? std::string_view(bytes, objc::send<objc::NSUInteger>(data, "length")) : std::string_view();
-}
-
 void fail(Id* error, objc::NSInteger code, const std::string& description, const std::string& path = {}) {
     if (error) *error = FileError(code, path, description);
 }
@@ -68,7 +63,7 @@ Owned readRTFDWrapper(Id wrapper, Id* documentAttributes) {
 }
 
 Owned readRTFDData(Id data, Id* documentAttributes) {
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     Owned wrapper = ArchivedFileWrapper::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return readRTFDWrapper(wrapper.get(), documentAttributes);
 }
@@ -114,7 +109,7 @@ bool startsWithCaseless(std::string_view text, std::string_view prefix) {
 // element, plain text otherwise.
 Id documentType(Id data, Id options) {
     if (Id named = option(options, "NSDocumentTypeDocumentOption")) return named;
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     if (bytes.starts_with("{\\rtf")) return Constant("NSRTFTextDocumentType");
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(" \t\r\n")));
@@ -124,7 +119,7 @@ Id documentType(Id data, Id options) {
 
 // Plain text is in the encoding the options name, else UTF-16 after a byte-order mark, else UTF-8.
 bool validText(Id data, Id options) {
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     objc::NSUInteger encoding = kUTF8;
     if (Id named = option(options, "NSCharacterEncodingDocumentOption"))
         encoding = objc::send<objc::NSUInteger>(named, "unsignedIntegerValue");
@@ -212,8 +207,7 @@ Id readFile(Id self, Id url, Id options, Id* documentAttributes, Id* error) {
         if (error) *error = ErrnoError(kFileReadUnknown, path, "Cannot read", file.Error() ? file.Error() : EIO);
         return nullptr;
     }
-    Id data = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes->data(),
-                             static_cast<objc::NSUInteger>(bytes->size()));
+    Id data = AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     return objc::send<Id>(self, "initWithData:options:documentAttributes:error:", data, fileOptions(options, url, path),
                           documentAttributes, error);
 }
