@@ -58,8 +58,8 @@ Id readInto(const char* name, Id self, Body body) {
 }
 
 Owned readRTFDWrapper(Id wrapper, Id* documentAttributes) {
-    if (!wrapper) return {};
-    return RTFDPackage::Read(RTFDPackage::Wrapper(wrapper), documentAttributes);
+    Owned files = RTFDPackage::Wrapper(wrapper);
+    return RTFDPackage::Read(files.get(), documentAttributes);
 }
 
 Owned readRTFDData(Id data, Id* documentAttributes) {
@@ -195,7 +195,8 @@ Id readFile(Id self, Id url, Id options, Id* documentAttributes, Id* error) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         Id read = readInto("-[NSAttributedString initWithURL:options:documentAttributes:error:]", self, [&] {
-            return RTFDPackage::Read(RTFDPackage::Folder(path), documentAttributes);
+            Owned files = RTFDPackage::Folder(path);
+            return RTFDPackage::Read(files.get(), documentAttributes);
         });
         if (!read) fail(error, kFileReadCorruptFile, "The RTFD package cannot be read", path);
         return read;
