@@ -12,6 +12,7 @@
 #include "platform/gnustep/HTMLText.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/RTFDPackage.h"
+#include "platform/gnustep/RTFText.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -20,8 +21,8 @@
 // Attributed strings read documents from data, file wrappers, files and URLs. GNUstep's readers trust
 // what they read: damaged serialized RTFD crashes its unarchiver, a package whose TXT.rtf is no regular
 // file raises, text not valid in its encoding raises, and an HTML file reads as nothing. These readers
-// answer nil instead, with an error where the caller asked for one; RTF goes to -initWithRTF:, HTML to
-// the project's HTML reader and serialized RTFD to a checked reader of its own.
+// answer nil instead, with an error where the caller asked for one; RTF and RTFD packages go to the
+// project's RTF reader, HTML to its HTML reader and serialized RTFD to a checked reader of its own.
 
 namespace gnustep {
 
@@ -66,18 +67,6 @@ Owned readRTFDData(Id data, Id* documentAttributes) {
     std::string_view bytes = BytesOf(data);
     Owned wrapper = ArchivedFileWrapper::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return readRTFDWrapper(wrapper.get(), documentAttributes);
-}
-
-// GNUstep's own -initWithRTF: reads through this initialiser with the RTF type: inside that call the
-// original reads.
-thread_local bool readingRTF = false;
-
-Owned readRTF(Id data, Id* documentAttributes) {
-    readingRTF = true;
-    struct Reset {
-        ~Reset() { readingRTF = false; }
-    } reset;
-    return Owned(objc::send<Id>(newObject("NSAttributedString"), "initWithRTF:documentAttributes:", data, documentAttributes));
 }
 
 // The HTML reader raises on text that is no UTF-8: such a document reads as nothing.
@@ -131,7 +120,7 @@ bool validText(Id data, Id options) {
 
 using Reader = Owned (*)(Id data, Id options, Id* documentAttributes);
 
-Owned readRTFOf(Id data, Id, Id* documentAttributes) { return readRTF(data, documentAttributes); }
+Owned readRTFOf(Id data, Id, Id* documentAttributes) { return Owned(ReadRTF(data, documentAttributes)); }
 Owned readRTFDOf(Id data, Id, Id* documentAttributes) { return readRTFDData(data, documentAttributes); }
 
 // The reader of a type other than plain text, or none for a type no reader takes.
@@ -150,7 +139,6 @@ Id refuse(Id self, Id* error, objc::NSInteger code, const std::string& descripti
 
 Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttributes, Id* error) {
     static const char* const kName = "-[NSAttributedString initWithData:options:documentAttributes:error:]";
-    if (readingRTF) return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
     Id type = guarded<Id>(kName, nullptr, [&] { return documentType(data, options); });
     if (equal(type, Constant("NSPlainTextDocumentType"))) {
         if (!guarded<bool>(kName, false, [&] { return validText(data, options); }))
