@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/NativeErrors.h"
@@ -32,8 +32,8 @@ bool safeName(const std::string& name) {
 void addFile(Id files, const std::string& name, Id contents) {
     if (!safeName(name)) return;
     Id key = AutoreleasedString(name);
-    Owned file(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"), "initRegularFileWithContents:",
-                              contents ? contents : AutoreleasedData({})));
+    Owned file(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"),
+                              "initRegularFileWithContents:", contents ? contents : AutoreleasedData({})));
     objc::send(file.get(), "setPreferredFilename:", key);
     objc::send(files, "setObject:forKey:", file.get(), key);
 }
@@ -66,7 +66,8 @@ Owned RTFDPackage::Folder(const std::string& path) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
         std::string name = entry->path().filename().string();
-        if (std::optional<std::vector<uint8_t>> contents = framework::RegularFile::Read(path + "/" + name))
+        std::optional<std::vector<uint8_t>> contents = framework::RegularFile::Read(path + "/" + name);
+        if (contents)
             addFile(files.get(), name, AutoreleasedData({reinterpret_cast<const char*>(contents->data()), contents->size()}));
     }
     return files;
@@ -85,7 +86,8 @@ Owned RTFDPackage::Wrapper(Id wrapper) {
     for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(names, "count"); i < count; ++i) {
         Id name = objc::send<Id>(names, "objectAtIndex:", i);
         Id child = objc::send<Id>(children, "objectForKey:", name);
-        if (isRegularFile(child)) addFile(files.get(), objc::toUTF8(name), objc::send<Id>(child, "regularFileContents"));
+        if (isRegularFile(child))
+            addFile(files.get(), objc::toUTF8(name), objc::send<Id>(child, "regularFileContents"));
     }
     return files;
 }
