@@ -12,6 +12,7 @@
 #include "platform/gnustep/HTMLText.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/RTFDPackage.h"
+#include "platform/gnustep/RTFText.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -20,8 +21,8 @@
 // Attributed strings read documents from data, file wrappers, files and URLs. GNUstep's readers trust
 // what they read: damaged serialized RTFD crashes its unarchiver, a package whose TXT.rtf is no regular
 // file raises, text not valid in its encoding raises, and an HTML file reads as nothing. These readers
-// answer nil instead, with an error where the caller asked for one; RTF goes to -initWithRTF:, HTML to
-// the project's HTML reader and serialized RTFD to a checked reader of its own.
+// answer nil instead, with an error where the caller asked for one; RTF and RTFD packages go to the
+// project's RTF reader, HTML to its HTML reader and serialized RTFD to a checked reader of its own.
 
 namespace gnustep {
 
@@ -41,11 +42,6 @@ bool is(Id object, const char* selector) { return object && (objc::send<objc::BO
 Id option(Id options, const char* key) { return options ? objc::send<Id>(options, "objectForKey:", Constant(key)) : nullptr; }
 Id newObject(const char* className) { return objc::send<Id>(objc::lookUpClass(className), "alloc"); }
 
-std::string_view bytesOf(Id data) {
-    auto* bytes = data ? static_cast<const char*>(objc::send<const void*>(data, "bytes")) : nullptr;
-    return bytes ? std::string_view(bytes, objc::send<objc::NSUInteger>(data, "length")) : std::string_view();
-}
-
 void fail(Id* error, objc::NSInteger code, const std::string& description, const std::string& path = {}) {
     if (error) *error = FileError(code, path, description);
 }
@@ -63,26 +59,14 @@ Id readInto(const char* name, Id self, Body body) {
 }
 
 Owned readRTFDWrapper(Id wrapper, Id* documentAttributes) {
-    if (!wrapper) return {};
-    return RTFDPackage::Read(RTFDPackage::Wrapper(wrapper), documentAttributes);
+    Owned files = RTFDPackage::Wrapper(wrapper);
+    return RTFDPackage::Read(files.get(), documentAttributes);
 }
 
 Owned readRTFDData(Id data, Id* documentAttributes) {
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     Owned wrapper = ArchivedFileWrapper::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return readRTFDWrapper(wrapper.get(), documentAttributes);
-}
-
-// GNUstep's own -initWithRTF: reads through this initialiser with the RTF type: inside that call the
-// original reads.
-thread_local bool readingRTF = false;
-
-Owned readRTF(Id data, Id* documentAttributes) {
-    readingRTF = true;
-    struct Reset {
-        ~Reset() { readingRTF = false; }
-    } reset;
-    return Owned(objc::send<Id>(newObject("NSAttributedString"), "initWithRTF:documentAttributes:", data, documentAttributes));
 }
 
 // The HTML reader raises on text that is no UTF-8: such a document reads as nothing.
@@ -114,7 +98,7 @@ bool startsWithCaseless(std::string_view text, std::string_view prefix) {
 // element, plain text otherwise.
 Id documentType(Id data, Id options) {
     if (Id named = option(options, "NSDocumentTypeDocumentOption")) return named;
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     if (bytes.starts_with("{\\rtf")) return Constant("NSRTFTextDocumentType");
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(" \t\r\n")));
@@ -124,7 +108,7 @@ Id documentType(Id data, Id options) {
 
 // Plain text is in the encoding the options name, else UTF-16 after a byte-order mark, else UTF-8.
 bool validText(Id data, Id options) {
-    std::string_view bytes = bytesOf(data);
+    std::string_view bytes = BytesOf(data);
     objc::NSUInteger encoding = kUTF8;
     if (Id named = option(options, "NSCharacterEncodingDocumentOption"))
         encoding = objc::send<objc::NSUInteger>(named, "unsignedIntegerValue");
@@ -136,7 +120,7 @@ bool validText(Id data, Id options) {
 
 using Reader = Owned (*)(Id data, Id options, Id* documentAttributes);
 
-Owned readRTFOf(Id data, Id, Id* documentAttributes) { return readRTF(data, documentAttributes); }
+Owned readRTFOf(Id data, Id, Id* documentAttributes) { return Owned(ReadRTF(data, documentAttributes)); }
 Owned readRTFDOf(Id data, Id, Id* documentAttributes) { return readRTFDData(data, documentAttributes); }
 
 // The reader of a type other than plain text, or none for a type no reader takes.
@@ -155,7 +139,6 @@ Id refuse(Id self, Id* error, objc::NSInteger code, const std::string& descripti
 
 Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttributes, Id* error) {
     static const char* const kName = "-[NSAttributedString initWithData:options:documentAttributes:error:]";
-    if (readingRTF) return originalInitWithData.call<Id>(self, selector, data, options, documentAttributes, error);
     Id type = guarded<Id>(kName, nullptr, [&] { return documentType(data, options); });
     if (equal(type, Constant("NSPlainTextDocumentType"))) {
         if (!guarded<bool>(kName, false, [&] { return validText(data, options); }))
@@ -200,7 +183,8 @@ Id readFile(Id self, Id url, Id options, Id* documentAttributes, Id* error) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         Id read = readInto("-[NSAttributedString initWithURL:options:documentAttributes:error:]", self, [&] {
-            return RTFDPackage::Read(RTFDPackage::Folder(path), documentAttributes);
+            Owned files = RTFDPackage::Folder(path);
+            return RTFDPackage::Read(files.get(), documentAttributes);
         });
         if (!read) fail(error, kFileReadCorruptFile, "The RTFD package cannot be read", path);
         return read;
@@ -212,8 +196,7 @@ Id readFile(Id self, Id url, Id options, Id* documentAttributes, Id* error) {
         if (error) *error = ErrnoError(kFileReadUnknown, path, "Cannot read", file.Error() ? file.Error() : EIO);
         return nullptr;
     }
-    Id data = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes->data(),
-                             static_cast<objc::NSUInteger>(bytes->size()));
+    Id data = AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     return objc::send<Id>(self, "initWithData:options:documentAttributes:error:", data, fileOptions(options, url, path),
                           documentAttributes, error);
 }

@@ -21,6 +21,16 @@ objc::Id AutoreleasedString(const std::string& text) {
     return objc::send<objc::Id>(string.take(), "autorelease");
 }
 
+objc::Id AutoreleasedData(std::string_view bytes) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes.data(),
+                                static_cast<objc::NSUInteger>(bytes.size()));
+}
+
+std::string_view BytesOf(objc::Id data) {
+    auto* bytes = data ? static_cast<const char*>(objc::send<const void*>(data, "bytes")) : nullptr;
+    return bytes ? std::string_view(bytes, objc::send<objc::NSUInteger>(data, "length")) : std::string_view();
+}
+
 objc::Id FileError(objc::NSInteger code, const std::string& path, const std::string& description, objc::Id underlying) {
     objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
     objc::send(info, "setObject:forKey:", AutoreleasedString(description), Constant("NSLocalizedDescriptionKey"));

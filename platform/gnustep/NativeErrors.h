@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/objc/Runtime.h"
 
@@ -18,6 +19,10 @@ constexpr objc::NSInteger kExecutableNotLoadable = 3587;
 // The value of an exported string constant, or nil.
 objc::Id Constant(const char* symbol);
 objc::Id AutoreleasedString(const std::string& text);
+// An autoreleased NSData holding a copy of the bytes.
+objc::Id AutoreleasedData(std::string_view bytes);
+// The bytes an NSData holds, while it lives; nil holds none.
+std::string_view BytesOf(objc::Id data);
 // An autoreleased NSError of Foundation's Cocoa domain, naming the item, as a failed call hands back.
 objc::Id FileError(objc::NSInteger code, const std::string& path, const std::string& description,
                    objc::Id underlying = nullptr);

@@ -1,9 +1,5 @@
 #pragma once
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/objc/Owned.h"
 
@@ -13,21 +9,19 @@ namespace gnustep {
 // and each picture as a file of its own, named in the text.
 class RTFDPackage {
 public:
-    // The bytes of the package's item of that name when it is a regular file; nothing for a missing item
-    // or any other kind.
-    using Items = std::function<std::optional<std::vector<uint8_t>>(const std::string& name)>;
+    // Reads TXT.rtf through the RTF reader, handing it the package's files: each picture named in the
+    // text becomes a text attachment with a file wrapper of that file's contents, and a picture the
+    // files lack is left out. A new attributed string the caller owns and (when asked) autoreleased
+    // document attributes of the RTFD type; nothing when TXT.rtf is missing or unreadable, or when
+    // the text cannot be styled.
+    static objc::Owned Read(objc::Id files, objc::Id* documentAttributes);
 
-    // Reads TXT.rtf through the RTF reader (-initWithRTF:documentAttributes:); each picture named in it
-    // becomes a text attachment with a file wrapper of that file's contents, and a picture whose file is
-    // missing or no regular file is left out. A new attributed string the caller owns and (when asked)
-    // autoreleased document attributes of the RTFD type; nothing when TXT.rtf is missing, no regular
-    // file or unreadable.
-    static objc::Owned Read(const Items& items, objc::Id* documentAttributes);
-
-    // The items of a folder on disk; names that would leave the folder name nothing.
-    static Items Folder(const std::string& path);
-    // The items of a folder file wrapper; a regular file wrapper is the text alone.
-    static Items Wrapper(objc::Id wrapper);
+    // The package's regular files by name, each a new regular file wrapper: a folder on disk, whose
+    // entries are read through links and of which any other kind (folder, FIFO, device) is left out.
+    static objc::Owned Folder(const std::string& path);
+    // The same for a folder file wrapper's regular-file children; a regular file wrapper is the text
+    // alone.
+    static objc::Owned Wrapper(objc::Id wrapper);
 };
 
 }  // namespace gnustep

@@ -692,8 +692,7 @@ private:
         Picture picture = std::exchange(picture_, Picture{});
         std::string bytes = picture.kind == PictureKind::DIB ? bitmapFile(picture.bytes) : picture.bytes;
         if (!hasSignature(picture.kind, bytes)) return;
-        Id data = objc::send<Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes.data(),
-                                 static_cast<objc::NSUInteger>(bytes.size()));
+        Id data = AutoreleasedData(bytes);
         Id rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
         if (!rep) return;
         Size size = objc::send<Size>(rep, "size");
@@ -722,9 +721,7 @@ private:
         Id rep = nullptr;
         if (objc::send<objc::BOOL>(wrapper, "isRegularFile") & 1) {
             Id data = objc::send<Id>(wrapper, "regularFileContents");
-            std::string_view bytes(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
-                                   objc::send<objc::NSUInteger>(data, "length"));
-            if (isPicture(bytes)) rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
+            if (isPicture(BytesOf(data))) rep = objc::send<Id>(objc::lookUpClass("NSBitmapImageRep"), "imageRepWithData:", data);
         }
         attach(wrapper, rep, rep ? objc::send<Size>(rep, "size") : Size{});
     }
@@ -907,10 +904,7 @@ bool isRTF(std::string_view bytes) {
 }  // namespace
 
 Id ReadRTF(Id data, Id* documentAttributes, Id fileWrappers) {
-    if (!data) return nullptr;
-    auto length = objc::send<objc::NSUInteger>(data, "length");
-    if (length == 0) return nullptr;
-    std::string_view bytes(static_cast<const char*>(objc::send<const void*>(data, "bytes")), length);
+    std::string_view bytes = BytesOf(data);
     if (!isRTF(bytes)) return nullptr;
     Reader reader(bytes, fileWrappers);
     reader.read();

@@ -13,6 +13,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/RedPixelsPNG.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/wrappers/cocoa/text/StyledText.h"
 #include "wrappers/cocoa/bundles/NSError.h"
@@ -22,6 +23,7 @@
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/cocoa/text/NSMutableAttributedString.h"
 #include "wrappers/cocoa/text/NSTextAttachment.h"
+#include "wrappers/core/NSGeometry.h"
 
 using Cocoa::NSAttributedString;
 using Cocoa::NSData;
@@ -180,6 +182,27 @@ TEST_F(Package, APictureThatIsARegularFileBecomesAnAttachment) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->StringValue(), String("Hi \xEF\xBF\xBC end"));
     EXPECT_EQ(attachedContents(*text, 3), "picture bytes");
+}
+
+// Read from disk or as a file wrapper, a picture's attachment keeps the file's name and shows its image.
+TEST_F(Package, APictureIsDecodedUnderItsFileName) {
+    writeText("{\\rtf1\\ansi a{{\\NeXTGraphic red.png \\width0 \\height0}\\'AC}b}");
+    testfiles::write(folder + "/red.png", testfiles::bytesOfHex(testfiles::kRedPixelsPNG));
+    Ref<NSDictionary> attributes;
+    Ref<Cocoa::NSError> error;
+    auto wrapper = New<Cocoa::NSFileWrapper>(fileURL(folder), 0, error);
+    for (const auto& text : {read(), NSAttributedString::CreateFromRTFD(wrapper, attributes)}) {
+        ASSERT_NE(text, nullptr);
+        Id attachment = objc::send<Id>(text->id(), "attribute:atIndex:effectiveRange:",
+                                       constant(NSAttributedString::NSAttachmentAttributeName()), objc::NSUInteger{1},
+                                       static_cast<NSRange*>(nullptr));
+        ASSERT_NE(attachment, nullptr);
+        EXPECT_EQ(objc::toString(objc::send<Id>(objc::send<Id>(attachment, "fileWrapper"), "preferredFilename")),
+                  String("red.png"));
+        Id image = objc::send<Id>(objc::send<Id>(attachment, "attachmentCell"), "image");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(objc::send<Cocoa::NSSize>(image, "size").width, 2.0);
+    }
 }
 
 // The text itself no regular file: nothing is read, nothing raises.
