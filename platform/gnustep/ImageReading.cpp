@@ -53,9 +53,10 @@ void keepFrames(Id rep, const DecodedImage& image) {
     Id frames = objc::send<Id>(nsClass("NSMutableArray"), "array");
     Id delays = objc::send<Id>(nsClass("NSMutableArray"), "array");
     for (const DecodedFrame& frame : image.frames) {
-        const uint8_t* samples = frame.samples.empty() ? objc::send<uint8_t*>(rep, "bitmapData") : frame.samples.data();
-        objc::send(frames, "addObject:", objc::send<Id>(nsClass("NSData"), "dataWithBytes:length:",
-                                                         static_cast<const void*>(samples), objc::NSUInteger{sizeOf(frame)}));
+        const bool inRep = &frame == &image.frames.front() && frame.samples.empty();
+        const uint8_t* samples = inRep ? objc::send<uint8_t*>(rep, "bitmapData") : frame.samples.data();
+        objc::send(frames, "addObject:", objc::send<Id>(nsClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(samples),
+                                                         objc::NSUInteger{inRep ? sizeOf(frame) : frame.samples.size()}));
         objc::send(delays, "addObject:", number("numberWithFloat:", static_cast<float>(frame.delay)));
     }
     auto set = [&](const char* key, Id value) { objc::send(rep, "setProperty:withValue:", Constant(key), value); };
