@@ -38,11 +38,18 @@ std::string DecodedTypeOf(const uint8_t* bytes, std::size_t length) {
     return "";
 }
 
-std::optional<DecodedImage> DecodeImage(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
+uint8_t* SamplesRoom(DecodedFrame& frame, std::size_t index, const FrameRoom& room) {
+    if (uint8_t* given = room ? room(index, frame) : nullptr) return given;
+    frame.samples.resize(frame.bytesPerRow() * frame.height);
+    return frame.samples.data();
+}
+
+std::optional<DecodedImage> DecodeImage(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
+                                        const FrameRoom& room) {
     const std::string type = DecodedTypeOf(bytes, length);
     try {
-        if (type == "png") return DecodePNG(bytes, length, limits);
-        if (type == "jpeg") return DecodeJPEG(bytes, length, limits);
+        if (type == "png") return DecodePNG(bytes, length, limits, room);
+        if (type == "jpeg") return DecodeJPEG(bytes, length, limits, room);
         if (type == "gif") return DecodeGIF(bytes, length, limits);
         if (type == "tiff") return DecodeTIFF(bytes, length, limits);
         if (type == "bmp") return DecodeBMP(bytes, length, limits);

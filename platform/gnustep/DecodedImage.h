@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,17 +49,32 @@ struct DecodeLimits {
     }
 };
 
+// Room the caller gives for the samples of frame `index` once the decoder knows its layout (every field of
+// `layout` but the samples is set): bytesPerRow() * height bytes that outlive the decoding, or null to keep
+// the samples in the frame's own vector. A frame whose samples went into the room has an empty vector.
+using FrameRoom = std::function<uint8_t*(std::size_t index, const DecodedFrame& layout)>;
+
+// Where a decoder writes frame `index`'s samples: the caller's room where it gives some, else the frame's
+// own vector, sized to hold them.
+uint8_t* SamplesRoom(DecodedFrame& frame, std::size_t index, const FrameRoom& room);
+
 // The format the bytes announce by their signature, or "" for none read here.
 std::string DecodedTypeOf(const uint8_t* bytes, std::size_t length);
 
 // The whole file decoded; nothing for bytes that are not a whole, valid picture of a format read here.
 // Never throws, never exits, never reads outside [bytes, bytes + length).
+// PNG and JPEG write their samples into the room where the caller gives some; the other formats fill the
+// frames' vectors.
 std::optional<DecodedImage> DecodeImage(const uint8_t* bytes, std::size_t length,
-                                        const DecodeLimits& limits = DecodeLimits());
+                                        const DecodeLimits& limits = DecodeLimits(), const FrameRoom& room = nullptr);
 
 // One entry per format; DecodeImage picks by signature. Each returns nothing on any fault.
 std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
+                                      const FrameRoom& room);
 std::optional<DecodedImage> DecodeJPEG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
+std::optional<DecodedImage> DecodeJPEG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
+                                       const FrameRoom& room);
 std::optional<DecodedImage> DecodeGIF(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
 std::optional<DecodedImage> DecodeTIFF(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);
 std::optional<DecodedImage> DecodeBMP(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits);

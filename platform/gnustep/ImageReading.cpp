@@ -4,7 +4,9 @@
 // Files are read only when they are regular files.
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
@@ -35,11 +37,6 @@ constexpr const char* kFileTypes[] = {"tiff", "tif", "gif", "jpeg", "jpg", "png"
 
 Id nsClass(const char* name) { return objc::as_id(objc::lookUpClass(name)); }
 
-std::optional<DecodedImage> decodedData(Id data) {
-    if (!data) return std::nullopt;
-    return DecodeImage(objc::send<const uint8_t*>(data, "bytes"), objc::send<objc::NSUInteger>(data, "length"));
-}
-
 const char* colorSpaceNameOf(DecodedFrame::Model model) {
     return model == DecodedFrame::Model::Grey  ? "NSCalibratedWhiteColorSpace"
            : model == DecodedFrame::Model::RGB ? "NSCalibratedRGBColorSpace"
@@ -48,14 +45,18 @@ const char* colorSpaceNameOf(DecodedFrame::Model model) {
 
 Id number(const char* message, auto value) { return objc::send<Id>(nsClass("NSNumber"), message, value); }
 
+std::size_t sizeOf(const DecodedFrame& frame) { return frame.bytesPerRow() * frame.height; }
+
 // The other frames of an animation, kept beside the representation so that choosing a frame can show it.
+// The first frame's samples may already be the representation's own.
 void keepFrames(Id rep, const DecodedImage& image) {
     Id frames = objc::send<Id>(nsClass("NSMutableArray"), "array");
     Id delays = objc::send<Id>(nsClass("NSMutableArray"), "array");
     for (const DecodedFrame& frame : image.frames) {
-        objc::send(frames, "addObject:", objc::send<Id>(nsClass("NSData"), "dataWithBytes:length:",
-                                                         static_cast<const void*>(frame.samples.data()),
-                                                         objc::NSUInteger{frame.samples.size()}));
+        const bool inRep = &frame == &image.frames.front() && frame.samples.empty();
+        const uint8_t* samples = inRep ? objc::send<uint8_t*>(rep, "bitmapData") : frame.samples.data();
+        objc::send(frames, "addObject:", objc::send<Id>(nsClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(samples),
+                                                         objc::NSUInteger{inRep ? sizeOf(frame) : frame.samples.size()}));
         objc::send(delays, "addObject:", number("numberWithFloat:", static_cast<float>(frame.delay)));
     }
     auto set = [&](const char* key, Id value) { objc::send(rep, "setProperty:withValue:", Constant(key), value); };
@@ -70,44 +71,94 @@ void keepFrames(Id rep, const DecodedImage& image) {
 // A side in points at the file's resolution; 72 dots an inch where it gives none.
 double points(std::size_t pixels, double dotsPerInch) { return pixels * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 72); }
 
-// Sends the allocated representation (whose reference it takes over) its initialiser with the frame's layout
-// and copies the samples in; answers the representation, owned, or nil.
-Id initialised(Id allocated, const DecodedFrame& frame) {
-    objc::Owned space = objc::toNSString(colorSpaceNameOf(frame.model));
-    const objc::NSInteger samples = frame.samplesPerPixel();
+// Sends the allocated representation (whose reference it takes over) its initialiser with the frame's layout,
+// the representation making the memory for the samples; answers the representation, owned, or nil.
+Id initialised(Id allocated, const DecodedFrame& layout) {
+    objc::Owned space = objc::toNSString(colorSpaceNameOf(layout.model));
+    const objc::NSInteger samples = layout.samplesPerPixel();
     Id rep = objc::initialise(
         allocated,
         "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:bitsPerPixel:",
-        static_cast<unsigned char**>(nullptr), objc::NSInteger(frame.width), objc::NSInteger(frame.height),
-        objc::NSInteger{frame.bitsPerSample}, samples, objc::BOOL(frame.alpha ? 1 : 0), objc::BOOL{0}, space.get(),
-        objc::NSUInteger(frame.alpha ? kAlphaNonpremultiplied : 0), objc::NSInteger(frame.bytesPerRow()),
-        objc::NSInteger{samples * frame.bitsPerSample});
+        static_cast<unsigned char**>(nullptr), objc::NSInteger(layout.width), objc::NSInteger(layout.height),
+        objc::NSInteger{layout.bitsPerSample}, samples, objc::BOOL(layout.alpha ? 1 : 0), objc::BOOL{0}, space.get(),
+        objc::NSUInteger(layout.alpha ? kAlphaNonpremultiplied : 0), objc::NSInteger(layout.bytesPerRow()),
+        objc::NSInteger{samples * layout.bitsPerSample});
     if (!rep) return nullptr;
     objc::Owned owned(rep);
-    auto* pixels = objc::send<uint8_t*>(rep, "bitmapData");
-    if (!pixels || objc::send<objc::NSInteger>(rep, "bytesPerRow") != objc::NSInteger(frame.bytesPerRow())) return nullptr;
-    std::memcpy(pixels, frame.samples.data(), frame.samples.size());
-    objc::send(rep, "setSize:", Size{points(frame.width, frame.xDotsPerInch), points(frame.height, frame.yDotsPerInch)});
+    if (!objc::send<uint8_t*>(rep, "bitmapData") || objc::send<objc::NSInteger>(rep, "bytesPerRow") != objc::NSInteger(layout.bytesPerRow()))
+        return nullptr;
     return owned.take();
 }
 
-// The representation of a file's first frame, with every frame where it is an animation; owned, or nil.
-Id initialisedWith(Id allocated, const DecodedImage& image) {
-    objc::Owned rep(initialised(allocated, image.frames.front()));
-    if (rep.get() && image.frames.size() > 1) keepFrames(rep.get(), image);
-    return rep.take();
-}
+// The bitmap representations of a file, each made from its frame's layout: while the file is decoded, so
+// that the decoder writes the samples straight into the representation's memory, or after, with the samples
+// copied in. A TIFF's pages have one each; another file has one for its first frame, with every frame kept
+// beside it where it is an animation. The first takes over the allocated object given, if any.
+class Representations {
+public:
+    Representations(bool pages, Id allocated) : pages_(pages), allocated_(allocated) {}
+
+    std::optional<DecodedImage> Decode(const uint8_t* bytes, std::size_t length) {
+        return DecodeImage(bytes, length, DecodeLimits(), [this](std::size_t index, const DecodedFrame& layout) { return Room(index, layout); });
+    }
+
+    // The representation of the decoded frame, owned, or nil.
+    Id Finished(const DecodedImage& image, std::size_t index) {
+        const DecodedFrame& frame = image.frames[index];
+        objc::Owned rep(index < made_.size() ? made_[index].take() : nullptr);
+        if (!rep.get()) rep = objc::Owned(initialised(next(), frame));
+        if (!rep.get()) return nullptr;
+        if (!frame.samples.empty()) std::memcpy(objc::send<uint8_t*>(rep.get(), "bitmapData"), frame.samples.data(), sizeOf(frame));
+        objc::send(rep.get(), "setSize:", Size{points(frame.width, frame.xDotsPerInch), points(frame.height, frame.yDotsPerInch)});
+        if (!pages_ && image.frames.size() > 1) keepFrames(rep.get(), image);
+        return rep.take();
+    }
+
+    // Every representation (autoreleased array); nil when AppKit refuses a layout.
+    Id All(const DecodedImage& image) {
+        Id reps = objc::send<Id>(nsClass("NSMutableArray"), "array");
+        for (std::size_t i = 0; i < (pages_ ? image.frames.size() : 1); ++i) {
+            objc::Owned rep(Finished(image, i));
+            if (!rep.get()) return nullptr;
+            objc::send(reps, "addObject:", rep.get());
+        }
+        return reps;
+    }
+
+private:
+    uint8_t* Room(std::size_t index, const DecodedFrame& layout) {
+        if (index > 0 && !pages_) return nullptr;
+        if (made_.size() <= index) made_.resize(index + 1);
+        if (made_[index].get()) return nullptr;
+        made_[index] = objc::Owned(initialised(next(), layout));
+        return made_[index].get() ? objc::send<uint8_t*>(made_[index].get(), "bitmapData") : nullptr;
+    }
+
+    Id next() { return allocated_.get() ? allocated_.take() : objc::send<Id>(nsClass("NSBitmapImageRep"), "alloc"); }
+
+    bool pages_;
+    objc::Owned allocated_;
+    std::vector<objc::Owned> made_;  // by frame index
+};
 
 Id first(Id array) { return array && objc::send<objc::NSUInteger>(array, "count") ? objc::send<Id>(array, "objectAtIndex:", objc::NSUInteger{0}) : nullptr; }
 
+const uint8_t* bytesOf(Id data) { return objc::send<const uint8_t*>(data, "bytes"); }
+std::size_t lengthOf(Id data) { return objc::send<objc::NSUInteger>(data, "length"); }
+
 objc::BOOL canInitWithData(Id, Sel, Id data) noexcept {
-    return guarded<objc::BOOL>("+[NSBitmapImageRep canInitWithData:]", 0, [&] { return objc::BOOL(decodedData(data) ? 1 : 0); });
+    return guarded<objc::BOOL>("+[NSBitmapImageRep canInitWithData:]", 0,
+                               [&] { return objc::BOOL(data && DecodeImage(bytesOf(data), lengthOf(data)) ? 1 : 0); });
 }
 
-Id decodedReps(Id data) {
-    auto image = decodedData(data);
-    return image ? BitmapRepresentations(*image) : nullptr;
+// The representations of the bytes, decoded once (autoreleased array), or nil.
+Id decodedReps(const uint8_t* bytes, std::size_t length) {
+    Representations reps(DecodedTypeOf(bytes, length) == "tiff", nullptr);
+    auto image = reps.Decode(bytes, length);
+    return image ? reps.All(*image) : nullptr;
 }
+
+Id decodedReps(Id data) { return data ? decodedReps(bytesOf(data), lengthOf(data)) : nullptr; }
 
 Id repsWithData(Id, Sel, Id data) noexcept {
     return guarded<Id>("+[NSBitmapImageRep imageRepsWithData:]", nullptr, [&] { return decodedReps(data); });
@@ -119,10 +170,10 @@ Id repWithData(Id self, Sel, Id data) noexcept {
 
 // An initialiser that fails gives its object back and answers nil.
 Id initWithData(Id self, Sel, Id data) noexcept {
-    objc::Owned allocated(self);
+    Representations reps(false, self);
     return guarded<Id>("-[NSBitmapImageRep initWithData:]", nullptr, [&]() -> Id {
-        auto image = decodedData(data);
-        return image ? initialisedWith(allocated.take(), *image) : nullptr;
+        auto image = data ? reps.Decode(bytesOf(data), lengthOf(data)) : std::nullopt;
+        return image ? reps.Finished(*image, 0) : nullptr;
     });
 }
 
@@ -184,8 +235,7 @@ objc::ClassRef repClassForData(Id, Sel, Id data) noexcept {
 // Bytes of a format the decoders read are decoded once, not asked about first.
 Id repsOfData(Id data) {
     if (!data) return nullptr;
-    const auto* bytes = objc::send<const uint8_t*>(data, "bytes");
-    if (!DecodedTypeOf(bytes, objc::send<objc::NSUInteger>(data, "length")).empty()) return decodedReps(data);
+    if (!DecodedTypeOf(bytesOf(data), lengthOf(data)).empty()) return decodedReps(data);
     objc::ClassRef cls = classForData(data);
     return cls ? objc::send<Id>(cls, "imageRepsWithData:", data) : nullptr;
 }
@@ -216,8 +266,7 @@ Id repsWithContentsOfFile(Id self, Sel selector, Id path) noexcept {
         auto bytes = framework::RegularFile::Read(pathOf(path));
         if (!bytes) return Id{nullptr};
         if (DecodedTypeOf(bytes->data(), bytes->size()).empty()) return originalRepsOfFile.call<Id>(self, selector, path);
-        auto image = DecodeImage(bytes->data(), bytes->size());
-        return image ? BitmapRepresentations(*image) : nullptr;
+        return decodedReps(bytes->data(), bytes->size());
     });
 }
 
@@ -247,17 +296,7 @@ objc::Imp imp(F function) {
 
 }  // namespace
 
-objc::Id BitmapRepresentations(const DecodedImage& image) {
-    objc::Id reps = objc::send<Id>(nsClass("NSMutableArray"), "array");
-    const bool pages = image.type == "tiff";
-    for (std::size_t i = 0; i < (pages ? image.frames.size() : 1); ++i) {
-        objc::Id allocated = objc::send<Id>(nsClass("NSBitmapImageRep"), "alloc");
-        objc::Owned rep(pages ? initialised(allocated, image.frames[i]) : initialisedWith(allocated, image));
-        if (!rep.get()) return nullptr;
-        objc::send(reps, "addObject:", rep.get());
-    }
-    return reps;
-}
+objc::Id BitmapRepresentations(const DecodedImage& image) { return Representations(image.type == "tiff", nullptr).All(image); }
 
 void AddImageReadingMethods() {
     // No image class has been messaged yet: each class's own method entry takes the replacement.

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -68,10 +69,11 @@ jpeg_saved_marker_ptr exifMarker(j_decompress_ptr info) {
     return nullptr;
 }
 
-// Reads the picture into the image; false once libjpeg has reported a fault (it jumps back here, so nothing
-// between here and libjpeg may need a destructor: the rows live in the image, made before any jump can come).
+// Reads the picture into the image, or the caller's room; false once libjpeg has reported a fault (it jumps
+// back here, so nothing between here and libjpeg may need a destructor: the rows live in the image or the
+// room, made before any jump can come).
 bool readInto(Reading& reading, const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
-              DecodedImage& image) {
+              const FrameRoom& room, DecodedImage& image) {
     j_decompress_ptr info = &reading.info;
     if (setjmp(reading.errors.back)) return false;
     jpeg_create_decompress(info);
@@ -93,15 +95,15 @@ bool readInto(Reading& reading, const uint8_t* bytes, std::size_t length, const 
     if (info->saw_JFIF_marker)
         frame.xDotsPerInch = dotsPerInch(info->density_unit, info->X_density),
         frame.yDotsPerInch = dotsPerInch(info->density_unit, info->Y_density);
-    frame.samples.resize(frame.bytesPerRow() * frame.height);
+    uint8_t* samples = SamplesRoom(frame, 0, room);
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = frame.samples.data() + info->output_scanline * frame.bytesPerRow();
+        JSAMPROW row = samples + info->output_scanline * frame.bytesPerRow();
         jpeg_read_scanlines(info, &row, 1);
     }
     if (jpeg_saved_marker_ptr exif = exifMarker(info)) image.exif.assign(exif->data + 6, exif->data + exif->data_length);
     // Adobe's CMYK files store the inks inverted.
     if (cmyk && info->saw_Adobe_marker)
-        for (uint8_t& sample : frame.samples) sample = static_cast<uint8_t>(255 - sample);
+        std::for_each(samples, samples + frame.bytesPerRow() * frame.height, [](uint8_t& sample) { sample = static_cast<uint8_t>(255 - sample); });
     jpeg_finish_decompress(info);
     return true;
 }
@@ -109,12 +111,17 @@ bool readInto(Reading& reading, const uint8_t* bytes, std::size_t length, const 
 }  // namespace
 
 std::optional<DecodedImage> DecodeJPEG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
+    return DecodeJPEG(bytes, length, limits, nullptr);
+}
+
+std::optional<DecodedImage> DecodeJPEG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
+                                       const FrameRoom& room) {
     if (!bytes || length == 0) return std::nullopt;
     Reading reading;
     DecodedImage image;
     image.type = "jpeg";
     image.frames.emplace_back();
-    if (!readInto(reading, bytes, length, limits, image)) return std::nullopt;
+    if (!readInto(reading, bytes, length, limits, room, image)) return std::nullopt;
     return image;
 }
 

@@ -44,12 +44,16 @@ void asEightBitSamples(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
+// 16-bit samples are read into the frame's own vector, to be made 8-bit there.
+const FrameRoom kOwnVector;
+
 double dotsPerInch(png_uint_32 perUnit, int unit) { return unit == PNG_RESOLUTION_METER && perUnit ? perUnit * 0.0254 : 72; }
 
-// Reads the picture into the frame; false once libpng has reported a fault (it jumps back here, so nothing
-// between here and libpng may need a destructor: the row pointers are the caller's).
-bool readInto(png_structp png, png_infop info, const DecodeLimits& limits, DecodedFrame& frame,
-              std::vector<png_bytep>& rows) {
+// Reads the picture into the frame, or the caller's room where the file holds 8-bit samples; false once
+// libpng has reported a fault (it jumps back here, so nothing between here and libpng may need a destructor:
+// the row pointers are the caller's).
+bool readInto(png_structp png, png_infop info, const DecodeLimits& limits, const FrameRoom& room,
+              DecodedFrame& frame, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
     png_read_info(png, info);
@@ -66,9 +70,9 @@ bool readInto(png_structp png, png_infop info, const DecodeLimits& limits, Decod
     int unit = PNG_RESOLUTION_UNKNOWN;
     if (png_get_pHYs(png, info, &xPerUnit, &yPerUnit, &unit))
         frame.xDotsPerInch = dotsPerInch(xPerUnit, unit), frame.yDotsPerInch = dotsPerInch(yPerUnit, unit);
-    frame.samples.resize(frame.bytesPerRow() * height);
+    uint8_t* samples = SamplesRoom(frame, 0, frame.bitsPerSample == 8 ? room : kOwnVector);
     rows.resize(height);
-    for (std::size_t y = 0; y < height; ++y) rows[y] = frame.samples.data() + y * frame.bytesPerRow();
+    for (std::size_t y = 0; y < height; ++y) rows[y] = samples + y * frame.bytesPerRow();
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     return true;
@@ -88,6 +92,11 @@ void toEightBits(DecodedFrame& frame) {
 }  // namespace
 
 std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits) {
+    return DecodePNG(bytes, length, limits, nullptr);
+}
+
+std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, const DecodeLimits& limits,
+                                      const FrameRoom& room) {
     Reading reading;
     if (!reading.info) return std::nullopt;
     Source source{bytes, length};
@@ -96,7 +105,7 @@ std::optional<DecodedImage> DecodePNG(const uint8_t* bytes, std::size_t length, 
     image.type = "png";
     image.frames.emplace_back();
     std::vector<png_bytep> rows;
-    if (!readInto(reading.png, reading.info, limits, image.frames.front(), rows)) return std::nullopt;
+    if (!readInto(reading.png, reading.info, limits, room, image.frames.front(), rows)) return std::nullopt;
     toEightBits(image.frames.front());
     return image;
 }

@@ -63,6 +63,23 @@ std::vector<uint8_t> samplesAs(const DecodedFrame& frame, const std::string& for
     return out;
 }
 
+// Given room, the decoder writes the samples there and leaves the frame's vector empty; a file of 16-bit
+// samples, reduced to 8 bits after reading, keeps them in the frame.
+void expectSameInRoom(const std::string& bytes, const DecodedImage& image, bool inRoom) {
+    std::vector<uint8_t> room;
+    auto placed = gnustep::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), gnustep::DecodeLimits(),
+                                       [&](std::size_t index, const DecodedFrame& layout) {
+                                           EXPECT_EQ(index, 0u);
+                                           EXPECT_EQ(layout.bitsPerSample, 8);
+                                           room.resize(layout.bytesPerRow() * layout.height);
+                                           return room.data();
+                                       });
+    ASSERT_TRUE(placed);
+    const DecodedFrame& frame = placed->frames.at(0);
+    EXPECT_EQ(frame.samples.empty(), inRoom);
+    EXPECT_EQ(inRoom ? room : frame.samples, image.frames.at(0).samples);
+}
+
 TEST(DecodedImage, SignaturesNameTheFormats) {
     struct Case {
         std::string bytes, type;
@@ -110,8 +127,10 @@ TEST(DecodedImage, PNGAndJPEGPixelsAreImageMagicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = decoded(made(c.arguments, c.name, c.encoding));
+        const std::string bytes = made(c.arguments, c.name, c.encoding);
+        auto image = decoded(bytes);
         ASSERT_TRUE(image);
+        expectSameInRoom(bytes, *image, c.depth == 8);
         ASSERT_EQ(image->frames.size(), 1u);
         const DecodedFrame& frame = image->frames[0];
         EXPECT_EQ(frame.width, 13u);
