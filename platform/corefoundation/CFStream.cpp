@@ -105,16 +105,14 @@ const CFStringRef kCFStreamPropertySocketRemotePortNumber = propertyKey("kCFStre
 CFTypeID CFReadStreamGetTypeID(void) { return kTypeReadStream; }
 CFTypeID CFWriteStreamGetTypeID(void) { return kTypeWriteStream; }
 
+// A file is read through its descriptor, whatever the bytes of its path, and only when it is a regular file:
+// a FIFO, a device or a folder fails the open at once instead of blocking or reading for ever.
 CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
     return guarded(nullptr, [&]() -> CFReadStreamRef {
         if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
-        objc::AutoreleasePool pool;
-        objc::Id path = objc::send<objc::Id>(toId(url), "path");
-        // Foundation has no path for a file whose path is no UTF-8: that file is read by its bytes.
-        uint8_t bytes[PATH_MAX];
-        if (!path && CFURLGetFileSystemRepresentation(url, 1, bytes, sizeof bytes))
-            return CorvaneCFReadStreamCreateWithFilePath(reinterpret_cast<const char*>(bytes));
-        return fromId<CFReadStreamRef>(create("NSInputStream", "initWithFileAtPath:", path));
+        uint8_t path[PATH_MAX];
+        if (!CFURLGetFileSystemRepresentation(url, 1, path, sizeof path)) return nullptr;
+        return CorvaneCFReadStreamCreateWithFilePath(reinterpret_cast<const char*>(path));
     });
 }
 

@@ -78,8 +78,8 @@ Boolean CFWriteStreamSetProperty(CFWriteStreamRef stream, CFStringRef key, CFTyp
 // exactly as long as the native stream over it.
 void CorvaneCFStreamKeepUntilDestroyed(CFTypeRef stream, void* info, void (*release)(void* info));
 
-// A read stream over the regular file at the path, whatever its bytes, opened when the stream opens:
-// how a file whose path Foundation cannot name (a path that is no UTF-8) is read.
+// A read stream over the regular file at the path, whatever its bytes, opened when the stream opens;
+// anything but a regular file fails the open. How CFReadStreamCreateWithFile reads a file.
 CFReadStreamRef CorvaneCFReadStreamCreateWithFilePath(const char* path);
 
 #ifdef __cplusplus

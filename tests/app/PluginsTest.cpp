@@ -14,6 +14,7 @@
 #include "platform/framework/SpecialFolder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/SpecialFiles.h"
 #include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 
@@ -219,6 +220,24 @@ TEST(PluginScan, ReadplistAnswersNoArrayForAGoneBundleAndEmptyTextsWithoutAnInfo
     xmlBundle(machine.aax() / "Odd.aaxplugin", "\t<key>CFBundleShortVersionString</key>\n\t<integer>3</integer>\n");
     EXPECT_EQ(window.readplist(framework::New<framework::FolderItem>((machine.aax() / "Odd.aaxplugin").string())),
               (std::vector<String>{"", ""}));
+}
+
+// An information file that is a FIFO with no writer, a folder, a device or a link to nowhere reads as none, at
+// once: the scan neither waits on it nor reads for ever.
+TEST(PluginScan, AnInfoPlistThatIsNoRegularFileReadsAsNoneAtOnce) {
+    Machine machine;
+    fs::create_directories(machine.aax());
+    const std::vector<testfiles::SpecialFile> specials = testfiles::makeSpecialFiles(machine.home.string(), "");
+    Started started;
+    testfiles::HangAlarm alarm(30);
+    for (const testfiles::SpecialFile& special : specials) {
+        const fs::path contents = machine.aax() / (std::string(special.kind) + ".aaxplugin") / "Contents";
+        fs::create_directories(contents);
+        fs::create_symlink(special.path, contents / "Info.plist");
+        EXPECT_EQ(started.window->readplist(framework::New<framework::FolderItem>(contents.parent_path().string())),
+                  (std::vector<String>{"", ""}))
+            << special.kind;
+    }
 }
 
 TEST(PluginActivation, DeactivationMovesEachSelectedActiveBundleIntoItsTypesUnusedFolder) {
