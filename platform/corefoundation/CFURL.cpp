@@ -16,6 +16,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FolderItem.h"
+#include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RuntimeException.h"
 #include "platform/gnustep/URLAdditions.h"
@@ -102,18 +103,13 @@ std::optional<std::string> linkTarget(const std::string& link) {
     return canonical ? std::string(canonical.get()) : target;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string unescape(const std::string& escaped, const std::string& leaveEscaped) {
     std::string out;
     for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] == '%' && i + 2 < escaped.size() + 0 && hexValue(escaped[i + 1]) >= 0 && hexValue(escaped[i + 2]) >= 0) {
-            char decoded = static_cast<char>(hexValue(escaped[i + 1]) * 16 + hexValue(escaped[i + 2]));
+        const int high = i + 2 < escaped.size() ? framework::HexDigitValue(escaped[i + 1]) : -1;
+        const int low = high >= 0 ? framework::HexDigitValue(escaped[i + 2]) : -1;
+        if (escaped[i] == '%' && low >= 0) {
+            char decoded = static_cast<char>(high * 16 + low);
             if (leaveEscaped.find(decoded) == std::string::npos) {
                 out += decoded;
                 i += 2;

@@ -17,6 +17,7 @@
 #include "platform/carbon/Files.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/Hex.h"
 #include "platform/framework/System.h"
 
 namespace framework {
@@ -43,13 +44,6 @@ std::string currentFolder() {
     return cwd.get();
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string percentDecoded(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -57,8 +51,8 @@ std::string percentDecoded(const std::string& text) {
             result += text[i];
             continue;
         }
-        int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-        int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+        int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (low < 0) throw UnsupportedFormatException("A broken percent escape in the URL " + String(text));
         result += static_cast<char>(high * 16 + low);
         i += 2;

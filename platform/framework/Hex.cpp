@@ -15,14 +15,12 @@ String EncodeHex(const std::string& bytes) {
     return text;
 }
 
-namespace {
-int digitValue(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-}  // namespace
 
 std::string DecodeHex(const String& text) {
     const std::string& digits = text.Bytes();
@@ -30,7 +28,7 @@ std::string DecodeHex(const String& text) {
     std::string bytes;
     bytes.reserve(digits.size() / 2);
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        int high = digitValue(digits[i]), low = digitValue(digits[i + 1]);
+        int high = HexDigitValue(digits[i]), low = HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0) throw UnsupportedFormatException("The text is not hexadecimal");
         bytes.push_back(static_cast<char>(high * 16 + low));
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/framework/Hex.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
@@ -167,13 +168,6 @@ Converter openConverter(int codePage) {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The URL a field's instruction names when it is a hyperlink: the first quoted (or bare) argument.
 std::string hyperlinkOf(const std::string& instruction) {
     std::size_t at = instruction.find_first_not_of(" \t\r\n");
@@ -584,8 +578,8 @@ private:
     }
 
     void escapedByte() {
-        int high = at_ < in_.size() ? hexValue(in_[at_]) : -1;
-        int low = at_ + 1 < in_.size() ? hexValue(in_[at_ + 1]) : -1;
+        int high = at_ < in_.size() ? framework::HexDigitValue(in_[at_]) : -1;
+        int low = at_ + 1 < in_.size() ? framework::HexDigitValue(in_[at_ + 1]) : -1;
         if (high < 0 || low < 0) return;
         at_ += 2;
         if (consumeFallback()) return;
@@ -618,7 +612,7 @@ private:
         case Destination::FieldInstruction:
             if (group().field >= 0) fieldInstructions_[group().field] += static_cast<char>(c);
             break;
-        case Destination::Picture: pictureNibble(hexValue(static_cast<char>(c))); break;
+        case Destination::Picture: pictureNibble(framework::HexDigitValue(static_cast<char>(c))); break;
         case Destination::Graphic:
             if (c >= 0x20) graphicName_ += static_cast<char>(c);
             break;
