@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "platform/framework/AsciiCase.h"
+
 namespace avfoundation {
 
 namespace {
@@ -43,7 +45,7 @@ const std::map<std::string, std::string>& commonKeys() {
 // A frame the library does not rename keeps its four-character ID.
 bool frameID(const std::string& tagName) {
     return tagName.size() == 4 &&
-           std::all_of(tagName.begin(), tagName.end(), [](char c) { return std::isupper(c) || std::isdigit(c); });
+           std::all_of(tagName.begin(), tagName.end(), [](char c) { return framework::IsAsciiUpper(c) || std::isdigit(c); });
 }
 
 std::string lookUp(const std::map<std::string, std::string>& table, const std::string& tagName) {
@@ -93,8 +95,7 @@ bool MetadataKeys::Numeric(const std::string& tagName) const {
 std::string MetadataKeys::CommonKey(const std::string& tagName) { return lookUp(commonKeys(), tagName); }
 
 std::string MetadataKeys::BaseName(const std::string& tagName) {
-    std::string name = tagName;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string name = framework::AsciiLowercase(tagName);
     auto dash = name.find('-');
     if (dash == std::string::npos) return name;
     std::string base = name.substr(0, dash);

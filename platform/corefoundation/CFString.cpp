@@ -8,6 +8,7 @@
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/framework/AsciiCase.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 
@@ -158,7 +159,7 @@ CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
     char text[32];
     if (!CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8)) return kCFStringEncodingInvalidId;
     for (const auto& entry : names)
-        if (strcasecmp(entry.name, text) == 0) return entry.encoding;
+        if (framework::AsciiEqualIgnoringCase(entry.name, text)) return entry.encoding;
     return kCFStringEncodingInvalidId;
 }
 

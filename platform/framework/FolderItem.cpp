@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/carbon/Files.h"
+#include "platform/framework/AsciiCase.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Hex.h"
@@ -63,9 +64,8 @@ std::string percentDecoded(const std::string& text) {
 // "file:///path" or "file://localhost/path".
 std::string fromURL(const std::string& url) {
     const std::string scheme = "file://";
-    std::string lower = url.substr(0, scheme.size());
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower != scheme) throw UnsupportedFormatException("Not a file URL: " + String(url));
+    if (!AsciiEqualIgnoringCase(std::string_view(url).substr(0, scheme.size()), scheme))
+        throw UnsupportedFormatException("Not a file URL: " + String(url));
     std::string rest = url.substr(scheme.size());
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
     if (rest.empty() || rest.front() != '/') throw UnsupportedFormatException("Not a local file URL: " + String(url));

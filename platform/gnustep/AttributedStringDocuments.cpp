@@ -1,10 +1,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
+#include "platform/framework/AsciiCase.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
@@ -90,7 +90,7 @@ Id initWithRTFDFileWrapper(Id self, Sel, Id wrapper, Id* documentAttributes) {
 
 bool startsWithCaseless(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return framework::AsciiLower(a) == framework::AsciiLower(b);
            });
 }
 
@@ -157,9 +157,7 @@ std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : 
 std::string extensionOf(const std::string& path) {
     std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension;
+    return framework::AsciiLowercase(path.substr(dot + 1));
 }
 
 // The options with the type the file's extension names, when they name none, and the file as the base

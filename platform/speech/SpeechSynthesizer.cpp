@@ -2,11 +2,11 @@
 // on first use and that dies without a sound card; at load the class hands its objects to a run-time
 // subclass that speaks here, on a worker thread, and reports to its delegate on the main run loop.
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/framework/AsciiCase.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/ClassBuilder.h"
@@ -47,7 +47,7 @@ void releaseChannel(objc::Id self) {
 std::string languageToLocale(const std::string& language) {
     std::string locale = language.substr(0, language.find('-'));
     if (auto dash = language.find('-'); dash != std::string::npos && language.size() - dash == 3)
-        for (char letter : language.substr(dash)) locale += letter == '-' ? '_' : static_cast<char>(std::toupper(letter));
+        for (char letter : language.substr(dash)) locale += letter == '-' ? '_' : framework::AsciiUpper(letter);
     return locale;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/framework/gui/MenuItem.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
+#include "platform/framework/AsciiCase.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Application.h"
@@ -91,8 +91,7 @@ void MenuItem::SetKeyboardShortcut(const String& shortcut) {
         else if (modifier == String("Ctrl")) mask |= kControl;
         key = key.substr(plus + 1);
     }
-    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
-    objc::send(item_.get(), "setKeyEquivalent:", native::autoreleasedString(key));
+    objc::send(item_.get(), "setKeyEquivalent:", native::autoreleasedString(AsciiLowercase(key)));
     objc::send(item_.get(), "setKeyEquivalentModifierMask:", key.empty() ? objc::NSUInteger{0} : mask);
 }
 

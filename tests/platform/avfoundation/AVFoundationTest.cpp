@@ -12,6 +12,7 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
 #include "tests/harness/LoopbackServer.h"
 #include "tests/harness/SpecialFiles.h"
 #include "tests/harness/TestFiles.h"
@@ -145,6 +146,17 @@ TEST(AVAsset, CreationDateLyricsAndTrackItemsOfOtherContainers) {
     auto formats = tracks[0]->AvailableMetadataFormats();
     ASSERT_EQ(formats.size(), 1u);
     EXPECT_EQ(tracks[0]->MetadataForFormat(formats[0]).size(), 3u);  // its title, encoder and duration
+}
+
+// Matroska names its tags in capitals ("TITLE"), looked up in lower case whatever the locale's letter rules.
+TEST(AVAsset, CapitalTagNamesFindTheirCommonKeysInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        auto asset = assetAt(fixture("tagged.mkv"));
+        auto title = itemWithCommonKey(asset->CommonMetadata(), "title");
+        std::string wrong = title && title->StringValue().ToUTF8() == "Tagged" ? "" : "no title ";
+        return textOf(asset->Lyrics()) == "La la la" ? wrong : wrong + "no lyrics";
+    });
 }
 
 TEST(AVAsset, TheProbeTagsAndCoverAreCommonMetadata) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
 
 using CoreFoundation::Owned;
 
@@ -92,6 +94,22 @@ TEST(CFLayer, StringsConvertInThePlatformEncodings) {
     EXPECT_EQ(kCFStringEncodingUTF8, 0x08000100u);
     framework::CFStringRef name("UTF-8");
     EXPECT_EQ(CFStringConvertIANACharSetNameToEncoding(name), kCFStringEncodingUTF8);
+}
+
+// Charset names are matched whatever their case, the Turkish dotted I included.
+TEST(CFLayer, CharsetNamesMatchInAnyCaseInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        const std::pair<const char*, CFStringEncoding> names[] = {
+            {"iso-8859-1", kCFStringEncodingISOLatin1}, {"ISO-8859-1", kCFStringEncodingISOLatin1},
+            {"Latin1", kCFStringEncodingISOLatin1},     {"utf-8", kCFStringEncodingUTF8},
+            {"WINDOWS-1252", kCFStringEncodingWindowsLatin1}, {"MacIntosh", kCFStringEncodingMacRoman},
+            {"iso-8859-15", kCFStringEncodingInvalidId}};
+        std::ostringstream wrong;
+        for (const auto& [name, encoding] : names)
+            if (CFStringConvertIANACharSetNameToEncoding(framework::CFStringRef(name)) != encoding)
+                wrong << name << " ";
+        return wrong.str();
+    });
 }
 
 TEST(CFLayer, FindResultsAreRangeObjectsEveryReaderCanHandle) {

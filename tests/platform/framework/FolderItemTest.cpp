@@ -13,6 +13,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
+#include "tests/harness/EveryLocale.h"
 
 using namespace framework;
 
@@ -56,6 +57,20 @@ TEST(FolderItemPaths, ReadsNativeShellAndURLPaths) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(FolderItem("relative/name").Path(), std::string(cwd) + "/relative/name");
+}
+
+TEST(FolderItemPaths, FileURLSchemesReadInAnyCaseInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        std::string wrong;
+        for (const char* url : {"FILE:///tmp/", "File://localhost/tmp", "fIlE:///tmp"}) {
+            try {
+                if (FolderItem(url, FolderItem::PathTypeURL).Path() != "/tmp") wrong += url + std::string(" ");
+            } catch (const UnsupportedFormatException&) {
+                wrong += url + std::string(" refused ");
+            }
+        }
+        return wrong;
+    });
 }
 
 TEST(FolderItemPaths, RefusesTextsThatAreNoPath) {

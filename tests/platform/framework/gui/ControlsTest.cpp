@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/framework/gui/BevelButton.h"
@@ -11,6 +14,7 @@
 #include "platform/framework/gui/GroupBox.h"
 #include "platform/framework/gui/Label.h"
 #include "platform/framework/gui/Listbox.h"
+#include "platform/framework/gui/MenuItem.h"
 #include "platform/framework/gui/PagePanel.h"
 #include "platform/framework/gui/ProgressWheel.h"
 #include "platform/framework/gui/PushButton.h"
@@ -21,6 +25,7 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
 
 using namespace framework::gui;
 using framework::New;
@@ -164,6 +169,22 @@ TEST(PagePanel, DisablingThePanelReachesEveryPageAndKeepsEachControlsOwnSetting)
     EXPECT_FALSE(objc::send<objc::BOOL>(pages->PanelView(2), "isHidden"));
     pages->SetValue(3);   // no such page
     EXPECT_EQ(pages->Value(), 2);
+}
+
+// A shortcut's letter is the key without Shift: lower case, whatever the locale's letter rules.
+TEST(MenuItem, ShortcutLettersAreLowerCaseKeysInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        std::string wrong;
+        const std::pair<const char*, const char*> keys[] = {{"Cmd+I", "i"}, {"Cmd+Shift+I", "i"}, {"Ctrl+Q", "q"}};
+        for (const auto& [shortcut, expected] : keys) {
+            MenuItem item;
+            item.SetKeyboardShortcut(shortcut);
+            std::string key = objc::toString(objc::send<objc::Id>(item.Handle(), "keyEquivalent")).ToUTF8();
+            if (key != expected) wrong += std::string(shortcut) + " gives " + key + " ";
+        }
+        return wrong;
+    });
 }
 
 TEST(Timer, OnceFiresOneTimeAndMultipleKeepsFiring) {
