@@ -1,15 +1,23 @@
 #include "platform/corefoundation/CFString.h"
 
+#include <unicode/stringoptions.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/AsciiCase.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 
 using namespace corefoundation;
@@ -69,6 +77,54 @@ objc::NSUInteger foundationOptions(CFStringCompareFlags options) {
     objc::NSUInteger result = options & passedOn;
     if (!(options & kCFCompareNonliteral)) result |= kNSLiteralSearch;
     return result;
+}
+
+// Letter case is Unicode's default case folding, the same in every locale: Foundation's literal
+// case-insensitive comparison misses letters beyond ASCII and follows the locale's rules for the rest.
+// A localized comparison keeps Foundation's own answer.
+bool foldsCase(CFStringCompareFlags options) {
+    return (options & kCFCompareCaseInsensitive) && !(options & kCFCompareLocalized);
+}
+
+constexpr CFStringCompareFlags kCaseSensitive = ~static_cast<CFStringCompareFlags>(kCFCompareCaseInsensitive);
+
+// The range of a string's text case folded, and for each folded unit the units of the character it
+// comes from: a character may fold to more units than it has (ß to ss).
+struct FoldedText {
+    objc::Owned text;
+    std::vector<CFRange> origins;
+};
+
+FoldedText folded(CFStringRef string, CFRange range) {
+    if (range.location < 0 || range.length < 0 || range.location + range.length > CFStringGetLength(string))
+        throw std::out_of_range("The range is outside the string");
+    std::u16string units(static_cast<std::size_t>(range.length), u'\0');
+    if (!units.empty()) objc::send(toId(string), "getCharacters:range:", units.data(), toNSRange(range));
+    std::u16string folds;
+    std::vector<CFRange> origins;
+    for (int32_t at = 0, length = static_cast<int32_t>(units.size()); at < length;) {
+        const int32_t start = at;
+        U16_FWD_1(units.data(), at, length);
+        std::u16string_view character(units.data() + start, static_cast<std::size_t>(at - start));
+        UChar fold[8];  // full case folding gives three units at most
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t foldLength = u_strFoldCase(fold, 8, reinterpret_cast<const UChar*>(character.data()), at - start,
+                                           U_FOLD_CASE_DEFAULT, &status);
+        std::u16string_view folding =
+            U_SUCCESS(status) ? std::u16string_view(reinterpret_cast<const char16_t*>(fold), foldLength) : character;
+        folds += folding;
+        origins.insert(origins.end(), folding.size(), CFRangeMake(range.location + start, at - start));
+    }
+    objc::AutoreleasePool pool;
+    return {objc::newNSString(folds), std::move(origins)};
+}
+
+// The range of the original units a match in the folded text covers: from the character its first unit
+// comes from to the end of the one its last unit comes from.
+CFRange originalRange(const FoldedText& text, NSRange match) {
+    const CFRange& first = text.origins[match.location];
+    const CFRange& last = text.origins[match.location + (match.length > 0 ? match.length - 1 : 0)];
+    return CFRangeMake(first.location, match.length > 0 ? last.location + last.length - first.location : 0);
 }
 
 objc::Id mutableString(CFMutableStringRef string) { return toId(string); }
@@ -166,8 +222,12 @@ CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
                                               CFStringCompareFlags options) {
     return guarded(kCFCompareEqualTo, [&] {
+        if (!foldsCase(options))
+            return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
+                toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+        FoldedText foldedA = folded(a, rangeOfA), foldedB = folded(b, CFRangeMake(0, CFStringGetLength(b)));
         return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
-            toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+            foldedA.text.get(), "compare:options:", foldedB.text.get(), foundationOptions(options & kCaseSensitive)));
     });
 }
 
@@ -179,10 +239,18 @@ Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange ra
                                 CFRange* result) {
     if (!string || !find || CFStringGetLength(find) == 0) return 0;
     return guarded(0, [&]() -> Boolean {
-        auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
-                                         foundationOptions(options), toNSRange(range));
+        if (!foldsCase(options)) {
+            auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
+                                             foundationOptions(options), toNSRange(range));
+            if (found.location == kNSNotFound) return 0;
+            if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
+            return 1;
+        }
+        FoldedText text = folded(string, range), target = folded(find, CFRangeMake(0, CFStringGetLength(find)));
+        auto found = objc::send<NSRange>(text.text.get(), "rangeOfString:options:", target.text.get(),
+                                         foundationOptions(options & kCaseSensitive));
         if (found.location == kNSNotFound) return 0;
-        if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
+        if (result) *result = originalRange(text, found);
         return 1;
     });
 }

@@ -112,6 +112,61 @@ TEST(CFLayer, CharsetNamesMatchInAnyCaseInEveryLocale) {
     });
 }
 
+// Letter case is Unicode's default case folding in every locale: letters beyond ASCII, the Turkish I and
+// letters that fold to more or fewer units than they have; the other options keep their meaning.
+TEST(CFLayer, CaseInsensitiveComparisonsAndSearchesAnswerTheSameInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        constexpr CFStringCompareFlags caseless = kCFCompareCaseInsensitive;
+        const struct {
+            const char *a, *b;
+            CFRange rangeOfA;
+            CFStringCompareFlags options;
+            CFComparisonResult expected;
+        } comparisons[] = {
+            {"\xC3\x89QUALISEUR.AAXPLUGIN", "\xC3\xA9qualiseur.aaxplugin", {0, 20}, caseless, kCFCompareEqualTo},
+            {"FILE", "file", {0, 4}, caseless, kCFCompareEqualTo},
+            {".AAXPLUGIN", ".aaxplugin", {0, 10}, caseless, kCFCompareEqualTo},
+            {"STRASSE", "stra\xC3\x9F" "e", {0, 7}, caseless, kCFCompareEqualTo},
+            {"my FILE.wav", "file", {3, 4}, caseless, kCFCompareEqualTo},
+            {"apple", "BANANA", {0, 5}, caseless, kCFCompareLessThan},
+            {"\xC3\x89T\xC3\x89", "e\xCC\x81t\xC3\xA9", {0, 3}, caseless | kCFCompareNonliteral, kCFCompareEqualTo},
+            {"file", "FILE", {0, 4}, 0, kCFCompareGreaterThan},
+        };
+        const struct {
+            const char *text, *find;
+            CFRange range;
+            CFStringCompareFlags options;
+            CFRange expected;  // location -1: not found
+        } searches[] = {
+            {"\xC3\x89QUALISEUR.AAXPLUGIN", ".aaxplugin", {0, 20}, caseless, {10, 10}},
+            {"Stra\xC3\x9F" "e", "SS", {0, 6}, caseless, {4, 1}},
+            {"\xF0\x9F\x8E\xB5Stra\xC3\x9F" "e x", "X", {0, 10}, caseless, {9, 1}},
+            {"FILE file", "file", {0, 9}, caseless | kCFCompareBackwards, {5, 4}},
+            {"FILE file", "file", {1, 8}, caseless, {5, 4}},
+            {"my FILE", "file", {0, 7}, caseless | kCFCompareAnchored, {-1, 0}},
+            {"FILE", "file", {0, 4}, 0, {-1, 0}},
+            {"FILE", "file", {2, 4}, caseless, {-1, 0}},  // a range past the end finds nothing
+        };
+        std::ostringstream wrong;
+        for (const auto& c : comparisons) {
+            framework::CFStringRef a(c.a), b(c.b);
+            CFComparisonResult answer = CFStringCompareWithOptions(a, b, c.rangeOfA, c.options);
+            if (answer != c.expected) wrong << "compare " << c.a << " " << c.b << ": " << answer << "\n";
+            if (c.rangeOfA.location == 0 && c.rangeOfA.length == CFStringGetLength(a) &&
+                CFStringCompare(a, b, c.options) != answer)
+                wrong << "whole compare " << c.a << "\n";
+        }
+        for (const auto& c : searches) {
+            framework::CFStringRef text(c.text), find(c.find);
+            CFRange found{-1, 0};
+            if (!CFStringFindWithOptions(text, find, c.range, c.options, &found)) found = {-1, 0};
+            if (found.location != c.expected.location || found.length != c.expected.length)
+                wrong << "find " << c.find << " in " << c.text << ": " << found.location << "," << found.length << "\n";
+        }
+        return wrong.str();
+    });
+}
+
 TEST(CFLayer, FindResultsAreRangeObjectsEveryReaderCanHandle) {
     framework::CFStringRef haystack("abcabcab"), needle("ab");
     Owned<CFArrayRef> found{

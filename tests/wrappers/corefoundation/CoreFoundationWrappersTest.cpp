@@ -22,6 +22,7 @@
 #include "wrappers/corefoundation/CFSocketSignature.h"
 #include "wrappers/corefoundation/CFUUID.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
+#include "tests/harness/EveryLocale.h"
 
 using namespace CoreFoundation;
 using framework::New;
@@ -196,6 +197,22 @@ TEST(CFString, ComparesSearchesAndEdits) {
     EXPECT_EQ(attributed.GetString().ToUTF8(), "h\xc3\xa9llo");
     EXPECT_EQ(attributed.Length(), 5);
     EXPECT_TRUE(attributed.VariantValue().IsNull());
+}
+
+TEST(CFString, ComparesLetterCaseAndReadsCharsetNamesAlikeInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        const std::pair<const char*, const char*> same[] = {
+            {"\xC3\x89QUALISEUR.AAXPLUGIN", "\xC3\xA9qualiseur.aaxplugin"}, {"FILE", "file"}, {".AAXPLUGIN", ".aaxplugin"}};
+        std::string wrong;
+        for (const auto& [a, b] : same) {
+            CFString left{String(a)}, right{String(b)};
+            if (left.Operator_Compare(&right) != 0 || left.Operator_Compare(String(b)) != 0) wrong += a + std::string(" ");
+        }
+        // The text's encoding reaches the layer by its charset name ("ISO-8859-1").
+        if (CFString(String::FromBytes("caf\xe9", framework::Encodings::ISOLatin1())).StringValue() != "caf\xc3\xa9")
+            wrong += "Latin-1 text";
+        return wrong;
+    });
 }
 
 TEST(CFDate, EpochAndRoundTrips) {
