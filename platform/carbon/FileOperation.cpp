@@ -4,10 +4,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +51,42 @@ void removeTree(const std::string& path) {
     if (S_ISDIR(info.st_mode))
         for (const std::string& name : namesIn(path)) removeTree(path + "/" + name);
     remove(path.c_str());
+}
+
+// A volume without extended attributes answers one of these: it takes the item without them.
+bool attributesUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Reads a list or a value whose size may change between asking for it and reading it.
+bool readSized(const std::function<ssize_t(char*, std::size_t)>& read, std::vector<char>& bytes) {
+    for (;;) {
+        ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        bytes.resize(static_cast<std::size_t>(size));
+        ssize_t got = read(bytes.data(), bytes.size());
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// Every extended attribute, access control lists included, of the item itself (a link's own). Set before
+// the mode, which may forbid writing them, and a folder's after its contents, which would otherwise
+// inherit its default list.
+OSStatus copyAttributes(const std::string& from, const std::string& to) {
+    std::vector<char> names, value;
+    if (!readSized([&](char* list, std::size_t size) { return llistxattr(from.c_str(), list, size); }, names))
+        return attributesUnsupported(errno) ? noErr : lastError();
+    for (const char* name = names.data(); name < names.data() + names.size(); name += std::strlen(name) + 1) {
+        if (!readSized([&](char* bytes, std::size_t size) { return lgetxattr(from.c_str(), name, bytes, size); }, value)) {
+            if (errno == ENODATA) continue;  // removed since the list was read
+            return lastError();
+        }
+        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) != 0 && !attributesUnsupported(errno))
+            return lastError();
+    }
+    return noErr;
 }
 
 // Times are set last: filling a folder or writing a file changes them again.
@@ -171,6 +210,7 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     if (out < 0) return lastError();
     std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
     OSStatus result = copyContents(from, in, out, info.st_size);
+    if (result == noErr) result = copyAttributes(from, to);
     if (result != noErr) return result;
     if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
     struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -214,7 +254,8 @@ OSStatus FileOperation::copyTree(const std::string& from, const std::string& to,
         ssize_t length = readlink(from.c_str(), target.data(), target.size());
         if (length < 0 || symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(), to.c_str()) != 0)
             return lastError();
-        keepTimes(to, info);
+        result = copyAttributes(from, to);
+        if (result == noErr) keepTimes(to, info);
     } else if (S_ISDIR(info.st_mode)) {
         if (mkdir(to.c_str(), 0700) != 0) return lastError();
         for (const std::string& name : namesIn(from)) {
@@ -222,9 +263,10 @@ OSStatus FileOperation::copyTree(const std::string& from, const std::string& to,
             bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
             if (result != noErr && !skip) return result;
         }
+        result = copyAttributes(from, to);
+        if (result != noErr) return result;
         if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
         keepTimes(to, info);
-        result = noErr;
     } else if (S_ISREG(info.st_mode)) {
         result = copyFile(from, to, info);
     } else {

@@ -13,8 +13,8 @@
 namespace carbon {
 
 // One asynchronous copy or move, done by a worker thread of its own while the caller polls its status.
-// A copy keeps contents, modes and times, copies folders with everything in them and symbolic links as
-// links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
+// A copy keeps contents, modes, times and the extended attributes the target's volume takes (access
+// control lists too), copies folders with everything in them and symbolic links as links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
 // it only once complete, so a failed or cancelled copy leaves the old item as it was.
 class FileOperation {
 public:
