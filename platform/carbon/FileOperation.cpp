@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -45,12 +46,25 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-void removeTree(const std::string& path) {
+// A folder the user owns is made writable on the way down, whatever its mode, so that its contents can
+// go; one that still cannot go gets its mode back. Answers the first failure's status.
+OSStatus removeTree(const std::string& path) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return;
-    if (S_ISDIR(info.st_mode))
-        for (const std::string& name : namesIn(path)) removeTree(path + "/" + name);
-    remove(path.c_str());
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? noErr : lastError();
+    OSStatus result = noErr;
+    bool opened = false;
+    if (S_ISDIR(info.st_mode)) {
+        opened = info.st_uid == geteuid() && (info.st_mode & S_IRWXU) != S_IRWXU &&
+                 chmod(path.c_str(), (info.st_mode | S_IRWXU) & 07777) == 0;
+        for (const std::string& name : namesIn(path)) {
+            OSStatus removal = removeTree(path + "/" + name);
+            if (result == noErr) result = removal;
+        }
+    }
+    if (remove(path.c_str()) == 0) return noErr;
+    if (result == noErr) result = lastError();
+    if (opened) chmod(path.c_str(), info.st_mode & 07777);
+    return result;
 }
 
 // A volume without extended attributes answers one of these: it takes the item without them.
@@ -98,6 +112,17 @@ void keepTimes(const std::string& path, const struct stat& info) {
 std::string parentOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside the target for the copy, whose ".old" sets the replaced item aside; a tree an earlier
+// process of the same number could not remove may hold one.
+std::string unusedName(const std::string& folder) {
+    static std::atomic<unsigned> made{0};
+    for (;;) {
+        std::string name = folder + "/.corvane-copy-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 && lstat((name + ".old").c_str(), &info) != 0) return name;
+    }
 }
 
 }  // namespace
@@ -180,8 +205,7 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
     }
     if (!moved && result == noErr) {
         // Beside the target first, so that an old item is replaced only by a complete copy.
-        std::string temporary = parentOf(target) + "/.corvane-copy-" + std::to_string(getpid()) + "-" +
-                                std::to_string(reinterpret_cast<uintptr_t>(this));
+        std::string temporary = unusedName(parentOf(target));
         result = copyTree(source, temporary, options);
         if (result == noErr && cancelled_) result = userCanceledErr;
         if (result == noErr) {
@@ -191,15 +215,25 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
                 result = lastError();
                 if (replacing) rename(aside.c_str(), target.c_str());
             } else if (replacing) {
-                removeTree(aside);
+                removeOrLeave(aside, result);
             }
         }
-        if (result != noErr) removeTree(temporary);
-        if (result == noErr && move) removeTree(source);  // the copy is complete: now the original goes
+        if (result != noErr) removeOrLeave(temporary, result);
+        if (result == noErr && move) removeOrLeave(source, result);  // the copy is complete: now the original goes
     }
     std::lock_guard lock(mutex_);
     status_.error = result;
     status_.stage = Complete;
+}
+
+// A tree that cannot be removed stays where it is, named in the status; its failure becomes the
+// operation's when the operation has none of its own.
+void FileOperation::removeOrLeave(const std::string& path, OSStatus& result) {
+    OSStatus removal = removeTree(path);
+    if (removal == noErr) return;
+    if (result == noErr) result = removal;
+    std::lock_guard lock(mutex_);
+    if (status_.leftover.empty()) status_.leftover = path;
 }
 
 OSStatus FileOperation::copyFile(const std::string& from, const std::string& to, const struct stat& info) {

@@ -32,6 +32,7 @@ public:
         std::string currentItem;
         int64_t totalBytes = 0, bytesCompleted = 0, throughput = 0;  // throughput in bytes per second
         int32_t totalObjects = 0, objectsCompleted = 0;
+        std::string leftover;  // a tree that could not be removed (an old item replaced, say), left in place
     };
 
     FileOperation() = default;
@@ -54,6 +55,7 @@ private:
     OSStatus start(bool move, const std::string& source, const std::string& destinationFolder,
                    const std::string& newName, OptionBits options);
     void run(bool move, std::string source, std::string target, OptionBits options);
+    void removeOrLeave(const std::string& path, OSStatus& result);
     OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
     OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
     OSStatus copyContents(const std::string& from, int in, int out, off_t size);

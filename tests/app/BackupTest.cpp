@@ -629,3 +629,64 @@ TEST_F(Backup, ExtendedAttributesAndAccessListsSurviveABackupAndARestoreOnTheHom
     }
     fs::remove_all(onMemory);
 }
+
+namespace {
+
+// As an unprivileged user, backs up every set twice and restores them, one set holding a read-only folder;
+// answers 0 when the only hidden tree left is the old copy holding another owner's folder, and the log
+// names that one.
+int backUpTwiceAndRestoreAsAnotherUser(const fs::path& root, const fs::path& backup) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        return 10;
+    objc::AutoreleasePool pool;  // the child runs the case outside the per-test pool
+    Started started;
+    auto& window = *started.window;
+    window.backuppath = backup.string();
+    window.checkallbackup_Action(*window.checkallbackup());
+    SetMsgBoxHookForTesting([](const String&, int, const String&) { return 6; });
+    auto runCopies = [&] {
+        for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
+            window.copyprogresstimer_Action(*window.copyprogresstimer());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    window.backupselected_Action(*window.backupselected());
+    runCopies();
+    window.backupselected_Action(*window.backupselected());
+    runCopies();
+    window.restoreselected_Action(*window.restoreselected());
+    runCopies();
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied))
+        if (entry.path().filename().string().rfind(".corvane-copy", 0) == 0) hidden.push_back(entry.path().string());
+    for (const std::string& line : started.logLines("Error")) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& path : hidden) std::fprintf(stderr, "left: %s\n", path.c_str());
+    bool stuckOnly = hidden.size() == 1 && fs::path(hidden[0]).parent_path() == backup / "Pro Tools" &&
+                     fs::exists(fs::path(hidden[0]) / "locked/kept");
+    bool named = stuckOnly &&
+                 started.logLines("Could not remove: ") == std::vector<std::string>{"Could not remove: " + hidden[0]};
+    auto readOnly = [](const fs::path& path) { return fs::status(path).permissions() == static_cast<fs::perms>(0555); };
+    bool modesKept = readOnly(backup / "Pro Tools/IO Settings/sub") &&
+                     readOnly(root / "user/Documents/Pro Tools/IO Settings/sub");
+    std::fprintf(stderr, "errors %zu stuck only %d named %d modes kept %d\n", started.logLines("Error").size(),
+                 stuckOnly, named, modesKept);
+    return stuckOnly && named && modesKept ? 0 : 1;
+}
+
+}  // namespace
+
+TEST_F(Backup, ReplacedCopiesHoldingReadOnlyFoldersGoAndOneThatCannotGoIsLogged) {
+    ASSERT_EQ(geteuid(), 0u) << "this case needs root to drop privileges";
+    makeFixture();
+    ASSERT_EQ(chmod((root / "user/Documents/Pro Tools/IO Settings/sub").c_str(), 0555), 0);
+    // An old copy in the backup holds a folder of another owner, which the unprivileged user cannot empty.
+    write(backup / "Pro Tools/Track Presets/locked/kept", "kept");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        bool locked = entry.path().filename() == "locked" || entry.path().parent_path().filename() == "locked";
+        ASSERT_TRUE(locked || lchown(entry.path().c_str(), 65534, 65534) == 0) << entry.path();
+    }
+    ASSERT_EQ(chown(root.c_str(), 65534, 65534), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, so only it drops privileges
+    EXPECT_EXIT(std::_Exit(backUpTwiceAndRestoreAsAnotherUser(root, backup)), testing::ExitedWithCode(0),
+                "errors 1 stuck only 1 named 1 modes kept 1");
+}
