@@ -187,6 +187,11 @@ int32_t FolderItemAsyncOperation::Throughput() const {
     return static_cast<int32_t>(counter("kFSOperationThroughputKey", kCFNumberSInt32Type));
 }
 
+String FolderItemAsyncOperation::Leftover() const {
+    const void* path = GetValue(statusDict_, "kCorvaneFSOperationLeftoverKey");
+    return framework::StringFromCFString(static_cast<CFStringRef>(path));
+}
+
 Ref<FolderItem> FolderItemAsyncOperation::CurrentItem() { return GetFolderItemFromFSRef(currentFSRef_); }
 
 bool FolderItemAsyncOperation::IsValid(const Ref<MemoryBlock>& ref) const {

@@ -57,6 +57,9 @@ public:
     int32_t UserVisibleObjectsComplete() const;
     int32_t UserVisibleObjectsRemaining() const;
     int32_t Throughput() const;
+    // A tree the operation could not remove and left in place (an old item it replaced, say); empty
+    // when none.
+    framework::String Leftover() const;
 
     framework::String ClassName() const override { return "FolderItemAsyncOperation"; }
 

@@ -359,6 +359,7 @@ void mainwindow::copyfilelistappend(const Ref<FolderItem>& source, const Ref<Fol
 void mainwindow::logcopyerror(int32_t code, const FolderItemAsyncOperation& copy) {
     ptlog("Error: " + decimal(code));
     ptlog("Whilst copying: " + pathOf(copy.Source) + " to: " + pathOf(copy.Destination));
+    if (String leftover = copy.Leftover(); !leftover.IsEmpty()) ptlog("Could not remove: " + leftover);
 }
 
 // One step of the copy engine per tick: poll the running copy, then start the next pair when none runs.

@@ -116,6 +116,10 @@ CFDictionaryRef dictionaryOf(const carbon::FileOperation::Status& status) {
     setNumber(dictionary, kFSOperationUserVisibleObjectsCompleteKey, kCFNumberSInt32Type, status.objectsCompleted);
     setNumber(dictionary, kFSOperationUserVisibleObjectsRemainingKey, kCFNumberSInt32Type, objectsLeft);
     setNumber(dictionary, kFSOperationThroughputKey, kCFNumberSInt32Type, throughput);
+    if (!status.leftover.empty()) {
+        objc::Owned path = objc::toNSString(status.leftover);
+        CFDictionarySetValue(dictionary, kCorvaneFSOperationLeftoverKey, path.get());
+    }
     return dictionary;
 }
 
@@ -131,6 +135,7 @@ const CFStringRef kFSOperationTotalUserVisibleObjectsKey = key("kFSOperationTota
 const CFStringRef kFSOperationUserVisibleObjectsCompleteKey = key("kFSOperationUserVisibleObjectsCompleteKey");
 const CFStringRef kFSOperationUserVisibleObjectsRemainingKey = key("kFSOperationUserVisibleObjectsRemainingKey");
 const CFStringRef kFSOperationThroughputKey = key("kFSOperationThroughputKey");
+const CFStringRef kCorvaneFSOperationLeftoverKey = key("kCorvaneFSOperationLeftoverKey");
 
 CFTypeID FSFileOperationGetTypeID(void) {
     return guarded(0, [&]() -> CFTypeID {

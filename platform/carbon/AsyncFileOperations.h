@@ -39,6 +39,9 @@ extern const CFStringRef kFSOperationTotalUserVisibleObjectsKey;
 extern const CFStringRef kFSOperationUserVisibleObjectsCompleteKey;
 extern const CFStringRef kFSOperationUserVisibleObjectsRemainingKey;
 extern const CFStringRef kFSOperationThroughputKey;
+// Ours: present only when the operation left a tree it could not remove (an old item it replaced, say);
+// its path as a string.
+extern const CFStringRef kCorvaneFSOperationLeftoverKey;
 
 typedef struct {
     CFIndex version;

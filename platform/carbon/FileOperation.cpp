@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,12 +46,61 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-void removeTree(const std::string& path) {
+// A folder the user owns is made writable on the way down, whatever its mode, so that its contents can
+// go; one that still cannot go gets its mode back. Answers the first failure's status.
+OSStatus removeTree(const std::string& path) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return;
-    if (S_ISDIR(info.st_mode))
-        for (const std::string& name : namesIn(path)) removeTree(path + "/" + name);
-    remove(path.c_str());
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? noErr : lastError();
+    OSStatus result = noErr;
+    bool opened = false;
+    if (S_ISDIR(info.st_mode)) {
+        opened = info.st_uid == geteuid() && (info.st_mode & S_IRWXU) != S_IRWXU &&
+                 chmod(path.c_str(), (info.st_mode | S_IRWXU) & 07777) == 0;
+        for (const std::string& name : namesIn(path)) {
+            OSStatus removal = removeTree(path + "/" + name);
+            if (result == noErr) result = removal;
+        }
+    }
+    if (remove(path.c_str()) == 0) return noErr;
+    if (result == noErr) result = lastError();
+    if (opened) chmod(path.c_str(), info.st_mode & 07777);
+    return result;
+}
+
+// A volume without extended attributes answers one of these: it takes the item without them.
+bool attributesUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Reads a list or a value whose size may change between asking for it and reading it.
+bool readSized(const std::function<ssize_t(char*, std::size_t)>& read, std::vector<char>& bytes) {
+    for (;;) {
+        ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        bytes.resize(static_cast<std::size_t>(size));
+        ssize_t got = read(bytes.data(), bytes.size());
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// Every extended attribute, access control lists included, of the item itself (a link's own). Set before
+// the mode, which may forbid writing them, and a folder's after its contents, which would otherwise
+// inherit its default list.
+OSStatus copyAttributes(const std::string& from, const std::string& to) {
+    std::vector<char> names, value;
+    if (!readSized([&](char* list, std::size_t size) { return llistxattr(from.c_str(), list, size); }, names))
+        return attributesUnsupported(errno) ? noErr : lastError();
+    for (const char* name = names.data(); name < names.data() + names.size(); name += std::strlen(name) + 1) {
+        if (!readSized([&](char* bytes, std::size_t size) { return lgetxattr(from.c_str(), name, bytes, size); }, value)) {
+            if (errno == ENODATA) continue;  // removed since the list was read
+            return lastError();
+        }
+        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) != 0 && !attributesUnsupported(errno))
+            return lastError();
+    }
+    return noErr;
 }
 
 // Times are set last: filling a folder or writing a file changes them again.
@@ -59,6 +112,17 @@ void keepTimes(const std::string& path, const struct stat& info) {
 std::string parentOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside the target for the copy, whose ".old" sets the replaced item aside; a tree an earlier
+// process of the same number could not remove may hold one.
+std::string unusedName(const std::string& folder) {
+    static std::atomic<unsigned> made{0};
+    for (;;) {
+        std::string name = folder + "/.corvane-copy-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 && lstat((name + ".old").c_str(), &info) != 0) return name;
+    }
 }
 
 }  // namespace
@@ -141,8 +205,7 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
     }
     if (!moved && result == noErr) {
         // Beside the target first, so that an old item is replaced only by a complete copy.
-        std::string temporary = parentOf(target) + "/.corvane-copy-" + std::to_string(getpid()) + "-" +
-                                std::to_string(reinterpret_cast<uintptr_t>(this));
+        std::string temporary = unusedName(parentOf(target));
         result = copyTree(source, temporary, options);
         if (result == noErr && cancelled_) result = userCanceledErr;
         if (result == noErr) {
@@ -152,15 +215,25 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
                 result = lastError();
                 if (replacing) rename(aside.c_str(), target.c_str());
             } else if (replacing) {
-                removeTree(aside);
+                removeOrLeave(aside, result);
             }
         }
-        if (result != noErr) removeTree(temporary);
-        if (result == noErr && move) removeTree(source);  // the copy is complete: now the original goes
+        if (result != noErr) removeOrLeave(temporary, result);
+        if (result == noErr && move) removeOrLeave(source, result);  // the copy is complete: now the original goes
     }
     std::lock_guard lock(mutex_);
     status_.error = result;
     status_.stage = Complete;
+}
+
+// A tree that cannot be removed stays where it is, named in the status; its failure becomes the
+// operation's when the operation has none of its own.
+void FileOperation::removeOrLeave(const std::string& path, OSStatus& result) {
+    OSStatus removal = removeTree(path);
+    if (removal == noErr) return;
+    if (result == noErr) result = removal;
+    std::lock_guard lock(mutex_);
+    if (status_.leftover.empty()) status_.leftover = path;
 }
 
 OSStatus FileOperation::copyFile(const std::string& from, const std::string& to, const struct stat& info) {
@@ -171,6 +244,7 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     if (out < 0) return lastError();
     std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
     OSStatus result = copyContents(from, in, out, info.st_size);
+    if (result == noErr) result = copyAttributes(from, to);
     if (result != noErr) return result;
     if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
     struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -214,7 +288,8 @@ OSStatus FileOperation::copyTree(const std::string& from, const std::string& to,
         ssize_t length = readlink(from.c_str(), target.data(), target.size());
         if (length < 0 || symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(), to.c_str()) != 0)
             return lastError();
-        keepTimes(to, info);
+        result = copyAttributes(from, to);
+        if (result == noErr) keepTimes(to, info);
     } else if (S_ISDIR(info.st_mode)) {
         if (mkdir(to.c_str(), 0700) != 0) return lastError();
         for (const std::string& name : namesIn(from)) {
@@ -222,9 +297,10 @@ OSStatus FileOperation::copyTree(const std::string& from, const std::string& to,
             bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
             if (result != noErr && !skip) return result;
         }
+        result = copyAttributes(from, to);
+        if (result != noErr) return result;
         if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
         keepTimes(to, info);
-        result = noErr;
     } else if (S_ISREG(info.st_mode)) {
         result = copyFile(from, to, info);
     } else {

@@ -13,8 +13,8 @@
 namespace carbon {
 
 // One asynchronous copy or move, done by a worker thread of its own while the caller polls its status.
-// A copy keeps contents, modes and times, copies folders with everything in them and symbolic links as
-// links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
+// A copy keeps contents, modes, times and the extended attributes the target's volume takes (access
+// control lists too), copies folders with everything in them and symbolic links as links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
 // it only once complete, so a failed or cancelled copy leaves the old item as it was.
 class FileOperation {
 public:
@@ -32,6 +32,7 @@ public:
         std::string currentItem;
         int64_t totalBytes = 0, bytesCompleted = 0, throughput = 0;  // throughput in bytes per second
         int32_t totalObjects = 0, objectsCompleted = 0;
+        std::string leftover;  // a tree that could not be removed (an old item replaced, say), left in place
     };
 
     FileOperation() = default;
@@ -54,6 +55,7 @@ private:
     OSStatus start(bool move, const std::string& source, const std::string& destinationFolder,
                    const std::string& newName, OptionBits options);
     void run(bool move, std::string source, std::string target, OptionBits options);
+    void removeOrLeave(const std::string& path, OSStatus& result);
     OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
     OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
     OSStatus copyContents(const std::string& from, int in, int out, off_t size);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/types.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -539,4 +544,149 @@ TEST_F(Backup, NamesOfAnyBytesAreBackedUpAndRestoredByteForByte) {
     EXPECT_EQ(started.logLines("Error").size(), 0u);
     EXPECT_EQ(read(prefs), "latin-1 prefs");
     EXPECT_EQ(contents(settings), contents(backup / "Pro Tools/Plug-In Settings"));
+}
+
+namespace {
+
+// Every extended attribute of every item of a tree (a link's own), by relative path and name.
+std::map<std::string, std::map<std::string, std::string>> attributes(const fs::path& root) {
+    std::map<std::string, std::map<std::string, std::string>> found;
+    auto note = [&](const fs::path& item) {
+        char names[4096];
+        ssize_t length = llistxattr(item.c_str(), names, sizeof names);
+        for (const char* name = names; name < names + std::max<ssize_t>(length, 0); name += std::strlen(name) + 1) {
+            char value[4096];
+            ssize_t size = lgetxattr(item.c_str(), name, value, sizeof value);
+            found[fs::relative(item, root).string()][name] = std::string(value, static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+        }
+    };
+    note(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) note(entry.path());
+    return found;
+}
+
+// A POSIX access control list as the kernel stores it: the owner rwx, user 65534 and everyone else r-x.
+std::string accessList() {
+    const uint16_t entries[][2] = {{0x01, 7}, {0x02, 5}, {0x04, 5}, {0x10, 5}, {0x20, 5}};
+    std::string bytes("\x02\0\0\0", 4);
+    for (const auto& [tag, permissions] : entries) {
+        uint32_t id = tag == 0x02 ? 65534 : UINT32_MAX;
+        bytes.append(reinterpret_cast<const char*>(&tag), 2).append(reinterpret_cast<const char*>(&permissions), 2);
+        bytes.append(reinterpret_cast<const char*>(&id), 4);
+    }
+    return bytes;
+}
+
+// The attributes a volume takes, tried on a folder of its own: a volume may take none, or not every kind.
+std::map<std::string, std::map<std::string, std::string>> takenBy(
+    const fs::path& volume, std::map<std::string, std::map<std::string, std::string>> wanted) {
+    fs::path probe = volume / "probe";
+    fs::create_directories(probe);
+    for (auto& [item, named] : wanted)
+        std::erase_if(named, [&](const auto& attribute) {
+            return setxattr(probe.c_str(), attribute.first.c_str(), attribute.second.data(), attribute.second.size(), 0) != 0;
+        });
+    fs::remove(probe);
+    return wanted;
+}
+
+}  // namespace
+
+TEST_F(Backup, ExtendedAttributesAndAccessListsSurviveABackupAndARestoreOnTheHomeVolumeAndOnAMemoryOne) {
+    makeFixture();
+    const fs::path settings = root / "user/Documents/Pro Tools/IO Settings";
+    const std::string acl = accessList();
+    for (const auto& [item, name, value] :
+         {std::tuple{settings / "one.txt", "user.xdg.comment", std::string("a comment")},
+          {settings / "sub", "user.xdg.tags", std::string("red,blue")},
+          {settings, "user.xdg.comment", std::string("the folder's")},
+          {settings / "sub", "system.posix_acl_access", acl},
+          {settings / "sub", "system.posix_acl_default", acl}})
+        ASSERT_EQ(setxattr(item.c_str(), name, value.data(), value.size(), 0), 0) << item << " " << name;
+    const auto kept = attributes(settings);
+    ASSERT_EQ(kept.size(), 3u);
+
+    struct statfs shared {};
+    const bool memory = statfs("/dev/shm", &shared) == 0 && shared.f_type == TMPFS_MAGIC && access("/dev/shm", W_OK) == 0;
+    const fs::path onMemory = "/dev/shm/corvane-backup-" + std::to_string(getpid());
+    Started started;
+    auto& window = *started.window;
+    SetMsgBoxHookForTesting([](const String&, int, const String&) { return 6; });
+    for (const fs::path& folder : {root / "user/Documents", onMemory}) {
+        if (folder == onMemory && !memory) GTEST_SKIP() << "/dev/shm is no writable tmpfs here: the copy onto one is untried";
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);
+        backup = folder / "Corvane";
+        backUpEverything(window);
+        const auto taken = takenBy(folder, kept);
+        EXPECT_EQ(attributes(backup / "Pro Tools/IO Settings"), taken);
+        fs::remove_all(settings);
+        window.oslabel()->DeleteAllRows();
+        window.restoreselected_Action(*window.restoreselected());
+        runCopies(window);
+        EXPECT_EQ(attributes(settings), taken);
+        EXPECT_EQ(started.logLines("Error").size(), 0u);
+    }
+    fs::remove_all(onMemory);
+}
+
+namespace {
+
+// As an unprivileged user, backs up every set twice and restores them, one set holding a read-only folder;
+// answers 0 when the only hidden tree left is the old copy holding another owner's folder, and the log
+// names that one.
+int backUpTwiceAndRestoreAsAnotherUser(const fs::path& root, const fs::path& backup) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        return 10;
+    objc::AutoreleasePool pool;  // the child runs the case outside the per-test pool
+    Started started;
+    auto& window = *started.window;
+    window.backuppath = backup.string();
+    window.checkallbackup_Action(*window.checkallbackup());
+    SetMsgBoxHookForTesting([](const String&, int, const String&) { return 6; });
+    auto runCopies = [&] {
+        for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
+            window.copyprogresstimer_Action(*window.copyprogresstimer());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    window.backupselected_Action(*window.backupselected());
+    runCopies();
+    window.backupselected_Action(*window.backupselected());
+    runCopies();
+    window.restoreselected_Action(*window.restoreselected());
+    runCopies();
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied))
+        if (entry.path().filename().string().rfind(".corvane-copy", 0) == 0) hidden.push_back(entry.path().string());
+    for (const std::string& line : started.logLines("Error")) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& path : hidden) std::fprintf(stderr, "left: %s\n", path.c_str());
+    bool stuckOnly = hidden.size() == 1 && fs::path(hidden[0]).parent_path() == backup / "Pro Tools" &&
+                     fs::exists(fs::path(hidden[0]) / "locked/kept");
+    bool named = stuckOnly &&
+                 started.logLines("Could not remove: ") == std::vector<std::string>{"Could not remove: " + hidden[0]};
+    auto readOnly = [](const fs::path& path) { return fs::status(path).permissions() == static_cast<fs::perms>(0555); };
+    bool modesKept = readOnly(backup / "Pro Tools/IO Settings/sub") &&
+                     readOnly(root / "user/Documents/Pro Tools/IO Settings/sub");
+    std::fprintf(stderr, "errors %zu stuck only %d named %d modes kept %d\n", started.logLines("Error").size(),
+                 stuckOnly, named, modesKept);
+    return stuckOnly && named && modesKept ? 0 : 1;
+}
+
+}  // namespace
+
+TEST_F(Backup, ReplacedCopiesHoldingReadOnlyFoldersGoAndOneThatCannotGoIsLogged) {
+    ASSERT_EQ(geteuid(), 0u) << "this case needs root to drop privileges";
+    makeFixture();
+    ASSERT_EQ(chmod((root / "user/Documents/Pro Tools/IO Settings/sub").c_str(), 0555), 0);
+    // An old copy in the backup holds a folder of another owner, which the unprivileged user cannot empty.
+    write(backup / "Pro Tools/Track Presets/locked/kept", "kept");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        bool locked = entry.path().filename() == "locked" || entry.path().parent_path().filename() == "locked";
+        ASSERT_TRUE(locked || lchown(entry.path().c_str(), 65534, 65534) == 0) << entry.path();
+    }
+    ASSERT_EQ(chown(root.c_str(), 65534, 65534), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, so only it drops privileges
+    EXPECT_EXIT(std::_Exit(backUpTwiceAndRestoreAsAnotherUser(root, backup)), testing::ExitedWithCode(0),
+                "errors 1 stuck only 1 named 1 modes kept 1");
 }
