@@ -70,6 +70,10 @@ OSStatus removeTree(const std::string& path) {
 // A volume without extended attributes answers one of these: it takes the item without them.
 bool attributesUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
+// As `cp -a`, an attribute the target refuses (a volume without them, or a namespace such as security.*
+// an ordinary user may not set) is left out: the item itself is what must not be lost.
+bool attributeRefused(int error) { return attributesUnsupported(error) || error == EPERM; }
+
 // Reads a list or a value whose size may change between asking for it and reading it.
 bool readSized(const std::function<ssize_t(char*, std::size_t)>& read, std::vector<char>& bytes) {
     for (;;) {
@@ -97,7 +101,7 @@ OSStatus copyAttributes(const std::string& from, const std::string& to) {
             if (errno == ENODATA) continue;  // removed since the list was read
             return lastError();
         }
-        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) != 0 && !attributesUnsupported(errno))
+        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) != 0 && !attributeRefused(errno))
             return lastError();
     }
     return noErr;
