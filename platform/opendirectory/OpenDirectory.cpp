@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/corefoundation/CFError.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/ClassBuilder.h"
@@ -35,9 +36,9 @@ objc::Id stringArray(const std::vector<std::string>& texts) {
 
 objc::Id error(objc::NSInteger code, const std::string& description) {
     objc::Owned domain = objc::toNSString("com.apple.OpenDirectory"), text = objc::toNSString(description);
-    objc::Owned key = objc::toNSString("NSLocalizedDescription");
+    // Foundation's own key, so that the error's localizedDescription answers the text.
     objc::Id info = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text.get(),
-                                         key.get());
+                                         objc::as_id(kCFErrorLocalizedDescriptionKey));
     return objc::send<objc::Id>(objc::lookUpClass("NSError"), "errorWithDomain:code:userInfo:", domain.get(), code, info);
 }
 

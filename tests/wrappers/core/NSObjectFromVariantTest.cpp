@@ -30,7 +30,7 @@ Cocoa::NSNumber number(const Variant& v) { return Cocoa::NSNumber(NSObjectFromVa
 
 TEST(NSObjectFromVariant, NumbersKeepTheirValue) {
     EXPECT_TRUE(number(true).BooleanValue());
-    EXPECT_EQ(number(true).VariantValue().Type(), Variant::TypeBoolean);
+    EXPECT_EQ(number(true).VariantValue().Type(), Variant::TypeInt32);
     auto zero = NSObjectFromVariant(int32_t{0});
     EXPECT_EQ(zero->ClassName(), String("Cocoa.NSNumber"));
     EXPECT_EQ(number(int32_t{0}).Int32Value(), 0);

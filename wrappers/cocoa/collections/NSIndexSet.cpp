@@ -89,8 +89,10 @@ int32_t NSIndexSet::Operator_Compare(const framework::Ref<NSIndexSet>& other) co
 std::vector<int32_t> NSIndexSet::Operator_ConvertInt32Array() const {
     objc::Id set = Operator_Convert();
     if (!set) return {};
-    // Native indexes are NSUInteger wide; the buffer is sized from the count just read.
+    // Native indexes are NSUInteger wide; the buffer is sized from the count just read. An empty set is
+    // asked nothing more: the platform rejects the null address of an empty buffer.
     std::vector<objc::NSUInteger> buffer(objc::send<objc::NSUInteger>(set, "count"));
+    if (buffer.empty()) return {};
     objc::NSUInteger copied = objc::send<objc::NSUInteger>(set, "getIndexes:maxCount:inIndexRange:", buffer.data(),
                                                            static_cast<objc::NSUInteger>(buffer.size()),
                                                            static_cast<NSRange*>(nullptr));

@@ -139,12 +139,13 @@ uint8_t NSNumber::UInt8Value() const { return objc::send<unsigned char>(Operator
 framework::Variant NSNumber::VariantValue() const {
     if (!id()) return {};
     // The platform stores each number in the smallest form that holds it and types booleans "C" like
-    // unsigned chars, so the class tells a boolean apart and the code gives the width of the rest.
-    if (InheritsFromClass(id(), "NSBoolNumber")) return BooleanValue();
+    // unsigned chars, so the class tells a boolean apart and the code gives the width of the rest. A
+    // boolean answers the Int32 0 or 1 its callers read it as, never a Boolean value.
+    if (InheritsFromClass(id(), "NSBoolNumber")) return int32_t{BooleanValue()};
     std::string type = objCType().ToUTF8();
     if (type.size() == 1) {
         switch (type[0]) {
-            case 'B': return BooleanValue();
+            case 'B': return int32_t{BooleanValue()};
             case 'c': return int32_t{Int8Value()};
             case 'C': return int32_t{UInt8Value()};
             case 's': return int32_t{Int16Value()};

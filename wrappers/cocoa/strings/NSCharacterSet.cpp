@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
@@ -22,8 +25,59 @@ const bool registered = RegisterWrapper<NSCharacterSet>("NSCharacterSet");
 using objc::BOOL;
 using objc::Id;
 
-// The basic plane's part of a bitmap representation: one bit per code point, least significant first.
-constexpr std::size_t kPlaneZeroBytes = 8192;
+// A bitmap representation, as callers read it by offset: one bit per code point, least significant first,
+// the basic plane's 8,192 bytes always, then for each further plane with members the plane's number in one
+// byte and its 8,192 bytes. The platform keeps one bitmap over all code points, cut after its last member.
+constexpr std::size_t kPlaneBytes = 8192;
+constexpr unsigned kPlanes = 17;
+
+std::string_view bytesOf(Id data) {
+    return {static_cast<const char*>(objc::send<const void*>(data, "bytes")),
+            objc::send<objc::NSUInteger>(data, "length")};
+}
+
+Id dataOf(const std::string& bytes) {
+    return objc::send<Id>(NSClassFromString("NSData"), "dataWithBytes:length:", static_cast<const void*>(bytes.data()),
+                          static_cast<objc::NSUInteger>(bytes.size()));
+}
+
+// The plane's part of the platform's bitmap; bytes past its end are zero.
+std::string planeOf(std::string_view bitmap, unsigned plane) {
+    std::string part(bitmap.substr(std::min<std::size_t>(bitmap.size(), plane * kPlaneBytes), kPlaneBytes));
+    part.resize(kPlaneBytes, '\0');
+    return part;
+}
+
+std::string inPlanes(std::string_view bitmap) {
+    std::string planes = planeOf(bitmap, 0);
+    for (unsigned plane = 1; plane < kPlanes; ++plane) {
+        std::string part = planeOf(bitmap, plane);
+        if (part.find_first_not_of('\0') == std::string::npos) continue;
+        planes += static_cast<char>(plane);
+        planes += part;
+    }
+    return planes;
+}
+
+// The platform's bitmap of one laid out in planes; none for data of any other length or plane number,
+// which the platform reads as it is.
+std::optional<std::string> overAllCodePoints(std::string_view planes) {
+    if (planes.size() <= kPlaneBytes || (planes.size() - kPlaneBytes) % (kPlaneBytes + 1) != 0) return std::nullopt;
+    std::string bitmap(planes.substr(0, kPlaneBytes));
+    for (std::size_t at = kPlaneBytes; at < planes.size(); at += kPlaneBytes + 1) {
+        auto plane = static_cast<unsigned char>(planes[at]);
+        if (plane == 0 || plane >= kPlanes) return std::nullopt;
+        bitmap.resize(std::max<std::size_t>(bitmap.size(), (plane + 1) * kPlaneBytes), '\0');
+        bitmap.replace(plane * kPlaneBytes, kPlaneBytes, planes.substr(at + 1, kPlaneBytes));
+    }
+    return bitmap;
+}
+
+// The platform's bitmap of the data, or the data as it is.
+Id readable(Id bitmap) {
+    std::optional<std::string> flat = bitmap ? overAllCodePoints(bytesOf(bitmap)) : std::nullopt;
+    return flat ? dataOf(*flat) : bitmap;
+}
 
 framework::Ref<NSCharacterSet> wrap(Id answer) {
     return answer ? framework::New<NSCharacterSet>(answer, false) : nullptr;
@@ -68,7 +122,11 @@ framework::Ref<NSCharacterSet> NSCharacterSet::WhitespaceCharacterSet() { return
 
 framework::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithBitmapRepresentation(
     const framework::Ref<NSData>& bitmap) {
-    return wrap(objc::send<Id>(ClassRef(), "characterSetWithBitmapRepresentation:", NativeOf(bitmap.get())));
+    return wrap(SetOfBitmap(ClassRef(), bitmap));
+}
+
+objc::Id NSCharacterSet::SetOfBitmap(objc::ClassRef cls, const framework::Ref<NSData>& bitmap) {
+    return objc::send<Id>(cls, "characterSetWithBitmapRepresentation:", readable(NativeOf(bitmap.get())));
 }
 
 objc::Id NSCharacterSet::SetOfFile(objc::ClassRef cls, const framework::Ref<framework::FolderItem>& file) {
@@ -78,7 +136,12 @@ objc::Id NSCharacterSet::SetOfFile(objc::ClassRef cls, const framework::Ref<fram
     std::string native = file->NativePath().ToUTF8();
     if (access(native.c_str(), R_OK) != 0) return nullptr;
     objc::Owned path = objc::toNSString(file->NativePath());
-    return objc::send<Id>(cls, "characterSetWithContentsOfFile:", path.get());
+    Id set = objc::send<Id>(cls, "characterSetWithContentsOfFile:", path.get());
+    if (!set) return nullptr;
+    // The platform reads every file as its own layout: a file laid out in planes is read again in planes.
+    Id bytes = objc::send<Id>(NSClassFromString("NSData"), "dataWithContentsOfFile:", path.get());
+    Id bitmap = readable(bytes);
+    return bitmap == bytes ? set : objc::send<Id>(cls, "characterSetWithBitmapRepresentation:", bitmap);
 }
 
 framework::Ref<NSCharacterSet> NSCharacterSet::CreateFromFile(const framework::Ref<framework::FolderItem>& file) {
@@ -100,9 +163,8 @@ framework::String NSCharacterSet::AllowedCharacters() const {
     if (!bitmap) throw framework::NilObjectException("The character set has no bitmap representation");
     auto block = bitmap->Data();
     bitmap = nullptr;
-    // The platform trims the bitmap after its last member (an empty set has none at all), so only
-    // the bytes it holds are read.
-    std::size_t size = std::min(block->Size(), kPlaneZeroBytes);
+    // A shorter bitmap is read only as far as it goes.
+    std::size_t size = std::min(block->Size(), kPlaneBytes);
     const uint8_t* bytes = block->Data();
     std::u16string members;
     for (std::size_t i = 0; i < size; ++i) {
@@ -117,7 +179,7 @@ framework::String NSCharacterSet::AllowedCharacters() const {
 
 framework::Ref<NSData> NSCharacterSet::BitmapRepresentation() const {
     Id bitmap = objc::send<Id>(id(), "bitmapRepresentation");
-    return bitmap ? framework::New<NSData>(bitmap, false) : nullptr;
+    return bitmap ? framework::New<NSData>(dataOf(inPlanes(bytesOf(bitmap))), false) : nullptr;
 }
 
 bool NSCharacterSet::CharacterIsMember(const framework::String& character) const {

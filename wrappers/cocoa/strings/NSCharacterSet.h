@@ -32,7 +32,7 @@ public:
     static framework::Ref<NSCharacterSet> WhitespaceAndNewlineCharacterSet();
     static framework::Ref<NSCharacterSet> WhitespaceCharacterSet();
 
-    // A nil or empty data wrapper is handed to the platform as nil.
+    // A nil or empty data wrapper is handed to the platform as nil; takes the layout BitmapRepresentation answers.
     static framework::Ref<NSCharacterSet> CharacterSetWithBitmapRepresentation(const framework::Ref<NSData>& bitmap);
     static framework::Ref<NSCharacterSet> CharacterSetWithRange(NSRange range);
     // The set of a bitmap-representation file; nil for a nil file or one the platform cannot read.
@@ -43,7 +43,8 @@ public:
     // The set's members of the basic plane, in code-point order, as UTF-16 text (one unit each);
     // raises NilObjectException when the set has no bitmap representation.
     virtual framework::String AllowedCharacters() const;
-    // One bit per code point, least significant first; the platform trims it after the last member.
+    // One bit per code point, least significant first: the basic plane's 8,192 bytes, then each further
+    // plane with members as its number in one byte and its 8,192 bytes.
     virtual framework::Ref<NSData> BitmapRepresentation() const;
     // Tests the first UTF-16 code unit of the text; false for an empty text.
     virtual bool CharacterIsMember(const framework::String& character) const;
@@ -59,6 +60,8 @@ public:
 protected:
     // The class's set of a bitmap file, unowned; nil for a nil file or one that cannot be read.
     static objc::Id SetOfFile(objc::ClassRef cls, const framework::Ref<framework::FolderItem>& file);
+    // The class's set of a bitmap in either layout, unowned; nil data is sent as nil.
+    static objc::Id SetOfBitmap(objc::ClassRef cls, const framework::Ref<NSData>& bitmap);
 
 private:
     static objc::ClassRef ClassRef();

@@ -84,7 +84,7 @@ framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::WhitespaceCharacter
 
 framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(
     const framework::Ref<NSData>& bitmap) {
-    return wrap(objc::send<Id>(ClassRef(), "characterSetWithBitmapRepresentation:", NativeOf(bitmap.get())));
+    return wrap(SetOfBitmap(ClassRef(), bitmap));
 }
 
 framework::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithContentsOfFile(

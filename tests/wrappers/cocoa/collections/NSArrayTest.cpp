@@ -42,7 +42,13 @@ TEST(NSArray, FrameworkArraysConvertInOrderElementByElement) {
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Cocoa::NSNumber(ints->Value(i), false).Int32Value(), i + 1);
 
     auto flags = NSArray::CreateFromObjectsArray(arrayOf({true, false}, Variant::TypeBoolean));
-    EXPECT_EQ(flags->NSValue(0).ObjectAs<Cocoa::NSNumber>()->VariantValue().Type(), Variant::TypeBoolean);
+    EXPECT_EQ(flags->NSValue(0).ObjectAs<Cocoa::NSNumber>()->VariantValue().Type(), Variant::TypeInt32);
+    // Elements read back as the Int32 0 or 1 a boolean number answers.
+    auto elements = flags->VariantValue().ArrayValue();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0].Type(), Variant::TypeInt32);
+    EXPECT_EQ(elements[0].Int32Value(), 1);
+    EXPECT_EQ(elements[1].Int32Value(), 0);
     EXPECT_TRUE(flags->NSValue(0).ObjectAs<Cocoa::NSNumber>()->BooleanValue());
     EXPECT_FALSE(flags->NSValue(1).ObjectAs<Cocoa::NSNumber>()->BooleanValue());
 

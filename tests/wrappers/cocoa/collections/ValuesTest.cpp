@@ -48,7 +48,8 @@ TEST(NSNumber, VariantValueFollowsTheNumbersKind) {
         Variant value;
     };
     const Case cases[] = {
-        {"bool", Cocoa::NSNumber::CreateWithBoolean(true), Variant::TypeBoolean, true},
+        {"true", Cocoa::NSNumber::CreateWithBoolean(true), Variant::TypeInt32, 1},
+        {"false", Cocoa::NSNumber::CreateWithBoolean(false), Variant::TypeInt32, 0},
         {"int8", Cocoa::NSNumber::CreateWithInt8(-5), Variant::TypeInt32, -5},
         {"int32", Cocoa::NSNumber::CreateWithInt32(-70000), Variant::TypeInt32, -70000},
         {"int64", Cocoa::NSNumber::CreateWithInt64((int64_t{1} << 40) + 7), Variant::TypeInt64, (int64_t{1} << 40) + 7},
@@ -187,6 +188,24 @@ TEST(NSIndexSet, ConvertsQueriesAndShifts) {
     EXPECT_THROW(New<Cocoa::NSMutableIndexSet>(New<Cocoa::NSIndexSet>(1u)->id(), false)->Add(4),
                  framework::ObjCException);
     EXPECT_EQ(New<Cocoa::NSIndexSet>()->Operator_ConvertInt32Array().size(), 0u);
+}
+
+TEST(NSIndexSet, AnEmptySetConvertsToAnEmptyArray) {
+    auto emptied = Cocoa::NSMutableIndexSet::CreateWithRange({2, 3});
+    emptied->RemoveAll();
+    const std::pair<const char*, Ref<Cocoa::NSIndexSet>> cases[] = {
+        {"created", Cocoa::NSIndexSet::Create()},
+        {"mutable", Cocoa::NSMutableIndexSet::Create()},
+        {"emptied", emptied},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->Operator_ConvertInt32Array().empty());
+        Variant value = set->VariantValue();
+        ASSERT_TRUE(value.IsArray());
+        EXPECT_TRUE(value.ArrayValue().empty());
+    }
 }
 
 TEST(NSNull, TheSharedNullObject) {

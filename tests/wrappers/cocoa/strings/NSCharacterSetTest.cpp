@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
@@ -25,8 +27,8 @@ const char* kFace = "\xF0\x9F\x98\x80";
 constexpr uint32_t kFaceCodePoint = 0x1F600;
 
 TEST(NSCharacterSet, AllowedCharactersReadsOnlyWhatTheBitmapHolds) {
-    // The platform's bitmaps here are 12 bytes for A-Z, none at all for the empty set and 16 KiB for
-    // a set of one face: every one must be read within its own length.
+    // The bitmaps here hold the basic plane alone, or a further plane for a set of one face: every one
+    // must be read within its own length.
     String capitals = NSCharacterSet::CharacterSetWithRange(NSMakeRange(65, 26))->AllowedCharacters();
     EXPECT_EQ(capitals.ToUTF8(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_TRUE(capitals.Encoding()->Equals(*objc::unicharEncoding()));
@@ -75,6 +77,36 @@ TEST(NSCharacterSet, BitmapRepresentationRoundTrips) {
     }
 }
 
+TEST(NSCharacterSet, BitmapHoldsTheBasicPlaneThenEachFurtherPlaneWithMembers) {
+    struct Case {
+        const char* name;
+        Ref<NSCharacterSet> set;
+        int32_t length;
+        std::vector<std::pair<std::size_t, uint8_t>> bytes;  // offset, value
+    };
+    const Case cases[] = {
+        {"q and e acute", NSCharacterSet::CreateFromString("q\xC3\xA9"), 8192, {{14, 0x02}, {29, 0x02}}},
+        {"empty", NSCharacterSet::CreateFromString(""), 8192, {{0, 0}, {8191, 0}}},
+        {"a face", NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1)), 8192 + 8193,
+         {{0, 0}, {8191, 0}, {8192, 1}, {8193 + 0xF600 / 8, 0x01}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = c.set->BitmapRepresentation();
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->Length(), c.length);
+        auto block = bitmap->Data();
+        for (const auto& [offset, value] : c.bytes) EXPECT_EQ(block->UInt8Value(offset), value) << "byte " << offset;
+        auto mutableBack = NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(bitmap);
+        for (const Ref<NSCharacterSet>& back :
+             {NSCharacterSet::CharacterSetWithBitmapRepresentation(bitmap), Ref<NSCharacterSet>(mutableBack)}) {
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->IsSupersetOfSet(c.set));
+            EXPECT_TRUE(c.set->IsSupersetOfSet(back));
+        }
+    }
+}
+
 TEST(NSCharacterSet, SetsReadFromBitmapFiles) {
     char folder[] = "/tmp/corvane-charsetXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -89,6 +121,16 @@ TEST(NSCharacterSet, SetsReadFromBitmapFiles) {
     ASSERT_NE(editable, nullptr);
     editable->RemoveCharacters(NSMakeRange(66, 24));
     EXPECT_EQ(editable->AllowedCharacters().ToUTF8(), "AZ");
+    // A bitmap with a further plane reads back from its file.
+    auto faces = New<framework::FolderItem>(String(folder) + "/faces.bitmap");
+    ASSERT_TRUE(NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1))->BitmapRepresentation()->WriteToFile(
+        faces, true));
+    auto editableFaces = NSMutableCharacterSet::CharacterSetWithContentsOfFile(faces);
+    for (const Ref<NSCharacterSet>& read : {NSCharacterSet::CreateFromFile(faces), Ref<NSCharacterSet>(editableFaces)}) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->LongCharacterIsMember(kFaceCodePoint));
+        EXPECT_TRUE(read->AllowedCharacters().IsEmpty());
+    }
 
     auto missing = New<framework::FolderItem>(String(folder) + "/none.bitmap");
     auto unreadable = New<framework::FolderItem>(String(folder) + "/locked.bitmap");
@@ -103,6 +145,7 @@ TEST(NSCharacterSet, SetsReadFromBitmapFiles) {
     EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithContentsOfFile(nullptr), nullptr);
     unlink(file->NativePath().ToUTF8().c_str());
     unlink(unreadable->NativePath().ToUTF8().c_str());
+    unlink(faces->NativePath().ToUTF8().c_str());
     rmdir(folder);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
@@ -52,14 +53,29 @@ TEST(ODNode, TheLocalNodeAnswersItsNameTypeAndSubnodes) {
 
 TEST(ODNode, UnknownNamesAndTypesRaiseThePlatformsError) {
     auto session = Cocoa::ODSession::DefaultSession();
-    try {
-        Cocoa::ODNode::CreateFromSessionAndName(session, "/LDAPv3/nowhere");
-        FAIL() << "no exception";
-    } catch (const Cocoa::NSException& raised) {
-        EXPECT_EQ(raised.ErrorNumber, 2000);
-        EXPECT_EQ(raised.Domain, "com.apple.OpenDirectory");
+    struct Case {
+        std::function<void()> open;
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[&] { Cocoa::ODNode::CreateFromSessionAndName(session, "/No/Such/Node"); }, 2000,
+         "Unknown node name: /No/Such/Node"},
+        {[&] { Cocoa::ODNode::CreateFromSessionAndName(session, "/LDAPv3/nowhere"); }, 2000,
+         "Unknown node name: /LDAPv3/nowhere"},
+        {[&] { Cocoa::ODNode::CreateFromSessionAndType(session, -1); }, 2001, "Unknown node type: -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            c.open();
+            ADD_FAILURE() << "no exception";
+        } catch (const Cocoa::NSException& raised) {
+            EXPECT_EQ(raised.ErrorNumber, c.code);
+            EXPECT_EQ(raised.Message, c.text);
+            EXPECT_EQ(raised.Domain, "com.apple.OpenDirectory");
+        }
     }
-    EXPECT_THROW(Cocoa::ODNode::CreateFromSessionAndType(session, -1), Cocoa::NSException);
     EXPECT_THROW(Cocoa::ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"), framework::NilObjectException);
 }
 
