@@ -260,8 +260,8 @@ void mainwindow::ensurerestorestructure() {
 
 void mainwindow::backupfolderpath_Clicked(dtPath& sender, int, const String& path) {
     if (path == backuppath) return;
-    sender.SetPath(path);
     backuppath = path;
+    sender.SetPath(backuppath);
     ptlog("Set Corvane backup folder: " + backuppath);
 }
 

@@ -87,7 +87,9 @@ void dtPath::picked() {
     // The pop-up shows the path itself again whatever was picked; a handler may then change the path.
     objc::send(Handle(), "selectItemAtIndex:", objc::NSInteger{0});
     if (index >= 0 && index < int(components_.size())) {
-        if (Clicked) Clicked(*this, index, components_[index]);
+        // A copy: the handler may set another path, which rebuilds the list of components.
+        const String component = components_[index];
+        if (Clicked) Clicked(*this, index, component);
     } else if (index == count - 1) {
         String chosen = chooseFolder();
         if (!chosen.IsEmpty() && Clicked) Clicked(*this, -1, chosen);

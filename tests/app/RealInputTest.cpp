@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tests/harness/RealInput.h"
 #include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
+#include "tests/wrappers/cocoa/windows/WindowTesting.h"
 
 using framework::String;
 using namespace framework::gui;
@@ -212,4 +214,50 @@ TEST(RealInput, TheToolbarButtonsKeepOneIconSizeWhicheverPageIsChosen) {
     }
     EXPECT_TRUE(Pixels(xwindow, row) == atStart) << "the buttons after choosing the first page again";
     for (const auto& picture : {recycle_bin_64(), folders_64(), music_note_64()}) EXPECT_EQ(picture->Width(), 64);
+}
+
+// A press on the backup folder's pop-up, a pause and a release on the shown path's parent take that
+// folder as the backup folder; the window closed as quitting closes it and opened again keeps it.
+TEST(RealInput, PickingAFolderOfTheBackupPathTakesItAndTheNextStartKeepsIt) {
+    // Menu tracking ignores SIGTERM.
+    window_testing::KillAfter limit(std::chrono::seconds(120));
+    const std::string parent = testfiles::home() + "/Documents";
+    testing_support::StartedWindow started;
+    const std::string xwindow = XWindowNamed(kTitle);
+    ASSERT_FALSE(xwindow.empty());
+    Xdotool(clickOn(xwindow, toolbarButtons(*started.window)[1]));
+    ASSERT_TRUE(DispatchUntil([&] { return started.window->corvanepages()->Value() == 1; }, 30));
+    auto path = started.window->backupfolderpath();
+    ASSERT_EQ(path->Components().at(1).ToUTF8(), parent);
+
+    // Once the held press shows the menu, the pointer moves onto the parent's item and lets go there.
+    objc::Id menuView = objc::send<objc::Id>(objc::send<objc::Id>(path->Handle(), "menu"), "menuRepresentation");
+    std::unique_ptr<Process> release;
+    Timer watch;
+    watch.Action = [&](Timer&) {
+        if (release || !objc::send<objc::BOOL>(objc::send<objc::Id>(menuView, "window"), "isVisible")) return;
+        Point at = ScreenCentreOf(menuView, objc::send<Rect>(menuView, "rectOfItemAtIndex:", objc::NSInteger{1}));
+        release = std::make_unique<Process>(Steps{"xdotool", "mousemove", std::to_string(int(at.x)),
+                                                  std::to_string(int(at.y)), "sleep", "0.3", "mouseup", "1"});
+    };
+    watch.SetPeriod(200);
+    watch.SetMode(2);
+    Point centre = CentreOf(path->Handle());
+    Xdotool({"mousemove", "--window", xwindow, std::to_string(int(centre.x)), std::to_string(int(centre.y)),
+             "mousedown", "1"});
+    ASSERT_TRUE(DispatchUntil([&] { return started.window->backuppath.ToUTF8() == parent; }, 30)) << log(started);
+    watch.SetMode(0);
+    EXPECT_EQ(path->Path().ToUTF8(), parent);
+    EXPECT_EQ(started.logLines("Set Corvane backup folder: "),
+              std::vector<std::string>{"Set Corvane backup folder: " + parent});
+
+    path.reset();
+    started.window->Close();
+    started.window.reset();
+    started.window = mainwindow::mainwindow::implicitinstance();
+    started.window->Show();
+    EXPECT_EQ(started.window->backuppath.ToUTF8(), parent);
+    EXPECT_EQ(started.window->backupfolderpath()->Path().ToUTF8(), parent);
+    EXPECT_EQ(started.logLines("Loaded non-default backup folder location: "),
+              std::vector<std::string>{"Loaded non-default backup folder location: " + parent});
 }

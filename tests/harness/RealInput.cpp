@@ -166,11 +166,16 @@ Steps Click(const std::string& xwindow, Point at) {
     return {"mousemove", "--window", xwindow, decimal(at.x), decimal(at.y), "mousedown", "1", "sleep", "0.2", "mouseup", "1"};
 }
 
-Steps ClickOnScreen(objc::Id view) {
-    Point centre = CentreOf(view);
+Point ScreenCentreOf(objc::Id view, const Rect& area) {
+    Rect inWindow = objc::send<Rect>(view, "convertRect:toView:", area, objc::Id{nullptr});
     Rect frame = objc::send<Rect>(objc::send<objc::Id>(view, "window"), "frame");
     Rect screen = objc::send<Rect>(objc::send<objc::Id>(objc::lookUpClass("NSScreen"), "mainScreen"), "frame");
-    Point at{frame.origin.x + centre.x, screen.size.height - frame.origin.y - frame.size.height + centre.y};
+    return {frame.origin.x + inWindow.origin.x + inWindow.size.width / 2,
+            screen.size.height - frame.origin.y - inWindow.origin.y - inWindow.size.height / 2};
+}
+
+Steps ClickOnScreen(objc::Id view) {
+    Point at = ScreenCentreOf(view, objc::send<Rect>(view, "bounds"));
     return {"mousemove", decimal(at.x), decimal(at.y), "mousedown", "1", "sleep", "0.2", "mouseup", "1"};
 }
 

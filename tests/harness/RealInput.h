@@ -57,6 +57,8 @@ framework::gui::Rect AreaOf(objc::Id view);
 Steps Click(const std::string& xwindow, framework::gui::Point at);
 // The same at the centre of a native view, wherever its window is on the screen.
 Steps ClickOnScreen(objc::Id view);
+// The centre of a rectangle of a native view (in the view's coordinates) on the X screen.
+framework::gui::Point ScreenCentreOf(objc::Id view, const framework::gui::Rect& area);
 // Steps: keys held down in order, a short pause, then let go in reverse order ("ctrl", "q").
 Steps Chord(const Steps& keys);
 Steps operator+(Steps first, const Steps& second);

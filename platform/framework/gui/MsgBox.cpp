@@ -1,10 +1,17 @@
 #include "platform/framework/gui/MsgBox.h"
 
+#include <memory>
 #include <vector>
 
 #include "platform/framework/gui/Application.h"
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/Send.h"
+
+// GNUstep's alert panel, its window titled after the alert's style, and its release: the panel may be
+// one GNUstep keeps for the next alert.
+extern "C" objc::Id NSGetAlertPanel(objc::Id title, objc::Id format, objc::Id first, objc::Id second,
+                                   objc::Id third, ...);
+extern "C" void NSReleaseAlertPanel(objc::Id panel);
 
 namespace framework::gui {
 
@@ -28,14 +35,8 @@ std::vector<Choice> choices(int set) {
     }
 }
 
-// Stop is critical; caution a warning; question and note informational.
-objc::NSUInteger alertStyle(int icon) {
-    switch (icon) {
-        case 16: return 2;
-        case 48: return 0;
-        default: return 1;
-    }
-}
+// The panel answers 1 for its first button, 0 for the second and -1 for the third.
+constexpr objc::NSInteger kFirstButton = 1;
 
 }  // namespace
 
@@ -45,14 +46,18 @@ int MsgBox(const String& message, int buttons, const String& title) {
     if (hook) return hook(message, buttons, title);
     Application::Shared();
     std::vector<Choice> offered = choices(buttons & 7);
-    objc::Owned alert = native::make("NSAlert");
-    objc::send(alert.get(), "setMessageText:", native::autoreleasedString(title.IsEmpty() ? message : title));
-    if (!title.IsEmpty()) objc::send(alert.get(), "setInformativeText:", native::autoreleasedString(message));
-    objc::send(alert.get(), "setAlertStyle:", alertStyle(buttons & 0x70));
-    for (const Choice& choice : offered)
-        objc::send<objc::Id>(alert.get(), "addButtonWithTitle:", native::autoreleasedString(choice.caption));
-    // The alert answers 1000 for its first button, 1001 for the second, and so on.
-    objc::NSInteger pressed = objc::send<objc::NSInteger>(alert.get(), "runModal") - 1000;
+    objc::Id captions[3] = {};
+    for (std::size_t i = 0; i < offered.size(); ++i) captions[i] = native::autoreleasedString(offered[i].caption);
+    // The text is the panel's message, which wraps, handed over as an argument so that a "%" in it stays
+    // text; the heading beside the icon stays empty.
+    std::unique_ptr<objc_object, void (*)(objc::Id)> panel(
+        NSGetAlertPanel(native::autoreleasedString(""), native::autoreleasedString("%@"), captions[0], captions[1],
+                        captions[2], native::autoreleasedString(message)),
+        NSReleaseAlertPanel);
+    objc::send(panel.get(), "setTitle:", native::autoreleasedString(title));
+    objc::NSInteger pressed =
+        kFirstButton - objc::send<objc::NSInteger>(Application::Shared(), "runModalForWindow:", panel.get());
+    objc::send(panel.get(), "orderOut:", objc::Id{nullptr});
     if (pressed < 0 || pressed >= objc::NSInteger(offered.size())) return offered.back().answer;
     return offered[pressed].answer;
 }

@@ -50,3 +50,17 @@ TEST(dtPath, PickingAComponentOrChoosingAFolderRaisesClicked) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(path.Style(), 2);
 }
+
+TEST(dtPath, AHandlerMaySetAnotherPathBeforeItReadsThePickedOne) {
+    framework::gui::Application::Shared();
+    dtPath path;
+    path.SetPath("/home/user/Documents/Corvane");
+    String seen;
+    path.Clicked = [&](dtPath& sender, int, const String& chosen) {
+        sender.SetPath("/srv");
+        seen = chosen;
+    };
+    path.Pick(1);
+    EXPECT_EQ(seen, String("/home/user/Documents"));
+    EXPECT_EQ(path.Path(), String("/srv"));
+}
