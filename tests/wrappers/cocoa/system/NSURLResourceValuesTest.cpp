@@ -47,6 +47,7 @@ TEST_F(URLResourceValues, AnItemWhoseNameIsNoUTF8AnswersItsValues) {
     for (const std::string name : {"na\xEFve", "d\xE9j\xE0"}) {
         std::ofstream(folder + "/" + name) << "five!";
         auto named = New<Cocoa::NSURL>(New<framework::FolderItem>(String(folder + "/" + name)));
+        EXPECT_EQ(named->Path().ToUTF8(), folder + "/" + name);
         auto size = std::dynamic_pointer_cast<Cocoa::NSNumber>(named->ResourceValuePtr("NSURLFileSizeKey"));
         ASSERT_NE(size, nullptr) << name;
         EXPECT_EQ(size->Int32Value(), 5);
