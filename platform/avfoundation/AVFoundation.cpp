@@ -11,6 +11,7 @@
 #include "platform/avfoundation/MetadataKeys.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -246,7 +247,7 @@ Id assetWithURL(Id, Sel, Id url) noexcept {
         Owned asset = newObject("AVURLAsset");
         MediaFile file;
         if (objc::send<objc::BOOL>(url, "isFileURL") & 1)
-            file = ReadMediaFile(objc::toString(objc::send<Id>(url, "path")).ToUTF8());
+            file = ReadMediaFile(gnustep::FilePath(url));
         fill(asset.get(), file);
         return objc::send<Id>(asset.take(), "autorelease");
     });

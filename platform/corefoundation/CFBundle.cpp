@@ -16,6 +16,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "platform/gnustep/BundleLayout.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -173,8 +174,7 @@ CFURLRef folderURL(const std::string& path, bool isDirectory) {
 
 std::string urlPath(CFURLRef url) {
     if (!url) return "";
-    objc::AutoreleasePool pool;
-    return text(objc::send<objc::Id>(toId(url), "path"));
+    return gnustep::FilePath(toId(url));
 }
 
 void* symbol(CFBundleRef bundle, CFStringRef name) {

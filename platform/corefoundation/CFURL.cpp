@@ -15,10 +15,8 @@
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/framework/FolderItem.h"
 #include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/framework/RuntimeException.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
@@ -47,23 +45,11 @@ CFURLRef fileURL(const std::string& path, bool isDirectory) {
     return fromId<CFURLRef>(create("NSURL", "initFileURLWithPath:isDirectory:", string, objc::BOOL(isDirectory ? 1 : 0)));
 }
 
-// Foundation answers no path for a file URL whose path is no UTF-8 ("%E9"): its bytes are read from the
-// URL's own escapes.
-std::string escapedFilePath(CFURLRef url) {
-    if (!objc::send<objc::BOOL>(toId(url), "isFileURL")) return "";
-    framework::String whole = objc::toString(objc::send<objc::Id>(toId(url), "absoluteString"));
-    try {
-        return framework::FolderItem(whole, framework::FolderItem::PathTypeURL).Path();
-    } catch (const framework::RuntimeException&) {
-        return "";
-    }
-}
-
-// The URL's file path: resolved against its base, or its own relative part.
+// The URL's file path: resolved against its base, byte for byte, or its own relative part.
 std::string filePath(CFURLRef url, bool resolveAgainstBase) {
+    if (resolveAgainstBase) return gnustep::FilePath(toId(url));
     objc::AutoreleasePool pool;
-    objc::Id path = objc::send<objc::Id>(toId(url), resolveAgainstBase ? "path" : "relativePath");
-    return path || !resolveAgainstBase ? text(path) : escapedFilePath(url);
+    return text(objc::send<objc::Id>(toId(url), "relativePath"));
 }
 
 std::string hfsToPosix(const std::string& hfs) {

@@ -14,6 +14,7 @@
 #include "platform/gnustep/RTFDPackage.h"
 #include "platform/gnustep/RTFText.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -152,8 +153,6 @@ Id initWithData(Id self, Sel selector, Id data, Id options, Id* documentAttribut
     return read;
 }
 
-std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
-
 std::string extensionOf(const std::string& path) {
     std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
@@ -177,7 +176,7 @@ Id fileOptions(Id options, Id url, const std::string& path) {
 
 // A folder reads as an RTFD package; anything else must be a regular file, read as data.
 Id readFile(Id self, Id url, Id options, Id* documentAttributes, Id* error) {
-    std::string path = text(objc::send<Id>(url, "path"));
+    std::string path = FilePath(url);
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         Id read = readInto("-[NSAttributedString initWithURL:options:documentAttributes:error:]", self, [&] {

@@ -14,6 +14,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -33,7 +34,7 @@ constexpr objc::NSUInteger kWriteAtomic = 1, kWriteUpdatingNames = 2;
 objc::Imp originalFilename = nullptr, originalAddFileWrapper = nullptr;
 
 std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
-std::string pathOf(Id url) { return text(objc::send<Id>(url, "path")); }
+std::string pathOf(Id url) { return FilePath(url); }
 bool is(Id wrapper, const char* selector) { return objc::send<objc::BOOL>(wrapper, selector) & 1; }
 
 std::string baseName(const std::string& path) {

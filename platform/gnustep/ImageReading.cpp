@@ -17,6 +17,7 @@
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/NativeGeometry.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
@@ -252,12 +253,8 @@ Id imageWithData(Id self, Sel, Id data) noexcept {
     });
 }
 
-// The path's bytes as the file system names them.
-std::string pathOf(Id path) {
-    const bool named = path && objc::send<objc::NSUInteger>(path, "length") > 0;
-    const char* name = named ? objc::send<const char*>(path, "fileSystemRepresentation") : nullptr;
-    return name ? name : "";
-}
+// The path's bytes as the file system names them, those of a name that is no UTF-8 included.
+std::string pathOf(Id path) { return objc::toString(path).ToUTF8(); }
 
 // A file of a format the decoders read is decoded; another regular file goes to AppKit's other
 // representations (PDF, EPS); anything not a regular file answers nil at once.
@@ -279,7 +276,7 @@ Id repWithContentsOfFile(Id self, Sel, Id path) noexcept {
 Id repsWithContentsOfURL(Id self, Sel selector, Id url) noexcept {
     return guarded<Id>("+[NSImageRep imageRepsWithContentsOfURL:]", nullptr, [&] {
         if (url && objc::send<objc::BOOL>(url, "isFileURL"))
-            return objc::send<Id>(self, "imageRepsWithContentsOfFile:", objc::send<Id>(url, "path"));
+            return objc::send<Id>(self, "imageRepsWithContentsOfFile:", AutoreleasedString(FilePath(url)));
         return originalRepsOfURL.call<Id>(self, selector, url);
     });
 }

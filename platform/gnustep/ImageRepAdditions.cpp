@@ -1,6 +1,7 @@
 // Bitmap representations in colour spaces, and the type identifiers of the image classes: AppKit names a
 // bitmap's space only by its colour-space name, and knows image types only by file extension.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +106,42 @@ objc::Id converted(objc::Id self, objc::Sel, objc::Id space, objc::NSInteger) no
     });
 }
 
+Original originalColorAt;
+
+// The colour of no ink and no light in the colour's own space: every component zero, alpha too.
+objc::Id transparentIn(objc::Id colour) {
+    const std::string space = objc::toString(objc::send<objc::Id>(colour, "colorSpaceName")).ToUTF8();
+    const bool device = space.rfind("NSDevice", 0) == 0;
+    const objc::Id cls = objc::as_id(objc::lookUpClass("NSColor"));
+    constexpr objc::CGFloat zero = 0;
+    auto has = [&](const char* word) { return space.find(word) != std::string::npos; };
+    if (has("RGB"))
+        return objc::send<objc::Id>(
+            cls, device ? "colorWithDeviceRed:green:blue:alpha:" : "colorWithCalibratedRed:green:blue:alpha:", zero,
+            zero, zero, zero);
+    if (has("CMYK"))
+        return objc::send<objc::Id>(cls, "colorWithDeviceCyan:magenta:yellow:black:alpha:", zero, zero, zero, zero,
+                                    zero);
+    if (has("White") || has("Black"))
+        return objc::send<objc::Id>(cls, device ? "colorWithDeviceWhite:alpha:" : "colorWithCalibratedWhite:alpha:",
+                                    zero, zero);
+    return colour;
+}
+
+// AppKit un-premultiplies by dividing by the alpha, which gives a fully transparent pixel no colour at all
+// (0 / 0): such a pixel answers zero components instead. AppKit's own exceptions pass on as before.
+objc::Id colorAt(objc::Id self, objc::Sel selector, objc::NSInteger x, objc::NSInteger y) {
+    objc::Id colour = originalColorAt.call<objc::Id>(self, selector, x, y);
+    return guarded<objc::Id>("colorAtX:y:", colour, [&]() -> objc::Id {
+        if (!colour || objc::send<objc::CGFloat>(colour, "alphaComponent") != 0) return colour;
+        std::vector<objc::CGFloat> components(objc::send<objc::NSUInteger>(colour, "numberOfComponents") + 1);
+        objc::send(colour, "getComponents:", components.data());
+        const bool undefined =
+            std::any_of(components.begin(), components.end(), [](objc::CGFloat c) { return !std::isfinite(c); });
+        return undefined ? transparentIn(colour) : colour;
+    });
+}
+
 // Type identifiers of the file extensions AppKit reads.
 struct TypeOfExtension {
     const char* extension;
@@ -170,6 +207,7 @@ objc::ClassRef imageRepClassForType(objc::Id cls, objc::Sel, objc::Id type) noex
     objc::ClassRef bitmap = objc::lookUpClass("NSBitmapImageRep");
     KeptState::RegisterClass(bitmap);
     add(bitmap, "colorSpace", objc::function_cast<objc::Imp>(&colorSpace), "@@:");
+    originalColorAt = replaceBeforeFirstUse(bitmap, "colorAtX:y:", objc::function_cast<objc::Imp>(&colorAt));
     add(bitmap, "bitmapImageRepByRetaggingWithColorSpace:", objc::function_cast<objc::Imp>(&retagged), "@@:@");
     add(bitmap, "bitmapImageRepByConvertingToColorSpace:renderingIntent:",
         objc::function_cast<objc::Imp>(&converted), "@@:@q");

@@ -18,8 +18,10 @@
 
 #include "platform/gnustep/URLAdditions.h"
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
+#include "platform/framework/RuntimeException.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
@@ -53,7 +55,7 @@ objc::Id date(const struct timespec& time) {
 // The POSIX path of a file URL; nothing for a URL of another scheme.
 std::optional<std::string> pathOf(objc::Id url) {
     if (!(objc::send<objc::BOOL>(url, "isFileURL") & 1)) return std::nullopt;
-    return objc::toString(objc::send<objc::Id>(url, "path")).ToUTF8();
+    return FilePath(url);
 }
 
 std::string baseName(const std::string& path) {
@@ -279,6 +281,18 @@ objc::Id resourceValuesForKeys(objc::Id self, objc::Sel, objc::Id keys, objc::Id
     return nullptr;
 }
 
+// -[NSURL checkResourceIsReachableAndReturnError:]: whether the item the URL names is there.
+objc::BOOL checkResourceIsReachable(objc::Id self, objc::Sel, objc::Id* error) noexcept {
+    try {
+        return itemOf(self, error) ? 1 : 0;
+    } catch (const std::exception& caught) {
+        report("checkResourceIsReachableAndReturnError:", &caught);
+    } catch (...) {
+        report("checkResourceIsReachableAndReturnError:", nullptr);
+    }
+    return 0;
+}
+
 bool setTime(const std::string& path, objc::Id value, bool modification, objc::Id* error) {
     if (!value || !(objc::send<objc::BOOL>(value, "isKindOfClass:", objc::lookUpClass("NSDate")) & 1)) {
         if (error) *error = FileError(kFileWriteUnknown, path, "A file date needs a date value");
@@ -392,6 +406,19 @@ objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id
 
 }  // namespace
 
+std::string FilePath(objc::Id url) {
+    if (!url) return "";
+    objc::AutoreleasePool pool;
+    if (objc::Id path = objc::send<objc::Id>(url, "path")) return objc::toString(path).ToUTF8();
+    if (!(objc::send<objc::BOOL>(url, "isFileURL") & 1)) return "";
+    framework::String whole = objc::toString(objc::send<objc::Id>(url, "absoluteString"));
+    try {
+        return framework::FolderItem(whole, framework::FolderItem::PathTypeURL).Path();
+    } catch (const framework::RuntimeException&) {
+        return "";
+    }
+}
+
 bool HasPathToDerive(objc::Id url) {
     objc::AutoreleasePool pool;
     return !((objc::send<objc::BOOL>(url, "isFileURL") & 1) && !objc::send<objc::Id>(url, "path"));
@@ -409,6 +436,8 @@ void AddURLMethods() {
                                      objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
+    class_replaceMethod(url, sel_registerName("checkResourceIsReachableAndReturnError:"),
+                        objc::function_cast<objc::Imp>(&checkResourceIsReachable), "C24@0:8^@16");
     class_replaceMethod(url, sel_registerName("setResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&setResourceValue), "C40@0:8@16@24^@32");
     class_replaceMethod(url, sel_registerName("resourceValuesForKeys:error:"),

@@ -1,7 +1,14 @@
 #pragma once
+#include <string>
+
 #include "platform/objc/Runtime.h"
 
 namespace gnustep {
+
+// The file-system path of a URL, the one road from a URL to a path. Foundation answers no path for a file
+// URL whose escapes decode to bytes that are no UTF-8 (a Linux name may be any bytes): those bytes are read
+// from the URL's own escapes. Empty for a nil URL and for one without a path.
+std::string FilePath(objc::Id url);
 
 // GNUstep derives a URL through this one's path (a last component or an extension added or taken away,
 // the path standardised, its links resolved) and raises once it has allocated the new URL, which then

@@ -9,6 +9,7 @@
 #include "platform/framework/AsciiCase.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
@@ -135,7 +136,7 @@ objc::BOOL startSpeaking(objc::Id self, objc::Id text, objc::Id url) {
     std::unique_ptr<AiffFile> file;
     if (target) {
         if (!objc::send<objc::BOOL>(target, "isFileURL")) return 0;
-        file = std::make_unique<AiffFile>(objc::toUTF8(objc::send<objc::Id>(target, "path")),
+        file = std::make_unique<AiffFile>(gnustep::FilePath(target),
                                           SpeechEngine::Shared().SampleRate());
         if (!file->IsOpen()) return 0;
     }

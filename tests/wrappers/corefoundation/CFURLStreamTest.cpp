@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/StringBridge.h"
 #include "platform/objc/Owned.h"
 #include "wrappers/corefoundation/CFReadStream.h"
 #include "wrappers/corefoundation/CFURL.h"
@@ -44,6 +46,31 @@ TEST(CFURL, AFolderAnswersItsPathAndPropertiesFromTheFileSystem) {
     while (deep.size() < 1500) deep += "/" + std::string(100, 'd');
     auto longURL = CFURL::CreateFromPOSIXPath(String(deep), false);
     EXPECT_EQ(longURL->Path(true), String(deep));
+}
+
+// A Linux name may hold any bytes: every resource of the item is read through the name's own bytes.
+TEST(CFURL, ItemsWhoseNamesAreNoUTF8AnswerTheirResources) {
+    struct Case {
+        std::string name;
+        bool folder;
+    };
+    for (const Case& item : {Case{"na\xEFve", false}, Case{"d\xE9j\xE0 vu", true}}) {
+        std::string path = std::string(std::getenv("HOME")) + "/" + item.name;
+        auto file = New<FolderItem>(String(path));
+        if (item.folder) file->CreateAsFolder();
+        else std::ofstream(path) << "naive";
+        auto url = NewCFURL(file);
+        EXPECT_EQ(url->Path(true).ToUTF8(), path) << item.name;
+        EXPECT_TRUE(url->Exists()) << item.name;
+        // The name's stray bytes are kept as the layer keeps them in every string, so it leads back to the item.
+        auto name = url->Name();
+        ASSERT_TRUE(name) << item.name;
+        EXPECT_EQ(framework::StringFromCFString(static_cast<::CFStringRef>(name->Reference())).ToUTF8(), item.name);
+        EXPECT_TRUE(url->ContentModificationDate()) << item.name;
+        EXPECT_EQ(url->FileSize() ? url->FileSize()->Int64Value() : -1, item.folder ? -1 : 5) << item.name;
+        EXPECT_EQ(url->IsDirectory() && url->IsDirectory()->BooleanValue(), item.folder) << item.name;
+        EXPECT_EQ(url->ResolveAlias(0), url) << item.name;
+    }
 }
 
 TEST(CFURL, PartsOfATextURLAndAnEmptyWrapper) {

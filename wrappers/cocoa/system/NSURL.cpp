@@ -204,7 +204,7 @@ framework::String NSURL::Host() const { return text("host"); }
 framework::String NSURL::LastPathComponent() const { return text("lastPathComponent"); }
 framework::String NSURL::ParameterString() const { return text("parameterString"); }
 framework::String NSURL::Password() const { return text("password"); }
-framework::String NSURL::Path() const { return text("path"); }
+framework::String NSURL::Path() const { return gnustep::FilePath(id()); }
 framework::String NSURL::PathExtension() const { return text("pathExtension"); }
 framework::String NSURL::Query() const { return text("query"); }
 framework::String NSURL::RelativePath() const { return text("relativePath"); }

@@ -98,6 +98,30 @@ TEST(NSBitmapImageRep, CallersPlanesAreItsMemory) {
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
+// A pixel nothing drew is fully transparent: its colour has zero components, not a division by its alpha.
+TEST(NSBitmapImageRep, ATransparentPixelHasZeroComponentsInEveryModel) {
+    struct Case {
+        const char* space;
+        int colours;
+        uint32_t format;  // 2: the samples are not premultiplied
+    };
+    const Case cases[] = {{"NSCalibratedRGBColorSpace", 3, 0}, {"NSCalibratedRGBColorSpace", 3, 2},
+                          {"NSDeviceRGBColorSpace", 3, 0},     {"NSCalibratedWhiteColorSpace", 1, 0},
+                          {"NSDeviceWhiteColorSpace", 1, 2},   {"NSDeviceBlackColorSpace", 1, 0},
+                          {"NSDeviceCMYKColorSpace", 4, 0},    {"NSDeviceCMYKColorSpace", 4, 2}};
+    for (const Case& c : cases) {
+        const int samples = c.colours + 1;
+        auto rep = framework::New<NSBitmapImageRep>(planesOf({nullptr}), 2, 2, 8, samples, true, false, c.space,
+                                                    c.format, 2 * samples, 8 * samples);
+        ASSERT_NE(rep->id(), nullptr) << c.space;
+        std::fill_n(rep->BitmapData()->Data(), 4 * samples, uint8_t{0});
+        auto colour = rep->GetColor(1, 1);
+        ASSERT_NE(colour, nullptr) << c.space;
+        EXPECT_EQ(colour->Components(), std::vector<float>(static_cast<std::size_t>(samples), 0.0f))
+            << c.space << " " << c.format;
+    }
+}
+
 TEST(NSBitmapImageRep, PlaneBlocksOfEveryLength) {
     EXPECT_THROW(NSBitmapImageRep(nullptr, 4, 4, 8, 4, true, false, "NSCalibratedRGBColorSpace", 16, 32),
                  framework::NilObjectException);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/framework/System.h"
 #include "platform/objc/ClassBuilder.h"
@@ -38,6 +40,27 @@ protected:
 TEST_F(URLResourceValues, IsDirectoryTellsAFolderFromAFile) {
     EXPECT_TRUE(url(folder)->IsDirectory());
     EXPECT_FALSE(url(file)->IsDirectory());
+}
+
+// A Linux name may hold any bytes; the item is read through the name's own bytes all the same.
+TEST_F(URLResourceValues, AnItemWhoseNameIsNoUTF8AnswersItsValues) {
+    for (const std::string name : {"na\xEFve", "d\xE9j\xE0"}) {
+        std::ofstream(folder + "/" + name) << "five!";
+        auto named = New<Cocoa::NSURL>(New<framework::FolderItem>(String(folder + "/" + name)));
+        EXPECT_EQ(named->Path().ToUTF8(), folder + "/" + name);
+        auto size = std::dynamic_pointer_cast<Cocoa::NSNumber>(named->ResourceValuePtr("NSURLFileSizeKey"));
+        ASSERT_NE(size, nullptr) << name;
+        EXPECT_EQ(size->Int32Value(), 5);
+        auto shown = named->ResourceValuePtr("NSURLNameKey");
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_EQ(objc::toString(shown->id()).ToUTF8(), name);
+        EXPECT_NE(named->ResourceValuePtr("NSURLContentModificationDateKey"), nullptr) << name;
+        EXPECT_FALSE(named->IsDirectory()) << name;
+        auto values = named->ResourceValues(std::vector<String>{"NSURLIsRegularFileKey", "NSURLPathKey"});
+        ASSERT_NE(values, nullptr) << name;
+        EXPECT_EQ(values->Count(), 2) << name;
+        EXPECT_TRUE(named->IsReachable()) << name;
+    }
 }
 
 TEST_F(URLResourceValues, SizeAndDatesMatchStat) {
