@@ -8,8 +8,9 @@
 
 namespace framework {
 
-RegularFile::RegularFile(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+RegularFile::RegularFile(const std::string& path, Links links) {
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (file < 0) {
         error_ = errno;
         return;
@@ -52,8 +53,8 @@ std::optional<std::vector<uint8_t>> RegularFile::ReadAll(std::size_t limit) {
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> RegularFile::Read(const std::string& path, std::size_t limit) {
-    RegularFile file(path);
+std::optional<std::vector<uint8_t>> RegularFile::Read(const std::string& path, std::size_t limit, Links links) {
+    RegularFile file(path, links);
     return file.ReadAll(limit);
 }
 

@@ -12,8 +12,11 @@ namespace framework {
 
 class RegularFile {
 public:
+    // Whether a symbolic link at the path is opened as the file it leads to, or refused (ELOOP).
+    enum class Links { Follow, Refuse };
+
     // Opens without blocking and checks the kind of file; a dangling link or a link loop fails the open.
-    explicit RegularFile(const std::string& path);
+    explicit RegularFile(const std::string& path, Links links = Links::Follow);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -30,7 +33,8 @@ public:
     std::optional<std::vector<uint8_t>> ReadAll(std::size_t limit = SIZE_MAX);
 
     // Shorthand for a reader that wants the bytes alone.
-    static std::optional<std::vector<uint8_t>> Read(const std::string& path, std::size_t limit = SIZE_MAX);
+    static std::optional<std::vector<uint8_t>> Read(const std::string& path, std::size_t limit = SIZE_MAX,
+                                                    Links links = Links::Follow);
 
 private:
     int descriptor_ = -1;

@@ -1,7 +1,9 @@
 // Every road from bytes to a bitmap representation goes through the project's decoders: AppKit's own
 // decoders crash, hang or read past the data on damaged files, and its ImageMagick representation leaks the
 // image info of every decode (and hands a user's bytes to every coder ImageMagick has), so it reads nothing.
-// Files are read only when they are regular files.
+// Nor do AppKit's PDF and EPS representations: the PDF one raises and leaks on every file, a valid PDF too,
+// and the EPS one takes any bytes for a picture of no size that draws nothing. Files are read only when
+// they are regular files, by their bytes as data is.
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -30,7 +32,7 @@ namespace {
 using objc::Id;
 using objc::Sel;
 
-Original originalSetProperty, originalRepsOfFile, originalRepsOfURL;
+Original originalSetProperty, originalRepsOfURL;
 
 constexpr objc::NSUInteger kAlphaNonpremultiplied = 2;
 // The extensions of the formats the decoders read.
@@ -189,7 +191,7 @@ Id unfilteredFileTypes(Id, Sel) noexcept {
 objc::BOOL readsNothing(Id, Sel, Id) noexcept { return 0; }
 
 Id noTypes(Id, Sel) noexcept {
-    return guarded<Id>("+[GSImageMagickImageRep imageUnfilteredFileTypes]", nullptr,
+    return guarded<Id>("+[NSImageRep imageUnfilteredFileTypes]", nullptr,
                        [&] { return objc::send<Id>(nsClass("NSArray"), "array"); });
 }
 
@@ -214,8 +216,7 @@ void setProperty(Id self, Sel selector, Id key, Id value) noexcept {
     });
 }
 
-// The first registered class that reads the data; a class whose question raises (AppKit's PDF and EPS
-// representations take a prefix of the data without asking its length) does not read it.
+// The first registered class that reads the data; a class whose question raises does not read it.
 objc::ClassRef classForData(Id data) {
     Id classes = objc::send<Id>(nsClass("NSImageRep"), "registeredImageRepClasses");
     const auto count = classes ? objc::send<objc::NSUInteger>(classes, "count") : 0;
@@ -256,14 +257,11 @@ Id imageWithData(Id self, Sel, Id data) noexcept {
 // The path's bytes as the file system names them, those of a name that is no UTF-8 included.
 std::string pathOf(Id path) { return objc::toString(path).ToUTF8(); }
 
-// A file of a format the decoders read is decoded; another regular file goes to AppKit's other
-// representations (PDF, EPS); anything not a regular file answers nil at once.
-Id repsWithContentsOfFile(Id self, Sel selector, Id path) noexcept {
+// A regular file reads as its bytes would, whatever its name; anything else answers nil at once.
+Id repsWithContentsOfFile(Id, Sel, Id path) noexcept {
     return guarded<Id>("+[NSImageRep imageRepsWithContentsOfFile:]", nullptr, [&] {
         auto bytes = framework::RegularFile::Read(pathOf(path));
-        if (!bytes) return Id{nullptr};
-        if (DecodedTypeOf(bytes->data(), bytes->size()).empty()) return originalRepsOfFile.call<Id>(self, selector, path);
-        return decodedReps(bytes->data(), bytes->size());
+        return bytes ? repsOfData(AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()})) : nullptr;
     });
 }
 
@@ -306,19 +304,20 @@ void AddImageReadingMethods() {
     replaceBeforeFirstUse(bitmap, "initWithData:", imp(&initWithData));
     originalSetProperty = replaceBeforeFirstUse(bitmap, "setProperty:withValue:", imp(&setProperty));
     objc::ClassRef repClass = metaclassOf("NSImageRep");
-    originalRepsOfFile = replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfFile:", imp(&repsWithContentsOfFile));
+    replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfFile:", imp(&repsWithContentsOfFile));
     replaceBeforeFirstUse(repClass, "imageRepWithContentsOfFile:", imp(&repWithContentsOfFile));
     originalRepsOfURL = replaceBeforeFirstUse(repClass, "imageRepsWithContentsOfURL:", imp(&repsWithContentsOfURL));
     replaceBeforeFirstUse(repClass, "imageRepWithContentsOfURL:", imp(&repWithContentsOfURL));
     replaceBeforeFirstUse(repClass, "imageRepClassForData:", imp(&repClassForData));
     replaceBeforeFirstUse(objc::lookUpClass("NSImage"), "initWithData:", imp(&imageWithData));
     KeptState::RegisterClass(bitmap);
-    // ImageMagick's representation stays registered but answers for no bytes and no type.
-    if (objc::lookUpClass("GSImageMagickImageRep")) {
-        objc::ClassRef magick = metaclassOf("GSImageMagickImageRep");
-        replaceBeforeFirstUse(magick, "canInitWithData:", imp(&readsNothing));
-        replaceBeforeFirstUse(magick, "imageUnfilteredFileTypes", imp(&noTypes));
-        replaceBeforeFirstUse(magick, "imageUnfilteredPasteboardTypes", imp(&noTypes));
+    // ImageMagick's, PDF and EPS representations stay registered but answer for no bytes and no type.
+    for (const char* name : {"GSImageMagickImageRep", "NSPDFImageRep", "NSEPSImageRep"}) {
+        if (!objc::lookUpClass(name)) continue;
+        objc::ClassRef unread = metaclassOf(name);
+        replaceBeforeFirstUse(unread, "canInitWithData:", imp(&readsNothing));
+        replaceBeforeFirstUse(unread, "imageUnfilteredFileTypes", imp(&noTypes));
+        replaceBeforeFirstUse(unread, "imageUnfilteredPasteboardTypes", imp(&noTypes));
     }
 }
 

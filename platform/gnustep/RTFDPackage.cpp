@@ -66,7 +66,8 @@ Owned RTFDPackage::Folder(const std::string& path) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
         std::string name = entry->path().filename().string();
-        std::optional<std::vector<uint8_t>> contents = framework::RegularFile::Read(path + "/" + name);
+        std::optional<std::vector<uint8_t>> contents =
+            framework::RegularFile::Read(path + "/" + name, SIZE_MAX, framework::RegularFile::Links::Refuse);
         if (contents)
             addFile(files.get(), name, AutoreleasedData({reinterpret_cast<const char*>(contents->data()), contents->size()}));
     }

@@ -16,8 +16,9 @@ public:
     // the text cannot be styled.
     static objc::Owned Read(objc::Id files, objc::Id* documentAttributes);
 
-    // The package's regular files by name, each a new regular file wrapper: a folder on disk, whose
-    // entries are read through links and of which any other kind (folder, FIFO, device) is left out.
+    // The package's regular files by name, each a new regular file wrapper: a folder on disk, of whose
+    // entries a symbolic link (never read through, as a file wrapper keeps it a link) and any other kind
+    // (folder, FIFO, device) are left out.
     static objc::Owned Folder(const std::string& path);
     // The same for a folder file wrapper's regular-file children; a regular file wrapper is the text
     // alone.

@@ -132,6 +132,39 @@ TEST(DamagedImage, ShortAndImpossibleFilesLeaveNilImagesWithoutAnException) {
     }
 }
 
+// Bytes no decoder reads, PDF and EPS pictures among them, answer nil from files so named, URLs and data,
+// with nothing left allocated: AppKit's PDF representation, chosen by the name, raised and kept what it
+// made, and its EPS one took any bytes for a picture that draws nothing.
+TEST(DamagedImage, PDFAndEPSFilesAndBytesNoDecoderReadsAnswerNil) {
+    const std::string gif = made("-size 4x4 xc:red", "red.gif");
+    const std::pair<const char*, std::string> files[] = {
+        {"text.pdf", "not a picture at all"},
+        {"gif.pdf", withBytes(gif, 6, "\xff\xff\x03")},
+        {"page.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >> endobj\n"
+                     "trailer << /Root 1 0 R >>\n%%EOF\n"},
+        {"text.eps", "not a picture at all"},
+        {"box.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nnewpath 0 0 moveto 10 10 lineto stroke\n%%EOF\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = testfiles::home() + "/" + name;
+        testfiles::write(path, bytes);
+        auto file = New<framework::FolderItem>(path, framework::FolderItem::PathTypeNative);
+        auto url = Cocoa::NSURL::CreateWithFile(file);
+        auto data = dataOf(bytes);
+        EXPECT_TRUE(isNil(New<NSImage>(data)));
+        EXPECT_FALSE(NSImageRep::CanInitWithData(data));
+        EXPECT_TRUE(isNil(New<NSImage>(file)));
+        EXPECT_TRUE(isNil(New<NSImage>(url)));
+        EXPECT_TRUE(isNil(NSImageRep::CreateWithFile(file)));
+        EXPECT_TRUE(NSImageRep::CreatesWithFile(file).empty());
+        EXPECT_TRUE(isNil(NSImageRep::CreateWithURL(url)));
+        EXPECT_TRUE(NSImageRep::CreatesWithURL(url).empty());
+    }
+}
+
 TEST(DamagedImage, PathsThatAreNoRegularFileAreRefusedAtOnce) {
     const std::string home = testfiles::home();
     ASSERT_EQ(mkfifo((home + "/pipe.png").c_str(), 0600), 0);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/FolderItem.h"
@@ -22,6 +23,7 @@
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/cocoa/text/NSMutableAttributedString.h"
+#include "wrappers/cocoa/text/NSText.h"
 #include "wrappers/cocoa/text/NSTextAttachment.h"
 #include "wrappers/core/NSGeometry.h"
 
@@ -212,28 +214,17 @@ TEST_F(Package, TextThatIsNoRegularFileReadsAsNothing) {
         const char* what;
         std::function<void()> make;
     };
+    testfiles::write(testfiles::home() + "/elsewhere.rtf", "{\\rtf1 linked}");
     for (const Case& c : {Case{"folder", [&] { std::filesystem::create_directory(text); }},
                           Case{"FIFO", [&] { mkfifo(text.c_str(), 0600); }},
                           Case{"dangling link", [&] { symlink("nowhere.rtf", text.c_str()); }},
                           Case{"link loop", [&] { symlink("TXT.rtf", text.c_str()); }},
+                          Case{"link to a file outside", [&] { symlink("../elsewhere.rtf", text.c_str()); }},
                           Case{"missing", [] {}}}) {
         std::filesystem::remove_all(text);
         c.make();
         EXPECT_EQ(read(), nullptr) << c.what;
     }
-}
-
-// A file wrapper holds a link as a link, which is no text; a path leads through it to the file.
-TEST_F(Package, TextThatIsALinkReadsThroughPathsOnly) {
-    testfiles::write(testfiles::home() + "/elsewhere.rtf", "{\\rtf1 linked}");
-    symlink("../elsewhere.rtf", (folder + "/TXT.rtf").c_str());
-    Ref<NSDictionary> attributes;
-    Ref<Cocoa::NSError> error;
-    auto wrapper = New<Cocoa::NSFileWrapper>(fileURL(folder), 0, error);
-    EXPECT_EQ(NSAttributedString::CreateFromRTFD(wrapper, attributes), nullptr);
-    auto byPath = NSAttributedString::CreateFromFile(New<framework::FolderItem>(String(folder)), attributes);
-    ASSERT_NE(byPath, nullptr);
-    EXPECT_EQ(byPath->StringValue(), String("linked"));
 }
 
 // A picture that is no regular file leaves the text without it.
@@ -244,6 +235,60 @@ TEST_F(Package, PicturesThatAreNoRegularFilesAreLeftOut) {
     auto text = read();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->StringValue(), String("abc"));
+}
+
+// The text and every attachment's file contents, as one run of bytes.
+std::string everythingIn(const NSAttributedString& text) {
+    std::string all = text.StringValue().ToUTF8();
+    for (uint32_t i = 0; i < text.Length(); ++i) all += attachedContents(text, static_cast<int32_t>(i));
+    return all;
+}
+
+// A picture that is a link to a file outside the package: every reader leaves it out and never reads the
+// file the link leads to, whatever the package is called.
+TEST_F(Package, APictureThatIsALinkNeverBringsInTheFileItLeadsTo) {
+    testfiles::write(testfiles::home() + "/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY----- secret");
+    Id view = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSTextView"), "alloc"), "initWithFrame:",
+                             Cocoa::NSRect{{0, 0}, {200, 100}});
+    auto text = New<Cocoa::NSText>(view, true);
+    Ref<NSDictionary> attributes;
+    using Read = std::function<Ref<NSAttributedString>(const std::string&)>;
+    const std::pair<const char*, Read> roads[] = {
+        {"URL", [&](const std::string& path) { return NSAttributedString::CreateFromURL(fileURL(path), attributes); }},
+        {"URL and no options",
+         [&](const std::string& path) { return NSAttributedString::CreateFromURL(fileURL(path), nullptr, attributes); }},
+        {"URL of the RTFD type",
+         [&](const std::string& path) {
+             auto type = ofType(NSAttributedString::NSRTFDTextDocumentType());
+             return NSAttributedString::CreateFromURL(fileURL(path), type, attributes);
+         }},
+        {"file",
+         [&](const std::string& path) {
+             return NSAttributedString::CreateFromFile(New<framework::FolderItem>(String(path)), attributes);
+         }},
+        {"file wrapper",
+         [&](const std::string& path) {
+             Ref<Cocoa::NSError> error;
+             return NSAttributedString::CreateFromRTFD(New<Cocoa::NSFileWrapper>(fileURL(path), 0, error), attributes);
+         }},
+        {"text object",
+         [&](const std::string& path) -> Ref<NSAttributedString> {
+             if (!text->ReadRTFD(New<framework::FolderItem>(String(path)))) return nullptr;
+             return New<NSAttributedString>(objc::send<Id>(view, "textStorage"), false);
+         }},
+    };
+    for (const char* name : {"note.rtfd", "note.html", "note.txt"}) {
+        const std::string package = testfiles::home() + "/" + name;
+        testfiles::write(package + "/TXT.rtf", "{\\rtf1\\ansi a{{\\NeXTGraphic secret.png \\width60 \\height60}\\'AC}b}");
+        ASSERT_EQ(symlink("../.ssh/id_rsa", (package + "/secret.png").c_str()), 0);
+        for (const auto& [road, read] : roads) {
+            SCOPED_TRACE(std::string(name) + " by " + road);
+            auto result = read(package);
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(everythingIn(*result).find("secret"), std::string::npos);
+            EXPECT_EQ(result->StringValue(), String("ab"));
+        }
+    }
 }
 
 TEST_F(NSAttributedStringDocumentsTest, URLsOfTheRTFDTypeThatHoldNoPackageReadAsNothing) {
