@@ -321,11 +321,11 @@ TEST_F(NSAttributedStringDocumentsTest, UTF16HTMLAfterAByteOrderMarkReadsAsItsTe
         std::string bytes = mark + framework::TextEncoding::Convert(html, *framework::Encodings::UTF8(), *order);
         Ref<NSDictionary> attributes;
         auto read = NSAttributedString::CreateFromHTML(dataOf(bytes), attributes);
-        EXPECT_EQ(read ? read->StringValue() : String("<nil>"), String("café naïve ½")) << order->InternetName();
+        EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", "café naïve ½") << order->InternetName();
         std::string path = testfiles::home() + "/" + order->InternetName() + ".html";
         testfiles::write(path, bytes);
         read = NSAttributedString::CreateFromURL(fileURL(path), attributes);
-        EXPECT_EQ(read ? read->StringValue() : String("<nil>"), String("café naïve ½")) << path;
+        EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", "café naïve ½") << path;
     }
 }
 

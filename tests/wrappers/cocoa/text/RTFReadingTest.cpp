@@ -398,16 +398,15 @@ TEST_F(RTFLeaks, ReadingDocumentsCutShortKeepsNothing) {
 // data and from an RTFD package; nothing made for the text is kept.
 TEST_F(RTFLeaks, UnpairedSurrogatesReadAsReplacementCharacters) {
     const std::string rtf = "{\\rtf1\\uc0 a\\u55296 b\\u-9000 c\\u55357\\u56832 \\u-9000\\u55296}";
-    const String text("a\uFFFDb\uFFFDc\U0001F600\uFFFD\uFFFD");
+    const std::string text = "a\uFFFDb\uFFFDc\U0001F600\uFFFD\uFFFD";
     objc::AutoreleasePool pool;
-    auto read = NSAttributedString::CreateFromRTF(dataOf(rtf));
-    EXPECT_EQ(read ? read->StringValue() : String("<nil>"), text);
+    EXPECT_EQ(textOf(rtf), text);
     std::string package = testfiles::home() + "/surrogates.rtfd";
     testfiles::write(package + "/TXT.rtf", rtf);
     Ref<NSDictionary> attributes;
-    read = NSAttributedString::CreateFromURL(Cocoa::NSURL::CreateWithFile(framework::New<framework::FolderItem>(String(package))),
-                                             attributes);
-    EXPECT_EQ(read ? read->StringValue() : String("<nil>"), text);
+    auto read = NSAttributedString::CreateFromURL(
+        Cocoa::NSURL::CreateWithFile(framework::New<framework::FolderItem>(String(package))), attributes);
+    EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", text);
 }
 
 }  // namespace
