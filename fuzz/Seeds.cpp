@@ -144,6 +144,7 @@ const Seed kSeeds[] = {
              "<li>two</li></ul><blockquote><em>e</em> <strong>s</strong></blockquote><div>caf\xc3\xa9 \xe2\x80\x94 &lt;&amp;&gt;"
              "</div></body></html>\x00"s},
     {"html", "<a href=\"#top\">t</a><a href=\"mailto:x@host.invalid\">m</a>\x03"},
+    {"html", "\xFF\xFE"s + utf16le("<meta charset=\"utf-16\"><p>wide</p>") + '\0'},
     // RTF: styled documents with the font and colour tables, Unicode and code-page characters, fields,
     // tables and a picture of 2x1 red pixels (PNG, as hex and as \bin data).
     {"rtf", "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1 Times;}}"
@@ -155,6 +156,10 @@ const Seed kSeeds[] = {
             "\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\pard\\qc\\li400\\fi-200\\tx720 after\\par}"},
     {"rtf", "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + kRedPixelsPNG +
             "}{{\\NeXTGraphic red.png \\width0 \\height0}\\'ac}{{\\NeXTGraphic folder \\width0 \\height0}\\'ac}{\\*\\shppict{\\pict\\pngblip\\bin" + std::to_string(kRedPixelsPNG.size() / 2) + " " + bytesOfHex(kRedPixelsPNG) + "}}}"},
+    // Documents that once failed a run stay in the corpus: a negative indent, lone halves of surrogate pairs.
+    {"rtf", "{\\rtf1 {\\fie {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}} "
+            "\\trowd\\cellx2000\\cellx2000 A\\cell \\deffB\\cell\\row\\pard\\qc\\li-200\\tx\\row\\pter\\par}"},
+    {"rtf", "{\\rtf1\\uc0 a\\u55296 b\\u-9000 c\\u55357\\u56832}"},
     // TXT records: length-prefixed key=value strings.
     {"txt", "\x03" "a=b" "\x01" "c"},
     {"txt", "\x00"s},

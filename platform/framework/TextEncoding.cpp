@@ -85,6 +85,10 @@ Ref<TextEncoding> make(const char* internetName, const char* iconvName) {
 }  // namespace
 
 std::string TextEncoding::Convert(const std::string& bytes, const TextEncoding& from, const TextEncoding& to) {
+    // UTF-16 that names no order: a byte-order mark tells it and is no part of the text; without one the
+    // text is big-endian.
+    if (from.InternetName() == "UTF-16" && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")))
+        return Convert(bytes.substr(2), bytes[0] == '\xFF' ? *Encodings::UTF16LE() : *Encodings::UTF16BE(), to);
     if (from.Equals(to)) return bytes;
     return Converter(from, to).Run(bytes);
 }

@@ -4,9 +4,9 @@
 #include <libxml/tree.h>
 
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -233,12 +233,13 @@ std::string inlineMarkup(const std::string& characters, Id attributes) {
 }  // namespace
 
 Id ReadHTML(Id data, Id baseURL, Id* documentAttributes) {
-    auto length = objc::send<objc::NSUInteger>(data, "length");
-    if (length == 0 || length > static_cast<objc::NSUInteger>(INT_MAX)) return nullptr;
-    auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
-    // NUL bytes are no text: UTF-16 without a byte-order mark, or binary data.
-    if (std::memchr(bytes, '\0', length)) return nullptr;
-    Document document(htmlReadMemory(bytes, static_cast<int>(length), nullptr, nullptr,
+    std::string_view bytes = BytesOf(data);
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    // NUL bytes are no text: UTF-16 without a byte-order mark, or binary data. After a mark the parser
+    // reads UTF-16 in the order the mark tells.
+    bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!marked && bytes.find('\0') != std::string_view::npos) return nullptr;
+    Document document(htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER));
     if (!document) return nullptr;
     Reader reader(baseURL);

@@ -1,6 +1,7 @@
 #include "platform/gnustep/RTFText.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,9 @@
 
 #include "platform/framework/Hex.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
@@ -239,6 +242,15 @@ Id stringOf(const std::string& bytes) {
     return objc::send<Id>(made, "autorelease");
 }
 
+// GNUstep refuses text holding a surrogate that is no half of a pair, which a \u word can name alone:
+// such a code unit reads as U+FFFD.
+void replaceUnpairedSurrogates(std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) ++i;
+        else if (U16_IS_SURROGATE(text[i])) text[i] = 0xFFFD;
+    }
+}
+
 Id number(double value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", value); }
 Id integer(objc::NSInteger value) { return objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInteger:", value); }
 
@@ -262,12 +274,12 @@ public:
         }
         flushBytes();
         endParagraph(false);
+        replaceUnpairedSurrogates(text_);
     }
 
     Id build(Id* documentAttributes) {
-        objc::Owned string(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSString"), "alloc"), "initWithCharacters:length:",
-                                          reinterpret_cast<const unsigned short*>(text_.data()),
-                                          static_cast<objc::NSUInteger>(text_.size())));
+        objc::Owned string = objc::newNSString(text_);
+        if (!string.get()) return nullptr;
         objc::Owned result(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSMutableAttributedString"), "alloc"),
                                           "initWithString:", string.get()));
         objc::send(result.get(), "beginEditing");
@@ -812,9 +824,11 @@ private:
         Id paragraph = made.get();
         auto points = [](int twips) { return twips / CGFloat{20}; };
         objc::send(paragraph, "setAlignment:", objc::NSUInteger(style.alignment));
-        objc::send(paragraph, "setHeadIndent:", points(style.left));
+        // The text system keeps no negative indent: each is clamped at 0, the first line's after RTF's
+        // first-line indent is added to the left one.
+        objc::send(paragraph, "setHeadIndent:", std::max(CGFloat{0}, points(style.left)));
         objc::send(paragraph, "setFirstLineHeadIndent:", std::max(CGFloat{0}, points(style.left + style.first)));
-        objc::send(paragraph, "setTailIndent:", -points(style.right));
+        objc::send(paragraph, "setTailIndent:", -std::max(CGFloat{0}, points(style.right)));
         objc::send(paragraph, "setParagraphSpacingBefore:", std::max(CGFloat{0}, points(style.before)));
         objc::send(paragraph, "setParagraphSpacing:", std::max(CGFloat{0}, points(style.after)));
         if (style.line > 0) objc::send(paragraph, "setMinimumLineHeight:", points(style.line));
@@ -900,9 +914,11 @@ bool isRTF(std::string_view bytes) {
 Id ReadRTF(Id data, Id* documentAttributes, Id fileWrappers) {
     std::string_view bytes = BytesOf(data);
     if (!isRTF(bytes)) return nullptr;
-    Reader reader(bytes, fileWrappers);
-    reader.read();
-    return reader.build(documentAttributes);
+    return guarded<Id>("gnustep::ReadRTF", nullptr, [&] {
+        Reader reader(bytes, fileWrappers);
+        reader.read();
+        return reader.build(documentAttributes);
+    });
 }
 
 }  // namespace gnustep

@@ -12,7 +12,8 @@ namespace gnustep {
 // type, paper size, margins and view settings the document names); nil for data that is no RTF document.
 // The text of an RTFD package names its attachments' files (\NeXTGraphic): given the package's file
 // wrappers by name, each becomes an attachment; without them, or for a name the package lacks, the
-// attachment is left out. Raises when AppKit cannot style text (no shared application), keeping nothing.
+// attachment is left out. Answers nil, keeping nothing, when AppKit cannot style text (no shared
+// application) or the platform raises.
 objc::Id ReadRTF(objc::Id data, objc::Id* documentAttributes, objc::Id fileWrappers = nullptr);
 
 // GNUstep's own RTF converter, which ours took the place of; kept to be measured against ours.

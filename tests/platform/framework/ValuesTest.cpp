@@ -7,6 +7,7 @@
 #include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Pair.h"
 #include "platform/framework/RegEx.h"
+#include "platform/framework/TextEncoding.h"
 #include "platform/framework/Variant.h"
 #include "platform/framework/WeakRef.h"
 
@@ -40,6 +41,18 @@ TEST(String, ConvertsBetweenEncodingsAndRefusesAStringWithoutOne) {
                  UnsupportedFormatException);
     EXPECT_EQ(text.ConvertEncoding(Encodings::UTF16()).Bytes(), std::string("\0c\0a\0f\0\xE9", 8));
     EXPECT_EQ(text.ConvertEncoding(Encodings::MacRoman()).Bytes(), roman.Bytes());
+}
+
+// UTF-16 that names no order reads a byte-order mark, which is no part of the text; without one it is
+// big-endian.
+TEST(TextEncoding, AByteOrderMarkTellsTheOrderOfUTF16) {
+    const std::string littleEndian("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), bigEndian("\xFE\xFF" "\0c\0a\0f\0\xE9", 10);
+    for (const std::string& bytes : {littleEndian, bigEndian, bigEndian.substr(2)}) {
+        EXPECT_EQ(TextEncoding::Convert(bytes, *Encodings::UTF16(), *Encodings::UTF8()), "café");
+        EXPECT_EQ(TextEncoding::Convert(bytes, *Encodings::UTF16(), *Encodings::UTF16()), bigEndian.substr(2));
+    }
+    // The order named is the order read, a mark or not.
+    EXPECT_EQ(TextEncoding::Convert(littleEndian, *Encodings::UTF16LE(), *Encodings::UTF8()), "\uFEFFcafé");
 }
 
 TEST(String, SearchesAndCuts) {

@@ -12,6 +12,7 @@
 
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/TextEncoding.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/RedPixelsPNG.h"
@@ -354,6 +355,22 @@ TEST_F(NSAttributedStringDocumentsTest, HTMLReadsTheSameWithAndWithoutItsAttribu
     Ref<NSDictionary> attributes;
     EXPECT_EQ(NSAttributedString::CreateFromHTML(html, attributes), nullptr);
     EXPECT_EQ(NSAttributedString::CreateFromHTML(html, Ref<Cocoa::NSURL>()), nullptr);
+}
+
+// UTF-16 after a byte-order mark, in either order, reads as its text from data and from a file.
+TEST_F(NSAttributedStringDocumentsTest, UTF16HTMLAfterAByteOrderMarkReadsAsItsText) {
+    const std::string html = "<html><head><meta charset=\"utf-16\"></head><body><p>café naïve ½</p></body></html>";
+    for (const auto& [mark, order] : {std::pair{std::string("\xFF\xFE"), framework::Encodings::UTF16LE()},
+                                      std::pair{std::string("\xFE\xFF"), framework::Encodings::UTF16BE()}}) {
+        std::string bytes = mark + framework::TextEncoding::Convert(html, *framework::Encodings::UTF8(), *order);
+        Ref<NSDictionary> attributes;
+        auto read = NSAttributedString::CreateFromHTML(dataOf(bytes), attributes);
+        EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", "café naïve ½") << order->InternetName();
+        std::string path = testfiles::home() + "/" + order->InternetName() + ".html";
+        testfiles::write(path, bytes);
+        read = NSAttributedString::CreateFromURL(fileURL(path), attributes);
+        EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", "café naïve ½") << path;
+    }
 }
 
 TEST_F(NSAttributedStringDocumentsTest, HTMLFilesReadThroughTheHTMLReader) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/RTFText.h"
@@ -11,6 +12,7 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/RedPixelsPNG.h"
+#include "tests/harness/TestFiles.h"
 #include "tests/wrappers/cocoa/text/StyledText.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/graphics/NSColor.h"
@@ -181,6 +183,36 @@ TEST_F(RTFReading, ParagraphFormattingAndDocumentSettings) {
     EXPECT_EQ(value("NSRightMarginDocumentAttribute"), nullptr);
     EXPECT_TRUE(objc::send<objc::BOOL>(value("NSDocumentTypeDocumentAttribute"), "isEqual:",
                                        gnustep::Constant("NSRTFTextDocumentType")) & 1);
+}
+
+// Indents below 0 are kept at 0, the first line's after the first-line indent is added to the left one;
+// the reader's own caller meets no exception.
+TEST_F(RTFReading, NegativeIndentsAreClampedAtZero) {
+    struct Indents {
+        std::string rtf;
+        objc::CGFloat head, firstLine, tail;
+    };
+    const Indents cases[] = {
+        {"{\\rtf1 \\pard\\li-200 text\\par}", 0, 0, 0},
+        {"{\\rtf1 \\pard\\li400\\fi-600 text\\par}", 20, 0, 0},
+        {"{\\rtf1 \\pard\\li-200\\fi400 text\\par}", 0, 10, 0},
+        {"{\\rtf1 \\pard\\fi-200\\ri-200 text\\par}", 0, 0, 0},
+        {"{\\rtf1 {\\fie {\\field{\\*\\fldinst HYPERLINK \"http://host.invalid/a\"}{\\fldrslt link}}\n"
+         "\\trowd\\cellx2000\\cellx2000 A\\cell \\deffB\\cell\\row\\pard\\qc\\li-200\\tx\\row\\pter\\par}",
+         0, 0, 0},
+    };
+    for (const Indents& each : cases) {
+        objc::AutoreleasePool pool;
+        objc::Owned read;
+        EXPECT_NO_THROW(read = objc::Owned(gnustep::ReadRTF(dataOf(each.rtf)->id(), nullptr))) << each.rtf;
+        ASSERT_NE(read.get(), nullptr) << each.rtf;
+        objc::NSUInteger last = objc::send<objc::NSUInteger>(read.get(), "length") - 1;
+        Id style = objc::send<Id>(read.get(), "attribute:atIndex:effectiveRange:",
+                                  gnustep::Constant("NSParagraphStyleAttributeName"), last, static_cast<NSRange*>(nullptr));
+        EXPECT_EQ(objc::send<objc::CGFloat>(style, "headIndent"), each.head) << each.rtf;
+        EXPECT_EQ(objc::send<objc::CGFloat>(style, "firstLineHeadIndent"), each.firstLine) << each.rtf;
+        EXPECT_EQ(objc::send<objc::CGFloat>(style, "tailIndent"), each.tail) << each.rtf;
+    }
 }
 
 }  // namespace
@@ -360,6 +392,21 @@ TEST_F(RTFLeaks, ReadingDocumentsCutShortKeepsNothing) {
         objc::AutoreleasePool pool;
         read(kStyled.substr(0, cut));
     }
+}
+
+// A \\u word naming half of a surrogate pair alone reads as U+FFFD, a whole pair as its character, from
+// data and from an RTFD package; nothing made for the text is kept.
+TEST_F(RTFLeaks, UnpairedSurrogatesReadAsReplacementCharacters) {
+    const std::string rtf = "{\\rtf1\\uc0 a\\u55296 b\\u-9000 c\\u55357\\u56832 \\u-9000\\u55296}";
+    const std::string text = "a\uFFFDb\uFFFDc\U0001F600\uFFFD\uFFFD";
+    objc::AutoreleasePool pool;
+    EXPECT_EQ(textOf(rtf), text);
+    std::string package = testfiles::home() + "/surrogates.rtfd";
+    testfiles::write(package + "/TXT.rtf", rtf);
+    Ref<NSDictionary> attributes;
+    auto read = NSAttributedString::CreateFromURL(
+        Cocoa::NSURL::CreateWithFile(framework::New<framework::FolderItem>(String(package))), attributes);
+    EXPECT_EQ(read ? read->StringValue().ToUTF8() : "<nil>", text);
 }
 
 }  // namespace
