@@ -373,23 +373,32 @@ TEST_F(Backup, FailedCopiesAreLoggedTheRunGoesOnAndSourcesAreKept) {
 
 namespace {
 
+// Drops this (child) process to an ordinary user, whom modes bind as they do not bind root.
+bool becomeAnotherUser() {
+    return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0;
+}
+
+// Ticks the copy timer as its run loop would, until it switches itself off.
+void tickUntilCopied(mainwindow::mainwindow& window) {
+    for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
+        window.copyprogresstimer_Action(*window.copyprogresstimer());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // As an unprivileged user, backs up every set into a backup folder whose "Pro Tools" folder it may not
 // write; answers 0 when the failures were logged, the run ended with the pages enabled and no source
 // changed.
 int backUpWithoutWritePermission(const fs::path& root, const fs::path& backup) {
     auto sources = contents(root / "user/Documents/Pro Tools");
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-        return 10;
+    if (!becomeAnotherUser()) return 10;
     objc::AutoreleasePool pool;  // the child runs the case outside the per-test pool
     Started started;
     auto& window = *started.window;
     window.backuppath = backup.string();
     window.checkallbackup_Action(*window.checkallbackup());
     window.backupselected_Action(*window.backupselected());
-    for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
-        window.copyprogresstimer_Action(*window.copyprogresstimer());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    tickUntilCopied(window);
     int errors = 0, copying = 0;
     auto list = window.oslabel();
     for (int row = 0; row < list->RowCount(); ++row) {
@@ -636,26 +645,19 @@ namespace {
 // answers 0 when the only hidden tree left is the old copy holding another owner's folder, and the log
 // names that one.
 int backUpTwiceAndRestoreAsAnotherUser(const fs::path& root, const fs::path& backup) {
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-        return 10;
+    if (!becomeAnotherUser()) return 10;
     objc::AutoreleasePool pool;  // the child runs the case outside the per-test pool
     Started started;
     auto& window = *started.window;
     window.backuppath = backup.string();
     window.checkallbackup_Action(*window.checkallbackup());
     SetMsgBoxHookForTesting([](const String&, int, const String&) { return 6; });
-    auto runCopies = [&] {
-        for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
-            window.copyprogresstimer_Action(*window.copyprogresstimer());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    };
     window.backupselected_Action(*window.backupselected());
-    runCopies();
+    tickUntilCopied(window);
     window.backupselected_Action(*window.backupselected());
-    runCopies();
+    tickUntilCopied(window);
     window.restoreselected_Action(*window.restoreselected());
-    runCopies();
+    tickUntilCopied(window);
     std::vector<std::string> hidden;
     for (const auto& entry : fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied))
         if (entry.path().filename().string().rfind(".corvane-copy", 0) == 0) hidden.push_back(entry.path().string());
