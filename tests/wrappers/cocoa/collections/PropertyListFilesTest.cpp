@@ -12,6 +12,7 @@
 #include "platform/framework/Decimal.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
 #include "tests/harness/TestFiles.h"
@@ -94,6 +95,7 @@ TEST(PropertyListFiles, CollectionsWriteXMLThatAnotherReaderReads) {
 // XML, binary and GNUstep's text format read back with "." in reals, under every locale, by each reader.
 TEST(PropertyListFiles, EveryFormatReadsTheSameInEveryLocale) {
     testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
         std::string wrong;
         if (!values()->WriteToFile(fileOf("xml.plist"), true)) return std::string("the XML file was not written\n");
         CoreFoundation::Owned<CFDataRef> binary(CFPropertyListCreateData(

@@ -7,6 +7,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
@@ -143,6 +144,7 @@ TEST(NSUserDefaults, ValuesReadBackExactlyInTheNextProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            objc::AutoreleasePool pool;
             auto d = defaults();
             d->StringValue("crossing text", kCrossingText);
             d->FloatValue("crossing float", 1.0f / 3.0f);
@@ -155,6 +157,7 @@ TEST(NSUserDefaults, ValuesReadBackExactlyInTheNextProcess) {
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
+            objc::AutoreleasePool pool;
             auto d = defaults();
             std::string wrong;
             if (d->StringValue("crossing text") != kCrossingText) wrong += "text: " + d->StringValue("crossing text").ToUTF8() + "\n";
