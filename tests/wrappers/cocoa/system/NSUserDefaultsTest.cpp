@@ -10,6 +10,8 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
+#include "tests/harness/TestFiles.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -171,6 +173,22 @@ TEST(NSUserDefaults, ValuesReadBackExactlyInTheNextProcess) {
             std::_Exit(wrong.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A domain file that GNUstep stored in its own text format reads with its reals whole under every locale.
+TEST(NSUserDefaults, AStoredTextFormatDomainReadsTheSameInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        std::string name = objc::toString(objc::send<objc::Id>(
+            objc::send<objc::Id>(objc::lookUpClass("NSProcessInfo"), "processInfo"), "processName")).ToUTF8();
+        testfiles::write(testfiles::home() + "/GNUstep/Defaults/" + name + ".plist",
+                         "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; }");
+        defaults()->Synchronize();  // the program may have read its defaults before the file was there
+        std::string wrong;
+        if (defaults()->DoubleValue("stored real") != 1.5) wrong += "real: " + std::to_string(defaults()->DoubleValue("stored real")) + "\n";
+        if (defaults()->StringValue("stored text") != "caf\xC3\xA9") wrong += "text: " + defaults()->StringValue("stored text").ToUTF8() + "\n";
+        return wrong;
+    });
 }
 
 TEST(NSUserDefaults, TheStandardWrapperIsSharedAndSnapshotsAreFresh) {
