@@ -15,6 +15,7 @@ using namespace corefoundation;
 namespace {
 
 gnustep::Original originalRead, originalWrite;
+gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
 
 objc::Id autoreleased(objc::Owned object) { return objc::send<objc::Id>(object.take(), "autorelease"); }
 
@@ -54,25 +55,26 @@ bool isKindOf(objc::Id object, const char* className) {
 }
 
 // -[NSDictionary initWithContentsOfFile:] and the other file and URL readers of the two collections: the
-// bytes go through the property-list reader above, so binary lists read too. Nil for a file that holds no
-// list of the receiver's kind.
-template <const char* DataReader, const char* Kind, const char* Initialiser>
-objc::Id initWithContentsOf(objc::Id self, objc::Sel, objc::Id place) noexcept {
-    objc::Id list = guarded(objc::Id{nullptr}, [&]() -> objc::Id {
+// bytes go through the property-list reader above, so binary lists read too. Bytes it takes for no list at
+// all (text in another encoding, a strings file) go to Foundation's own reader, with "." in its reals.
+template <const char* DataReader, const char* Kind, const char* Initialiser, gnustep::Original* Foundation>
+objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) noexcept {
+    return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
         objc::AutoreleasePool pool;
         objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), DataReader, place);
-        if (!data) return nullptr;
-        objc::Id read = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                             "propertyListWithData:options:format:error:", data, objc::NSUInteger{0},
-                                             static_cast<CFPropertyListFormat*>(nullptr), static_cast<objc::Id*>(nullptr));
-        return isKindOf(read, Kind) ? objc::send<objc::Id>(read, "retain") : nullptr;
+        objc::Id list = data ? objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                                    "propertyListWithData:options:format:error:", data,
+                                                    objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr),
+                                                    static_cast<objc::Id*>(nullptr))
+                             : nullptr;
+        if (isKindOf(list, Kind)) return objc::send<objc::Id>(self, Initialiser, list);
+        if (!data || list) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        framework::DecimalPointScope numbers;
+        return Foundation->call<objc::Id>(self, selector, place);
     });
-    objc::Owned held(list);
-    if (!list) {
-        objc::send(self, "release");
-        return nullptr;
-    }
-    return objc::send<objc::Id>(self, Initialiser, list);
 }
 
 // -[NSDictionary writeToFile:atomically:] and the other writers of the two collections: an XML property
@@ -99,14 +101,14 @@ constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWi
     originalWrite = gnustep::replaceBeforeFirstUse(serialization, "dataWithPropertyList:format:options:error:",
                                                    objc::function_cast<objc::Imp>(&dataWithPropertyList));
     objc::ClassRef dictionary = objc::lookUpClass(kDictionary), array = objc::lookUpClass(kArray);
-    gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfFile:",
-                                   objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kDictionary, kWithDictionary>));
-    gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfURL:",
-                                   objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kDictionary, kWithDictionary>));
-    gnustep::replaceBeforeFirstUse(array, "initWithContentsOfFile:",
-                                   objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray>));
-    gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
-                                   objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray>));
+    dictionaryFromFile = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kDictionary, kWithDictionary, &dictionaryFromFile>));
+    dictionaryFromURL = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kDictionary, kWithDictionary, &dictionaryFromURL>));
+    arrayFromFile = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray, &arrayFromFile>));
+    arrayFromURL = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray, &arrayFromURL>));
     for (objc::ClassRef collection : {dictionary, array}) {
         gnustep::replaceBeforeFirstUse(collection, kToFile, objc::function_cast<objc::Imp>(&writeTo<kToFile>));
         gnustep::replaceBeforeFirstUse(collection, kToURL, objc::function_cast<objc::Imp>(&writeTo<kToURL>));

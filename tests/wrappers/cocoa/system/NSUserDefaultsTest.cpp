@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -175,18 +176,27 @@ TEST(NSUserDefaults, ValuesReadBackExactlyInTheNextProcess) {
         testing::ExitedWithCode(0), "");
 }
 
+// The program's domain file, in the defaults folder that GNUstep.conf names (each test has a HOME of its own).
+std::string domainFile() {
+    objc::AutoreleasePool pool;
+    std::string folder;
+    std::istringstream settings(testfiles::read(std::getenv("GNUSTEP_CONFIG_FILE")));
+    for (std::string line; std::getline(settings, line);)
+        if (line.rfind("GNUSTEP_USER_DEFAULTS_DIR=", 0) == 0) folder = line.substr(line.find('=') + 1);
+    objc::Id process = objc::send<objc::Id>(objc::lookUpClass("NSProcessInfo"), "processInfo");
+    return folder + "/" + objc::toString(objc::send<objc::Id>(process, "processName")).ToUTF8() + ".plist";
+}
+
 // A domain file that GNUstep stored in its own text format reads with its reals whole under every locale.
 TEST(NSUserDefaults, AStoredTextFormatDomainReadsTheSameInEveryLocale) {
     testing_support::ExpectSameInEveryLocale([] {
         objc::AutoreleasePool pool;
-        std::string name = objc::toString(objc::send<objc::Id>(
-            objc::send<objc::Id>(objc::lookUpClass("NSProcessInfo"), "processInfo"), "processName")).ToUTF8();
-        testfiles::write(testfiles::home() + "/GNUstep/Defaults/" + name + ".plist",
-                         "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; }");
-        defaults()->Synchronize();  // the program may have read its defaults before the file was there
+        testfiles::write(domainFile(), "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; }");
+        defaults()->Synchronize();
         std::string wrong;
         if (defaults()->DoubleValue("stored real") != 1.5) wrong += "real: " + std::to_string(defaults()->DoubleValue("stored real")) + "\n";
         if (defaults()->StringValue("stored text") != "caf\xC3\xA9") wrong += "text: " + defaults()->StringValue("stored text").ToUTF8() + "\n";
+        std::remove(domainFile().c_str());  // the next process starts without it: the file it writes is new to it
         return wrong;
     });
 }
