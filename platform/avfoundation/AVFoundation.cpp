@@ -9,6 +9,7 @@
 
 #include "platform/avfoundation/MediaFile.h"
 #include "platform/avfoundation/MetadataKeys.h"
+#include "platform/framework/Decimal.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
@@ -114,7 +115,7 @@ std::optional<double> secondsSince1970(const std::string& iso8601) {
     std::tm parts{};
     const char* rest = strptime(iso8601.c_str(), "%Y-%m-%dT%H:%M:%S", &parts);
     if (!rest) return std::nullopt;
-    double fraction = *rest == '.' ? std::strtod(rest, nullptr) : 0;
+    double fraction = *rest == '.' ? framework::DecimalValue(rest) : 0;
     return static_cast<double>(timegm(&parts)) + fraction;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/framework/Decimal.h"
 
 namespace corefoundation {
 
@@ -121,9 +122,7 @@ std::string base64(const uint8_t* bytes, std::size_t length) {
 std::string realText(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "+infinity" : "-infinity";
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;  // the shortest text that reads back exact
-    return std::string(text, end);
+    return framework::DecimalText(value);  // the shortest text that reads back exact
 }
 
 std::string integerText(CFTypeRef number) {

@@ -3,10 +3,10 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/framework/Date.h"
+#include "platform/framework/Decimal.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/MemoryBlock.h"
 #include "platform/framework/Numbers.h"
@@ -82,7 +82,7 @@ int32_t Variant::Int32Value() const { return holdsReal() ? realAsInteger<int32_t
 double Variant::DoubleValue() const {
     if (auto v = std::get_if<float>(&value_)) return *v;
     if (auto v = std::get_if<double>(&value_)) return *v;
-    if (auto v = std::get_if<String>(&value_)) return std::strtod(v->ToUTF8().c_str(), nullptr);
+    if (auto v = std::get_if<String>(&value_)) return DecimalValue(v->ToUTF8().c_str());
     if (Type() == TypeDate) return DateValue()->TotalSeconds();
     return static_cast<double>(Int64Value());
 }
@@ -103,7 +103,7 @@ String Variant::StringValue() const {
         case TypeInt32:
         case TypeInt64: std::snprintf(text, sizeof text, "%" PRId64, Int64Value()); return text;
         case TypeSingle:
-        case TypeDouble: std::snprintf(text, sizeof text, "%.15g", DoubleValue()); return text;
+        case TypeDouble: return DecimalText(DoubleValue(), 15);
         case TypeDate: return DateValue()->SQLDateTime();
         case TypeColor: std::snprintf(text, sizeof text, "&h%08X", ColorValue().Packed()); return text;
         case TypeObject:

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/framework/Decimal.h"
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/gui/Callback.h"
@@ -126,7 +127,7 @@ void Listbox::SetColumnWidths(const String& widths) {
         std::size_t end = text.find(',', start);
         std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!item.empty()) {
-            double value = std::atof(item.c_str());
+            double value = DecimalValue(item.c_str());
             SetColumnWidth(index, item.back() == '%' ? total * value / 100.0 : value);
         }
         if (end == std::string::npos) break;

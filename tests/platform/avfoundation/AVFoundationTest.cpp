@@ -121,6 +121,16 @@ TEST(AVAsset, EncryptedStreamsMarkProtectedContent) {
     EXPECT_FALSE(assetAt(fixture("quarter.wav"))->HasProtectedContent());
 }
 
+// The fraction of a second of a stored date reads with its decimal point under every locale.
+TEST(AVAsset, CreationDateKeepsItsFractionInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        auto created = assetAt(fixture("tagged.mkv"))->CreationDate();
+        double seconds = created && created->DateValue() ? created->DateValue()->TimeIntervalSince1970() : 0;
+        return seconds == 1577934245.5 ? std::string() : "created at " + std::to_string(seconds) + "\n";
+    });
+}
+
 // Matroska's tags keep the library's names, in capitals or not; a track's items speak its language.
 TEST(AVAsset, CreationDateLyricsAndTrackItemsOfOtherContainers) {
     auto asset = assetAt(fixture("tagged.mkv"));

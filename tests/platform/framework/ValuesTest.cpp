@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/framework/Date.h"
 #include "platform/framework/Dictionary.h"
 #include "platform/framework/FrameworkExceptions.h"
@@ -10,6 +12,7 @@
 #include "platform/framework/TextEncoding.h"
 #include "platform/framework/Variant.h"
 #include "platform/framework/WeakRef.h"
+#include "tests/harness/EveryLocale.h"
 
 using namespace framework;
 
@@ -129,6 +132,25 @@ TEST(Variant, ReadsTextAsANumberWithItsExponent) {
     for (Case c : {Case{"1e30", 1e30}, Case{"-2.5E-3", -0.0025}, Case{"12.9", 12.9}, Case{"7 apples", 7.0},
                    Case{"abc", 0.0}, Case{"", 0.0}})
         EXPECT_EQ(Variant(c.text).DoubleValue(), c.number) << c.text;
+}
+
+TEST(Variant, NumbersAsTextUseADecimalPointInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        struct Case {
+            Variant value;
+            const char* text;
+        };
+        std::string wrong;
+        for (const Case& c : {Case{1.5, "1.5"}, Case{-0.25f, "-0.25"}, Case{1e-7, "1e-07"}, Case{2.0 / 3, "0.666666666666667"}})
+            if (c.value.StringValue().Bytes() != c.text) wrong += c.value.StringValue().Bytes() + " for " + c.text + "\n";
+        struct Reading {
+            const char* text;
+            double number;
+        };
+        for (const Reading& r : {Reading{"1.5", 1.5}, Reading{"1.5e3", 1500}, Reading{" -0.125x", -0.125}})
+            if (Variant(r.text).DoubleValue() != r.number) wrong += std::string(r.text) + " read wrongly\n";
+        return wrong;
+    });
 }
 
 TEST(Variant, RealsBeyondAnIntegerSaturate) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -140,6 +142,22 @@ TEST(Listbox, RowsCellsSelectionAndWidths) {
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_EQ(list.LastIndex(), -1);
     EXPECT_EQ(list.ListIndex(), -1);
+}
+
+TEST(Listbox, ColumnWidthsReadADecimalPointInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        Application::Shared();
+        Listbox list;
+        list.SetBounds(0, 0, 420, 200);
+        list.SetColumnCount(2);
+        list.SetColumnWidths("40.5,20.5%");
+        double width = objc::send<Size>(list.OuterView(), "contentSize").width;
+        std::string wrong;
+        if (list.ColumnWidth(0) != 40.5) wrong += "40.5 read as " + std::to_string(list.ColumnWidth(0)) + "\n";
+        if (std::abs(list.ColumnWidth(1) - width * 0.205) > 0.01) wrong += "20.5% read wrongly\n";
+        return wrong;
+    });
 }
 
 TEST(PagePanel, DisablingThePanelReachesEveryPageAndKeepsEachControlsOwnSetting) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
+#include "tests/harness/TestFiles.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -116,6 +123,82 @@ TEST(NSUserDefaults, AStringWithoutEncodingStoresNothing) {
     String raw = String("bytes").DefineEncoding(nullptr);
     EXPECT_THROW(defaults()->StringValue("raw", raw), framework::UnsupportedFormatException);
     EXPECT_EQ(defaults()->ObjectValue("raw"), nullptr);
+}
+
+objc::Id nativeString(const char* text) { return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", text); }
+
+// A date, bytes of every kind and collections nested in each other.
+objc::Id crossingObjects() {
+    objc::ClassRef nsClass = objc::lookUpClass("NSDictionary");
+    const char bytes[] = {'\0', '\xFF', '<', '&', '\n'};
+    objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(bytes),
+                                         objc::NSUInteger{sizeof bytes});
+    objc::Id date = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSinceReferenceDate:", 600000000.0);
+    objc::Id deep = objc::send<objc::Id>(nsClass, "dictionaryWithObject:forKey:", nativeString("𝄞 deep"), nativeString("k"));
+    objc::Id third = objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", 2.0 / 3);
+    objc::Id list = objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:", deep, third, data, date, objc::Id{nullptr});
+    return objc::send<objc::Id>(nsClass, "dictionaryWithObject:forKey:", list, nativeString("list"));
+}
+
+constexpr const char* kCrossingText = "café 😀 𝄞 \\UD83D \xE4\xB8\xAD";
+
+// What one process stores and synchronizes, the next process with the same home reads back exactly.
+TEST(NSUserDefaults, ValuesReadBackExactlyInTheNextProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            objc::AutoreleasePool pool;
+            auto d = defaults();
+            d->StringValue("crossing text", kCrossingText);
+            d->FloatValue("crossing float", 1.0f / 3.0f);
+            d->DoubleValue("crossing double", 0.1);
+            d->DoubleValue("crossing tiny", 5e-324);
+            d->ObjectValue("crossing objects", New<Cocoa::NSDictionary>(crossingObjects(), false));
+            d->Synchronize();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            objc::AutoreleasePool pool;
+            auto d = defaults();
+            std::string wrong;
+            if (d->StringValue("crossing text") != kCrossingText) wrong += "text: " + d->StringValue("crossing text").ToUTF8() + "\n";
+            if (d->DoubleValue("crossing float") != 0.3333333432674408 || d->FloatValue("crossing float") != 1.0f / 3.0f)
+                wrong += "float\n";
+            if (d->DoubleValue("crossing double") != 0.1) wrong += "double\n";
+            if (d->DoubleValue("crossing tiny") != 5e-324) wrong += "tiny double\n";
+            auto objects = d->ObjectValue("crossing objects");
+            if (!objects || !(objc::send<objc::BOOL>(objects->id(), "isEqual:", crossingObjects()) & 1)) wrong += "objects\n";
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The program's domain file, in the defaults folder that GNUstep.conf names (each test has a HOME of its own).
+std::string domainFile() {
+    objc::AutoreleasePool pool;
+    std::string folder;
+    std::istringstream settings(testfiles::read(std::getenv("GNUSTEP_CONFIG_FILE")));
+    for (std::string line; std::getline(settings, line);)
+        if (line.rfind("GNUSTEP_USER_DEFAULTS_DIR=", 0) == 0) folder = line.substr(line.find('=') + 1);
+    objc::Id process = objc::send<objc::Id>(objc::lookUpClass("NSProcessInfo"), "processInfo");
+    return folder + "/" + objc::toString(objc::send<objc::Id>(process, "processName")).ToUTF8() + ".plist";
+}
+
+// A domain file that GNUstep stored in its own text format reads with its reals whole under every locale.
+TEST(NSUserDefaults, AStoredTextFormatDomainReadsTheSameInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        testfiles::write(domainFile(), "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; }");
+        defaults()->Synchronize();
+        std::string wrong;
+        if (defaults()->DoubleValue("stored real") != 1.5) wrong += "real: " + std::to_string(defaults()->DoubleValue("stored real")) + "\n";
+        if (defaults()->StringValue("stored text") != "caf\xC3\xA9") wrong += "text: " + defaults()->StringValue("stored text").ToUTF8() + "\n";
+        std::remove(domainFile().c_str());  // the next process starts without it: the file it writes is new to it
+        return wrong;
+    });
 }
 
 TEST(NSUserDefaults, TheStandardWrapperIsSharedAndSnapshotsAreFresh) {

@@ -1,0 +1,118 @@
+// Foundation's property-list serialization goes through this layer's readers and writers, so that Cocoa's
+// collection files, the user defaults and every other native caller read and write what the CF layer does:
+// XML that other programs read, numbers with "." in every locale, characters of every plane.
+#include <utility>
+
+#include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFPropertyList.h"
+#include "platform/corefoundation/Guard.h"
+#include "platform/corefoundation/Objects.h"
+#include "platform/framework/DecimalPointScope.h"
+#include "platform/gnustep/Replacement.h"
+
+using namespace corefoundation;
+
+namespace {
+
+gnustep::Original originalRead, originalWrite;
+gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
+
+objc::Id autoreleased(objc::Owned object) { return objc::send<objc::Id>(object.take(), "autorelease"); }
+
+// +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
+// readers and the user defaults read through. XML and binary lists are this layer's; GNUstep's own text
+// format (and XML this layer refuses) is left to Foundation's reader, whose reals follow LC_NUMERIC.
+objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, objc::NSUInteger options,
+                              CFPropertyListFormat* format, objc::Id* error) noexcept {
+    return guarded(objc::Id{nullptr}, [&] {
+        CFPropertyListFormat read = 0;
+        objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), options, &read, nullptr)));
+        if (list.get()) {
+            if (format) *format = read;
+            return autoreleased(std::move(list));
+        }
+        framework::DecimalPointScope numbers;
+        return originalRead.call<objc::Id>(self, selector, data, options, format, error);
+    });
+}
+
+// +[NSPropertyListSerialization dataWithPropertyList:format:options:error:], which the user defaults write
+// through. What this layer's writers refuse, and GNUstep's text format, Foundation writes.
+objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, CFPropertyListFormat format,
+                              objc::NSUInteger options, objc::Id* error) noexcept {
+    return guarded(objc::Id{nullptr}, [&] {
+        if (format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0) {
+            objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, nullptr)));
+            if (data.get()) return autoreleased(std::move(data));
+        }
+        framework::DecimalPointScope numbers;
+        return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
+    });
+}
+
+bool isKindOf(objc::Id object, const char* className) {
+    return object && (objc::send<objc::BOOL>(object, "isKindOfClass:", objc::lookUpClass(className)) & 1);
+}
+
+// -[NSDictionary initWithContentsOfFile:] and the other file and URL readers of the two collections: the
+// bytes go through the property-list reader above, so binary lists read too. Bytes it takes for no list at
+// all (text in another encoding, a strings file) go to Foundation's own reader, with "." in its reals.
+template <const char* DataReader, const char* Kind, const char* Initialiser, gnustep::Original* Foundation>
+objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) noexcept {
+    return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
+        objc::AutoreleasePool pool;
+        objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), DataReader, place);
+        objc::Id list = data ? objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                                    "propertyListWithData:options:format:error:", data,
+                                                    objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr),
+                                                    static_cast<objc::Id*>(nullptr))
+                             : nullptr;
+        if (isKindOf(list, Kind)) return objc::send<objc::Id>(self, Initialiser, list);
+        if (!data || list) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        framework::DecimalPointScope numbers;
+        return Foundation->call<objc::Id>(self, selector, place);
+    });
+}
+
+// -[NSDictionary writeToFile:atomically:] and the other writers of the two collections: an XML property
+// list, where Foundation writes a text format of its own; NO for a collection the format cannot carry.
+template <const char* DataWriter>
+objc::BOOL writeTo(objc::Id self, objc::Sel, objc::Id place, objc::BOOL atomically) noexcept {
+    return guarded(objc::BOOL{0}, [&] {
+        objc::Owned data(toId(CFPropertyListCreateData(nullptr, self, kCFPropertyListXMLFormat_v1_0, 0, nullptr)));
+        return data.get() ? objc::send<objc::BOOL>(data.get(), DataWriter, place, atomically) : objc::BOOL{0};
+    });
+}
+
+constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
+constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
+constexpr char kDictionary[] = "NSDictionary", kArray[] = "NSArray";
+constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWithArray:";
+
+[[gnu::constructor]] void readAndWriteFoundationPropertyLists() {
+    // No message has reached these classes yet (one would run their +initialize at load, whose objects the
+    // leak checker then reports): their own entries are replaced.
+    objc::ClassRef serialization = gnustep::metaclassOf("NSPropertyListSerialization");
+    originalRead = gnustep::replaceBeforeFirstUse(serialization, "propertyListWithData:options:format:error:",
+                                                  objc::function_cast<objc::Imp>(&propertyListWithData));
+    originalWrite = gnustep::replaceBeforeFirstUse(serialization, "dataWithPropertyList:format:options:error:",
+                                                   objc::function_cast<objc::Imp>(&dataWithPropertyList));
+    objc::ClassRef dictionary = objc::lookUpClass(kDictionary), array = objc::lookUpClass(kArray);
+    dictionaryFromFile = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kDictionary, kWithDictionary, &dictionaryFromFile>));
+    dictionaryFromURL = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kDictionary, kWithDictionary, &dictionaryFromURL>));
+    arrayFromFile = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray, &arrayFromFile>));
+    arrayFromURL = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray, &arrayFromURL>));
+    for (objc::ClassRef collection : {dictionary, array}) {
+        gnustep::replaceBeforeFirstUse(collection, kToFile, objc::function_cast<objc::Imp>(&writeTo<kToFile>));
+        gnustep::replaceBeforeFirstUse(collection, kToURL, objc::function_cast<objc::Imp>(&writeTo<kToURL>));
+    }
+}
+
+}  // namespace
