@@ -10,6 +10,7 @@ void InstallAdditions() {
         AddTextListMethods();
         AddApplicationMethods();
         AddCalendarMethods();
+        AddCharacterSetMethods();
         AddColorMethods();
         AddControlMethods();
         AddDateFormatterMethods();

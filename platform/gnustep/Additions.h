@@ -14,6 +14,7 @@ void AddAttributedStringDocumentMethods();
 void AddTextListMethods();
 void AddApplicationMethods();
 void AddCalendarMethods();
+void AddCharacterSetMethods();
 void AddColorMethods();
 void AddControlMethods();
 void AddDateFormatterMethods();

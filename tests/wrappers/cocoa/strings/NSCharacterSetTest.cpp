@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/MemoryBlock.h"
 #include "platform/framework/NSStringBridge.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
@@ -25,6 +26,14 @@ namespace {
 
 const char* kFace = "\xF0\x9F\x98\x80";
 constexpr uint32_t kFaceCodePoint = 0x1F600;
+constexpr uint32_t kIdeograph = 0x2A6D6;
+
+// The platform's own layout of a set of one code point: one bitmap over all code points, cut after it.
+Ref<Cocoa::NSData> cutBitmapOf(uint32_t codePoint) {
+    auto block = New<framework::MemoryBlock>(codePoint / 8 + 1);
+    block->SetUInt8Value(codePoint / 8, 1 << codePoint % 8);
+    return Cocoa::NSData::CreateWithMemoryBlock(block, block->Size());
+}
 
 TEST(NSCharacterSet, AllowedCharactersReadsOnlyWhatTheBitmapHolds) {
     // The bitmaps here hold the basic plane alone, or a further plane for a set of one face: every one
@@ -89,6 +98,22 @@ TEST(NSCharacterSet, BitmapHoldsTheBasicPlaneThenEachFurtherPlaneWithMembers) {
         {"empty", NSCharacterSet::CreateFromString(""), 8192, {{0, 0}, {8191, 0}}},
         {"a face", NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1)), 8192 + 8193,
          {{0, 0}, {8191, 0}, {8192, 1}, {8193 + 0xF600 / 8, 0x01}}},
+        // Editable sets, and sets made from them, whose storage ends short of their last plane.
+        {"an editable face", NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(cutBitmapOf(kFaceCodePoint)),
+         8192 + 8193, {{8192, 1}, {8193 + 0xF600 / 8, 0x01}}},
+        {"an editable ideograph", NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(cutBitmapOf(kIdeograph)),
+         8192 + 8193, {{8192, 2}, {8193 + 0xA6D6 / 8, 0x40}}},
+        {"an editable copy",
+         NSCharacterSet::CharacterSetWithBitmapRepresentation(cutBitmapOf(kIdeograph))->MakeMutableCopy(),
+         8192 + 8193, {{8192, 2}, {8193 + 0xA6D6 / 8, 0x40}}},
+        {"a copy of an editable face",
+         New<NSCharacterSet>(
+             NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(cutBitmapOf(kFaceCodePoint))->Copy_(), true),
+         8192 + 8193, {{8192, 1}, {8193 + 0xF600 / 8, 0x01}}},
+        {"the inverse of an editable ideograph",
+         NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(cutBitmapOf(kIdeograph))->InvertedSet(),
+         8192 + 16 * 8193,
+         {{0, 0xFF}, {8192, 1}, {8192 + 8193, 2}, {8192 + 8193 + 1 + 0xA6D6 / 8, 0xBF}, {8192 + 15 * 8193, 16}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
