@@ -4,6 +4,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -29,11 +30,43 @@ objc::Id bitmapRepresentation(objc::Id self, objc::Sel) noexcept {
     });
 }
 
+struct Range {
+    objc::NSUInteger location, length;
+};
+
+// -[NSMutableBitmapCharSet addCharactersInString:] and removeCharactersInString:, which the sets made from a
+// string go through as well: GNUstep takes each UTF-16 unit, so a character beyond the basic plane lands
+// on its low 16 bits. Here each character is taken whole, a surrogate that is no half of a pair as itself.
+// A nil string goes to GNUstep's own, which raises.
+Original originalAdd, originalRemove;
+
+void editByCharacter(const char* name, objc::Id self, const char* rangeSelector, objc::Id string) {
+    guarded<int>(name, 0, [&] {
+        for (char32_t codePoint : objc::codePointsOf(objc::charactersOf(string)))
+            objc::send(self, rangeSelector, Range{codePoint, 1});
+        return 0;
+    });
+}
+
+void addCharactersInString(objc::Id self, objc::Sel selector, objc::Id string) {
+    if (!string) return originalAdd.call<void>(self, selector, string);
+    editByCharacter("addCharactersInString:", self, "addCharactersInRange:", string);
+}
+
+void removeCharactersInString(objc::Id self, objc::Sel selector, objc::Id string) {
+    if (!string) return originalRemove.call<void>(self, selector, string);
+    editByCharacter("removeCharactersInString:", self, "removeCharactersInRange:", string);
+}
+
 }  // namespace
 
 void AddCharacterSetMethods() {
-    replaceBeforeFirstUse(objc::lookUpClass("NSMutableBitmapCharSet"), "bitmapRepresentation",
-                          objc::function_cast<objc::Imp>(&bitmapRepresentation));
+    objc::ClassRef editable = objc::lookUpClass("NSMutableBitmapCharSet");
+    replaceBeforeFirstUse(editable, "bitmapRepresentation", objc::function_cast<objc::Imp>(&bitmapRepresentation));
+    originalAdd = replaceBeforeFirstUse(editable, "addCharactersInString:",
+                                        objc::function_cast<objc::Imp>(&addCharactersInString));
+    originalRemove = replaceBeforeFirstUse(editable, "removeCharactersInString:",
+                                           objc::function_cast<objc::Imp>(&removeCharactersInString));
 }
 
 }  // namespace gnustep

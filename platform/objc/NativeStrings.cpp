@@ -100,28 +100,38 @@ std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray) {
     return units;
 }
 
+std::u32string codePointsOf(std::u16string_view units) {
+    std::u32string codePoints;
+    codePoints.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = units[i];
+        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00);
+        codePoints += unit;
+    }
+    return codePoints;
+}
+
 std::string utf8OfCharacters(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t unit = units[i];
-        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
-            appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
-        } else if (standsForAByte(unit)) {
-            out += static_cast<char>(unit - kStrayByteBase);
-        } else {
-            appendUTF8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? char32_t{0xFFFD} : unit);
-        }
+    for (char32_t c : codePointsOf(units)) {
+        if (standsForAByte(c))
+            out += static_cast<char>(c - kStrayByteBase);
+        else
+            appendUTF8(out, isHighSurrogate(c) || isLowSurrogate(c) ? char32_t{0xFFFD} : c);
     }
     return out;
 }
 
-std::string toUTF8(Id nsstring) {
+std::u16string charactersOf(Id nsstring) {
     auto length = send<NSUInteger>(nsstring, "length");
     std::u16string units(length, u'\0');
     if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
-    return utf8OfCharacters(units);
+    return units;
 }
+
+std::string toUTF8(Id nsstring) { return utf8OfCharacters(charactersOf(nsstring)); }
 
 Owned newNSString(const std::u16string& units) {
     Id allocated = send<Id>(lookUpClass("NSString"), "alloc");

@@ -191,6 +191,52 @@ TEST(NSCharacterSet, MembershipOfTheFirstCodeUnit) {
     EXPECT_FALSE(NSCharacterSet::CharacterSetWithRange(NSMakeRange(kFaceCodePoint, 1))->CharacterIsMember(kFace));
 }
 
+TEST(NSCharacterSet, CharactersBeyondTheBasicPlaneAreMembersWhole) {
+    // Neither the character's low 16 bits nor its surrogate halves are members.
+    struct Case {
+        const char* text;
+        std::vector<uint32_t> members, strangers;
+    };
+    const Case cases[] = {
+        {kFace, {kFaceCodePoint}, {0xF600, 0xD83D, 0xDE00}},
+        {"a\xF0\x9F\x98\x80" "b", {'a', kFaceCodePoint, 'b'}, {0xF600, 0xD83D, 0xDE00}},
+        {"\xF0\x9D\x84\x9E\xC3\xA9", {0x1D11E, 0xE9}, {0xD11E, 0xD834, 0xDD1E}},  // G clef, e acute
+    };
+    auto expectMembership = [](const Ref<NSCharacterSet>& set, const std::vector<uint32_t>& codePoints, bool member) {
+        for (uint32_t codePoint : codePoints)
+            EXPECT_EQ(set->LongCharacterIsMember(codePoint), member) << std::hex << "U+" << codePoint;
+    };
+    auto emptySet = [] {
+        auto set = New<NSMutableCharacterSet>();
+        set->Constructor();
+        return set;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto added = emptySet(), addedAsText = emptySet();
+        added->AddCharacters(String(c.text));
+        addedAsText->AddCharactersInString(c.text);
+        for (const Ref<NSCharacterSet>& set :
+             {NSCharacterSet::CreateFromString(c.text),
+              Ref<NSCharacterSet>(NSMutableCharacterSet::CharacterSetWithCharactersInString(c.text)),
+              Ref<NSCharacterSet>(added), Ref<NSCharacterSet>(addedAsText)}) {
+            expectMembership(set, c.members, true);
+            expectMembership(set, c.strangers, false);
+        }
+
+        auto removed = emptySet(), removedAsText = emptySet();
+        for (const auto& set : {removed, removedAsText})
+            for (const auto* codePoints : {&c.members, &c.strangers})
+                for (uint32_t codePoint : *codePoints) set->AddCharacters(NSMakeRange(codePoint, 1));
+        removed->RemoveCharacters(String(c.text));
+        removedAsText->RemoveCharactersInString(New<Cocoa::NSString>(String(c.text)));
+        for (const auto& set : {removed, removedAsText}) {
+            expectMembership(set, c.members, false);
+            expectMembership(set, c.strangers, true);
+        }
+    }
+}
+
 TEST(NSCharacterSet, StandardSetsAndSupersets) {
     using Maker = Ref<NSCharacterSet> (*)();
     for (Maker make : {&NSCharacterSet::AlphanumericCharacterSet, &NSCharacterSet::CapitalizedLetterCharacterSet,
