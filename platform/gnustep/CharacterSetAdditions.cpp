@@ -42,8 +42,9 @@ Original originalAdd, originalRemove;
 
 void editByCharacter(const char* name, objc::Id self, const char* rangeSelector, objc::Id string) {
     guarded<int>(name, 0, [&] {
-        for (char32_t codePoint : objc::codePointsOf(objc::charactersOf(string)))
-            objc::send(self, rangeSelector, Range{codePoint, 1});
+        const std::u16string units = objc::charactersOf(string);
+        for (std::size_t at = 0; at < units.size();)
+            objc::send(self, rangeSelector, Range{objc::nextCodePoint(units, at), 1});
         return 0;
     });
 }

@@ -100,22 +100,18 @@ std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray) {
     return units;
 }
 
-std::u32string codePointsOf(std::u16string_view units) {
-    std::u32string codePoints;
-    codePoints.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t unit = units[i];
-        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00);
-        codePoints += unit;
-    }
-    return codePoints;
+char32_t nextCodePoint(std::u16string_view units, std::size_t& at) {
+    char32_t unit = units[at++];
+    if (isHighSurrogate(unit) && at < units.size() && isLowSurrogate(units[at]))
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (units[at++] - 0xDC00);
+    return unit;
 }
 
 std::string utf8OfCharacters(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
-    for (char32_t c : codePointsOf(units)) {
+    for (std::size_t at = 0; at < units.size();) {
+        char32_t c = nextCodePoint(units, at);
         if (standsForAByte(c))
             out += static_cast<char>(c - kStrayByteBase);
         else

@@ -21,9 +21,9 @@ enum class StrayBytes { Kept, Shown };
 bool isUTF8(std::string_view bytes);
 // UTF-8 text (and stray bytes) as UTF-16 code units.
 std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray = StrayBytes::Kept);
-// UTF-16 code units as code points: a surrogate pair gives its character, a surrogate that is no half of
-// a pair stays itself.
-std::u32string codePointsOf(std::u16string_view units);
+// The code point at `at`, which moves past it: a surrogate pair gives its character, a surrogate that is no
+// half of a pair stays itself.
+char32_t nextCodePoint(std::u16string_view units, std::size_t& at);
 // UTF-16 code units as UTF-8: U+EF80-U+EFFF gives back its byte; an unpaired surrogate, which no UTF-8
 // text can hold, becomes U+FFFD.
 std::string utf8OfCharacters(std::u16string_view units);
