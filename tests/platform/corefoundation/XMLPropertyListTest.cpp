@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <climits>
 #include <string>
 #include <vector>
@@ -11,9 +8,8 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
-
-extern char** environ;
 
 using CoreFoundation::Owned;
 
@@ -98,18 +94,6 @@ Owned<CFArrayRef> everyKind() {
     for (const auto& value : values) all.push_back(value.get());
     all.push_back(values.back().get());
     return Owned<CFArrayRef>(CFArrayCreate(nullptr, all.data(), static_cast<CFIndex>(all.size()), &kCFTypeArrayCallBacks));
-}
-
-// The program's exit status, or -1 when it could not be started.
-int run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(XMLPropertyList, TrickyStringsRoundTripThroughXMLAndBinary) {
@@ -217,7 +201,8 @@ TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
 // written back in the binary format (its XML writer turns carriage returns into line feeds), is the list
 // the layer wrote.
 TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
-    if (run({"python3", "-c", "import plistlib"}) != 0) GTEST_SKIP() << "python3 with plistlib is not installed";
+    if (testing_support::RunProgram({"python3", "-c", "import plistlib"}) != 0)
+        GTEST_SKIP() << "python3 with plistlib is not installed";
     auto strings = listOf(kTrickyStrings);
     auto values = everyKind();
     const void* both[] = {strings.get(), values.get()};
@@ -231,7 +216,7 @@ TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
         "with open(folder + '/layer.plist', 'rb') as f: value = plistlib.load(f)\n"
         "with open(folder + '/layer.bplist', 'rb') as f: assert plistlib.load(f) == value\n"
         "with open(folder + '/python.bplist', 'wb') as f: plistlib.dump(value, f, fmt=plistlib.FMT_BINARY)\n";
-    ASSERT_EQ(run({"python3", "-c", script, folder}), 0);
+    ASSERT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
     auto fromBinary = read(data(testfiles::read(folder + "/python.bplist")).get(), kCFPropertyListBinaryFormat_v1_0);
     EXPECT_TRUE(CFEqual(fromBinary.get(), list.get()));
 }

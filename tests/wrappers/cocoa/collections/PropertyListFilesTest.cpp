@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <string>
@@ -15,14 +13,13 @@
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
+#include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/collections/NSNumber.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
-
-extern char** environ;
 
 using Cocoa::NSArray;
 using Cocoa::NSDictionary;
@@ -31,17 +28,6 @@ using framework::Ref;
 using framework::String;
 
 namespace {
-
-int run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string pathOf(const char* name) { return testfiles::home() + "/" + name; }
 Ref<framework::FolderItem> fileOf(const char* name) { return New<framework::FolderItem>(String(pathOf(name))); }
@@ -89,7 +75,7 @@ TEST(PropertyListFiles, CollectionsWriteXMLThatAnotherReaderReads) {
         "    with open(folder + '/' + name + '.plist', 'rb') as f: data = f.read()\n"
         "    assert data.startswith(b'<?xml'), name\n"
         "    assert plistlib.loads(data) == value, name\n";
-    EXPECT_EQ(run({"python3", "-c", script, testfiles::home()}), 0);
+    EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, testfiles::home()}), 0);
 }
 
 // XML, binary and GNUstep's text format read back with "." in reals, under every locale, by each reader.
