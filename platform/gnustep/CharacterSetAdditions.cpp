@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
@@ -24,9 +26,7 @@ objc::Id bitmapRepresentation(objc::Id self, objc::Sel) noexcept {
         while (planes > 0 && (objc::send<objc::BOOL>(self, "hasMemberInPlane:", uint8_t(planes - 1)) & 1) == 0)
             --planes;
         unsigned length = std::min(planes * kPlaneBytes, instanceVariable<unsigned>(self, "_length"));
-        return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:",
-                                    static_cast<const void*>(instanceVariable<char*>(self, "_data")),
-                                    objc::NSUInteger(length));
+        return AutoreleasedData(std::string_view(instanceVariable<char*>(self, "_data"), length));
     });
 }
 

@@ -1,7 +1,6 @@
 #include "platform/gnustep/RTFText.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <climits>
@@ -245,9 +244,10 @@ Id stringOf(const std::string& bytes) {
 // GNUstep refuses text holding a surrogate that is no half of a pair, which a \u word can name alone:
 // such a code unit reads as U+FFFD.
 void replaceUnpairedSurrogates(std::u16string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) ++i;
-        else if (U16_IS_SURROGATE(text[i])) text[i] = 0xFFFD;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const char32_t character = objc::nextCodePoint(text, at);
+        if (character >= 0xD800 && character <= 0xDFFF) text[start] = 0xFFFD;
     }
 }
 

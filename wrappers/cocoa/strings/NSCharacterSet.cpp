@@ -10,6 +10,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"
@@ -30,16 +31,6 @@ using objc::Id;
 // byte and its 8,192 bytes. The platform keeps one bitmap over all code points, cut after its last member.
 constexpr std::size_t kPlaneBytes = 8192;
 constexpr unsigned kPlanes = 17;
-
-std::string_view bytesOf(Id data) {
-    return {static_cast<const char*>(objc::send<const void*>(data, "bytes")),
-            objc::send<objc::NSUInteger>(data, "length")};
-}
-
-Id dataOf(const std::string& bytes) {
-    return objc::send<Id>(NSClassFromString("NSData"), "dataWithBytes:length:", static_cast<const void*>(bytes.data()),
-                          static_cast<objc::NSUInteger>(bytes.size()));
-}
 
 // The plane's part of the platform's bitmap; bytes past its end are zero.
 std::string planeOf(std::string_view bitmap, unsigned plane) {
@@ -75,8 +66,8 @@ std::optional<std::string> overAllCodePoints(std::string_view planes) {
 
 // The platform's bitmap of the data, or the data as it is.
 Id readable(Id bitmap) {
-    std::optional<std::string> flat = bitmap ? overAllCodePoints(bytesOf(bitmap)) : std::nullopt;
-    return flat ? dataOf(*flat) : bitmap;
+    std::optional<std::string> flat = bitmap ? overAllCodePoints(gnustep::BytesOf(bitmap)) : std::nullopt;
+    return flat ? gnustep::AutoreleasedData(*flat) : bitmap;
 }
 
 framework::Ref<NSCharacterSet> wrap(Id answer) {
@@ -179,7 +170,8 @@ framework::String NSCharacterSet::AllowedCharacters() const {
 
 framework::Ref<NSData> NSCharacterSet::BitmapRepresentation() const {
     Id bitmap = objc::send<Id>(id(), "bitmapRepresentation");
-    return bitmap ? framework::New<NSData>(dataOf(inPlanes(bytesOf(bitmap))), false) : nullptr;
+    if (!bitmap) return nullptr;
+    return framework::New<NSData>(gnustep::AutoreleasedData(inPlanes(gnustep::BytesOf(bitmap))), false);
 }
 
 bool NSCharacterSet::CharacterIsMember(const framework::String& character) const {
