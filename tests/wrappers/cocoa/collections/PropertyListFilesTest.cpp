@@ -14,6 +14,7 @@
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
 #include "tests/harness/RunProgram.h"
+#include "tests/harness/SpecialFiles.h"
 #include "tests/harness/TestFiles.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -109,6 +110,21 @@ TEST(PropertyListFiles, EveryFormatReadsTheSameInEveryLocale) {
                 wrong += "array: " + got + "\n";
         return wrong;
     });
+}
+
+// A path that names no regular file reads as no collection at once, through each file and URL reader: a FIFO
+// blocked the reading for ever.
+TEST(PropertyListFiles, APathThatIsNoRegularFileReadsAsNothingAtOnce) {
+    testfiles::HangAlarm alarm(20);
+    for (const auto& special : testfiles::makeSpecialFiles(testfiles::home(), ".plist")) {
+        SCOPED_TRACE(special.kind);
+        auto file = New<framework::FolderItem>(String(special.path));
+        auto url = New<Cocoa::NSURL>(file);
+        EXPECT_FALSE(NSDictionary::CreateFromFile(file));
+        EXPECT_FALSE(NSDictionary::CreateFromURL(url));
+        EXPECT_FALSE(NSArray::CreateWithFile(file));
+        EXPECT_FALSE(New<NSArray>(url)->id());
+    }
 }
 
 }  // namespace
