@@ -183,9 +183,9 @@ std::optional<ZoneFile> zoneFileOf(objc::Id zone) {
         std::string_view(static_cast<const char*>(bytes), objc::send<objc::NSUInteger>(data, "length")));
 }
 
-// Whole seconds, the instant's own second for a fraction; kept within a million years either way.
+// Whole seconds, the instant's own second for a fraction; kept within the zone's bounds either way.
 int64_t secondsOf(objc::Id date) {
-    constexpr double kLimit = 3.2e13;
+    constexpr auto kLimit = static_cast<double>(kFarthestInstant);
     const double seconds = std::floor(objc::send<double>(date, "timeIntervalSince1970"));
     return static_cast<int64_t>(seconds > -kLimit ? (seconds < kLimit ? seconds : kLimit) : -kLimit);
 }
