@@ -13,9 +13,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/Classes.h"
@@ -174,15 +176,6 @@ objc::Id localizedName(objc::Id self, objc::Sel, objc::NSInteger style, objc::Id
 // GNUstep's own answers.
 Original originalSecondsFromGMT, originalIsDST, originalAbbreviation, originalDSTOffset, originalNextTransition;
 
-// Read anew for each question: GNUstep keeps the file's bytes, and reading them takes a few microseconds.
-std::optional<ZoneFile> zoneFileOf(objc::Id zone) {
-    objc::Id data = objc::send<objc::Id>(zone, "data");
-    const void* bytes = data ? objc::send<const void*>(data, "bytes") : nullptr;
-    if (!bytes) return std::nullopt;
-    return ZoneFile::Read(
-        std::string_view(static_cast<const char*>(bytes), objc::send<objc::NSUInteger>(data, "length")));
-}
-
 // Whole seconds, the instant's own second for a fraction; kept within the zone's bounds either way.
 int64_t secondsOf(objc::Id date) {
     constexpr auto kLimit = static_cast<double>(kFarthestInstant);
@@ -190,13 +183,17 @@ int64_t secondsOf(objc::Id date) {
     return static_cast<int64_t>(seconds > -kLimit ? (seconds < kLimit ? seconds : kLimit) : -kLimit);
 }
 
-// The answer of the zone's file for the date, or GNUstep's own where there is no file or no date.
+// The answer of the zone's file for the date, or GNUstep's own where there is no file or no date. The file is
+// read anew for each question (GNUstep keeps its bytes; reading them takes a few microseconds), and a file
+// the reader refuses answers nothing: GNUstep's own reading of it crashes.
 template <typename R, typename Answer>
 R fromZoneFile(const char* name, const Original& original, objc::Id self, objc::Sel selector, objc::Id date,
                Answer answer) noexcept {
     return guarded<R>(name, R{}, [&]() -> R {
-        std::optional<ZoneFile> zone = date ? zoneFileOf(self) : std::nullopt;
-        return zone ? answer(*zone, secondsOf(date)) : original.call<R>(self, selector, date);
+        objc::Id data = date ? objc::send<objc::Id>(self, "data") : nullptr;
+        if (!data) return original.call<R>(self, selector, date);
+        std::optional<ZoneFile> zone = ZoneFile::Read(BytesOf(data));
+        return zone ? answer(*zone, secondsOf(date)) : R{};
     });
 }
 
@@ -233,6 +230,20 @@ objc::Id nextDaylightSavingTimeTransitionAfterDate(objc::Id self, objc::Sel sele
                                           objc::lookUpClass("NSDate"),
                                           "dateWithTimeIntervalSince1970:", static_cast<double>(*next));
                                   });
+}
+
+Original originalFileZoneInit;
+
+// -[GSTimeZone initWithName:data:], which every zone read from bytes passes, given or read by name: GNUstep's
+// reader takes inconsistent counts and crashes on them, so bytes the project's reader refuses make no zone.
+objc::Id initFileZoneWithNameData(objc::Id self, objc::Sel selector, objc::Id name, objc::Id data) noexcept {
+    return guarded<objc::Id>("initWithName:data:", nullptr, [&]() -> objc::Id {
+        if (!ZoneFile::Read(BytesOf(data))) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        return originalFileZoneInit.call<objc::Id>(self, selector, name, data);
+    });
 }
 
 // ---- Calendars ----
@@ -738,6 +749,7 @@ void AddTimeZoneMethods() {
                                                    imp(&nextDaylightSavingTimeTransitionAfterDate));
     // The zones read from files; the local zone hands these questions to one of them.
     objc::ClassRef fromFile = objc::lookUpClass("GSTimeZone");
+    originalFileZoneInit = replaceBeforeFirstUse(fromFile, "initWithName:data:", imp(&initFileZoneWithNameData));
     originalSecondsFromGMT = replaceBeforeFirstUse(fromFile, "secondsFromGMTForDate:", imp(&secondsFromGMTForDate));
     originalIsDST = replaceBeforeFirstUse(fromFile, "isDaylightSavingTimeForDate:", imp(&isDaylightSavingTimeForDate));
     originalAbbreviation = replaceBeforeFirstUse(fromFile, "abbreviationForDate:", imp(&abbreviationForDate));
