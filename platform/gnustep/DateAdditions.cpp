@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -232,7 +234,33 @@ objc::Id nextDaylightSavingTimeTransitionAfterDate(objc::Id self, objc::Sel sele
                                   });
 }
 
-Original originalFileZoneInit;
+// A name GNUstep looks up in its zone folder: one or more '/'-separated names, none of them empty, "." or "..",
+// so that it names a file inside the folder.
+bool namesAZoneInside(objc::Id name) {
+    const std::u16string units = objc::charactersOf(name);
+    for (std::size_t start = 0; start <= units.size();) {
+        const std::size_t end = std::min(units.find(u'/', start), units.size());
+        const std::u16string_view segment = std::u16string_view(units).substr(start, end - start);
+        if (segment.empty() || segment == u"." || segment == u"..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Original originalPlaceholderInit, originalFileZoneInit;
+
+// -[GSPlaceholderTimeZone initWithName:data:], which every name reaches (the class's makers, -initWithName:,
+// the abbreviations and the process's own zone): without data GNUstep reads the file the name gives in its zone
+// folder, so a name that leads out of the folder names no zone.
+objc::Id initPlaceholderWithNameData(objc::Id self, objc::Sel selector, objc::Id name, objc::Id data) noexcept {
+    return guarded<objc::Id>("initWithName:data:", nullptr, [&]() -> objc::Id {
+        if (!data && name && !namesAZoneInside(name)) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        return originalPlaceholderInit.call<objc::Id>(self, selector, name, data);
+    });
+}
 
 // -[GSTimeZone initWithName:data:], which every zone read from bytes passes, given or read by name: GNUstep's
 // reader takes inconsistent counts and crashes on them, so bytes the project's reader refuses make no zone.
@@ -747,6 +775,8 @@ void AddTimeZoneMethods() {
         replaceBeforeFirstUse(zone, "daylightSavingTimeOffsetForDate:", imp(&daylightSavingTimeOffsetForDate));
     originalNextTransition = replaceBeforeFirstUse(zone, "nextDaylightSavingTimeTransitionAfterDate:",
                                                    imp(&nextDaylightSavingTimeTransitionAfterDate));
+    originalPlaceholderInit = replaceBeforeFirstUse(objc::lookUpClass("GSPlaceholderTimeZone"),
+                                                    "initWithName:data:", imp(&initPlaceholderWithNameData));
     // The zones read from files; the local zone hands these questions to one of them.
     objc::ClassRef fromFile = objc::lookUpClass("GSTimeZone");
     originalFileZoneInit = replaceBeforeFirstUse(fromFile, "initWithName:data:", imp(&initFileZoneWithNameData));

@@ -186,4 +186,20 @@ private:
     std::size_t second_ = 0;
 };
 
+// Zone names that lead from the zone folder to the file at the absolute path: up through "..", from inside a
+// folder of zones, and with "./" and "//" among the steps; and the path itself.
+inline std::vector<std::string> NamesLeadingTo(const std::string& path) {
+    std::string up;
+    for (int i = 0; i < 12; ++i) up += "../";
+    const std::string rest = path.substr(path.find_first_not_of('/'));
+    return {up + rest,
+            "Europe/" + up + rest,
+            "./" + up + rest,
+            "Europe//" + up + rest,
+            up + "./" + rest,
+            "..//..//..//..//..//..//" + rest,
+            "Europe/.//" + up + rest,
+            "/" + rest};
+}
+
 }  // namespace system_zones

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -13,6 +14,7 @@
 #include "platform/objc/Send.h"
 #include "tests/harness/ProcessZone.h"
 #include "tests/harness/SystemZoneData.h"
+#include "tests/harness/TestFiles.h"
 
 namespace {
 
@@ -221,5 +223,56 @@ TEST(ZoneData, TransitionsAtTheEndOfTimeAnswerWithinBounds) {
             EXPECT_LE(secondsSince1970(next), static_cast<double>(gnustep::kFarthestInstant))
                 << last << " after " << at;
         }
+    }
+}
+
+namespace {
+
+const std::string kPlanted = "/elsewhere/planted-zone";
+
+void plantZone() { testfiles::write(testfiles::home() + kPlanted, system_zones::FileBytes("Asia/Tokyo")); }
+
+// Each road that takes a zone name, for the name.
+std::vector<std::pair<std::string, objc::Id>> zonesNamed(const std::string& name) {
+    objc::Id native = string(name.c_str());
+    std::vector<std::pair<std::string, objc::Id>> made = {
+        {"timeZoneWithName:", objc::send<objc::Id>(zoneClass(), "timeZoneWithName:", native)},
+        {"initWithName:",
+         madeZone(objc::send<objc::Id>(objc::send<objc::Id>(zoneClass(), "alloc"), "initWithName:", native))},
+    };
+    for (const auto& [road, make] : kZoneMakers)
+        made.emplace_back(road + std::string(" without data"), make(native, nullptr));
+    objc::Id abbreviations =
+        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", native, string("PLT"));
+    objc::send(zoneClass(), "setAbbreviationDictionary:", abbreviations);
+    made.emplace_back("timeZoneWithAbbreviation:",
+                      objc::send<objc::Id>(zoneClass(), "timeZoneWithAbbreviation:", string("PLT")));
+    objc::send(zoneClass(), "setAbbreviationDictionary:", objc::Id{nullptr});
+    return made;
+}
+
+}  // namespace
+
+// A zone name is a name inside the zone folder: one that leads out of it, to a zone file planted elsewhere,
+// names no zone on any road, while names with folders, signs and none keep naming theirs.
+TEST(ZoneNames, ANameLeadingOutOfTheZoneFolderNamesNoZone) {
+    objc::AutoreleasePool pool;
+    plantZone();
+    for (const std::string& name : system_zones::NamesLeadingTo(testfiles::home() + kPlanted))
+        for (const auto& [road, zone] : zonesNamed(name)) EXPECT_EQ(zone, nullptr) << road << " " << name;
+    for (const char* name : {"America/Argentina/Buenos_Aires", "Etc/GMT+5", "UTC", "Europe/Paris"})
+        for (const auto& [road, zone] : zonesNamed(name)) EXPECT_NE(zone, nullptr) << road << " " << name;
+}
+
+// The process's own zone, named by GNUSTEP_TZ, is read through the same road.
+TEST(ZoneNames, AProcessZoneLeadingOutOfTheZoneFolderIsNotRead) {
+    plantZone();
+    const std::vector<std::string> names = system_zones::NamesLeadingTo(testfiles::home() + kPlanted);
+    for (const std::string& name : {names[0], names[1]}) {
+        testing_support::ProcessZone zone(name.c_str());
+        auto defaultName = [] {
+            return text(objc::send<objc::Id>(objc::send<objc::Id>(zoneClass(), "defaultTimeZone"), "name"));
+        };
+        EXPECT_EXIT(std::_Exit(defaultName() == name ? 1 : 0), testing::ExitedWithCode(0), "") << name;
     }
 }
