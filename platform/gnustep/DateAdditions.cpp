@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +14,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -174,29 +178,24 @@ objc::Id localizedName(objc::Id self, objc::Sel, objc::NSInteger style, objc::Id
 // GNUstep's own answers.
 Original originalSecondsFromGMT, originalIsDST, originalAbbreviation, originalDSTOffset, originalNextTransition;
 
-// Read anew for each question: GNUstep keeps the file's bytes, and reading them takes a few microseconds.
-std::optional<ZoneFile> zoneFileOf(objc::Id zone) {
-    objc::Id data = objc::send<objc::Id>(zone, "data");
-    const void* bytes = data ? objc::send<const void*>(data, "bytes") : nullptr;
-    if (!bytes) return std::nullopt;
-    return ZoneFile::Read(
-        std::string_view(static_cast<const char*>(bytes), objc::send<objc::NSUInteger>(data, "length")));
-}
-
-// Whole seconds, the instant's own second for a fraction; kept within a million years either way.
+// Whole seconds, the instant's own second for a fraction; kept within the zone's bounds either way.
 int64_t secondsOf(objc::Id date) {
-    constexpr double kLimit = 3.2e13;
+    constexpr auto kLimit = static_cast<double>(kFarthestInstant);
     const double seconds = std::floor(objc::send<double>(date, "timeIntervalSince1970"));
     return static_cast<int64_t>(seconds > -kLimit ? (seconds < kLimit ? seconds : kLimit) : -kLimit);
 }
 
-// The answer of the zone's file for the date, or GNUstep's own where there is no file or no date.
+// The answer of the zone's file for the date, or GNUstep's own where there is no file or no date. The file is
+// read anew for each question (GNUstep keeps its bytes; reading them takes a few microseconds), and a file
+// the reader refuses answers nothing: GNUstep's own reading of it crashes.
 template <typename R, typename Answer>
 R fromZoneFile(const char* name, const Original& original, objc::Id self, objc::Sel selector, objc::Id date,
                Answer answer) noexcept {
     return guarded<R>(name, R{}, [&]() -> R {
-        std::optional<ZoneFile> zone = date ? zoneFileOf(self) : std::nullopt;
-        return zone ? answer(*zone, secondsOf(date)) : original.call<R>(self, selector, date);
+        objc::Id data = date ? objc::send<objc::Id>(self, "data") : nullptr;
+        if (!data) return original.call<R>(self, selector, date);
+        std::optional<ZoneFile> zone = ZoneFile::Read(BytesOf(data));
+        return zone ? answer(*zone, secondsOf(date)) : R{};
     });
 }
 
@@ -233,6 +232,46 @@ objc::Id nextDaylightSavingTimeTransitionAfterDate(objc::Id self, objc::Sel sele
                                           objc::lookUpClass("NSDate"),
                                           "dateWithTimeIntervalSince1970:", static_cast<double>(*next));
                                   });
+}
+
+// A name GNUstep looks up in its zone folder: one or more '/'-separated names, none of them empty, "." or "..",
+// so that it names a file inside the folder.
+bool namesAZoneInside(objc::Id name) {
+    const std::u16string units = objc::charactersOf(name);
+    for (std::size_t start = 0; start <= units.size();) {
+        const std::size_t end = std::min(units.find(u'/', start), units.size());
+        const std::u16string_view segment = std::u16string_view(units).substr(start, end - start);
+        if (segment.empty() || segment == u"." || segment == u"..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Original originalPlaceholderInit, originalFileZoneInit;
+
+// -[GSPlaceholderTimeZone initWithName:data:], which every name reaches (the class's makers, -initWithName:,
+// the abbreviations and the process's own zone): without data GNUstep reads the file the name gives in its zone
+// folder, so a name that leads out of the folder names no zone.
+objc::Id initPlaceholderWithNameData(objc::Id self, objc::Sel selector, objc::Id name, objc::Id data) noexcept {
+    return guarded<objc::Id>("initWithName:data:", nullptr, [&]() -> objc::Id {
+        if (!data && name && !namesAZoneInside(name)) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        return originalPlaceholderInit.call<objc::Id>(self, selector, name, data);
+    });
+}
+
+// -[GSTimeZone initWithName:data:], which every zone read from bytes passes, given or read by name: GNUstep's
+// reader takes inconsistent counts and crashes on them, so bytes the project's reader refuses make no zone.
+objc::Id initFileZoneWithNameData(objc::Id self, objc::Sel selector, objc::Id name, objc::Id data) noexcept {
+    return guarded<objc::Id>("initWithName:data:", nullptr, [&]() -> objc::Id {
+        if (!ZoneFile::Read(BytesOf(data))) {
+            objc::send(self, "release");
+            return nullptr;
+        }
+        return originalFileZoneInit.call<objc::Id>(self, selector, name, data);
+    });
 }
 
 // ---- Calendars ----
@@ -736,8 +775,11 @@ void AddTimeZoneMethods() {
         replaceBeforeFirstUse(zone, "daylightSavingTimeOffsetForDate:", imp(&daylightSavingTimeOffsetForDate));
     originalNextTransition = replaceBeforeFirstUse(zone, "nextDaylightSavingTimeTransitionAfterDate:",
                                                    imp(&nextDaylightSavingTimeTransitionAfterDate));
+    originalPlaceholderInit = replaceBeforeFirstUse(objc::lookUpClass("GSPlaceholderTimeZone"),
+                                                    "initWithName:data:", imp(&initPlaceholderWithNameData));
     // The zones read from files; the local zone hands these questions to one of them.
     objc::ClassRef fromFile = objc::lookUpClass("GSTimeZone");
+    originalFileZoneInit = replaceBeforeFirstUse(fromFile, "initWithName:data:", imp(&initFileZoneWithNameData));
     originalSecondsFromGMT = replaceBeforeFirstUse(fromFile, "secondsFromGMTForDate:", imp(&secondsFromGMTForDate));
     originalIsDST = replaceBeforeFirstUse(fromFile, "isDaylightSavingTimeForDate:", imp(&isDaylightSavingTimeForDate));
     originalAbbreviation = replaceBeforeFirstUse(fromFile, "abbreviationForDate:", imp(&abbreviationForDate));

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
+int64_t bounded(int64_t instant) { return std::clamp(instant, -kFarthestInstant, kFarthestInstant); }
+
 int64_t floorDiv(int64_t value, int64_t divisor) {
     return value / divisor - (value % divisor != 0 && (value < 0) != (divisor < 0));
 }
@@ -225,8 +227,9 @@ std::array<PosixRule::Change, 8> PosixRule::changesFrom(int64_t firstYear) const
     return changes;
 }
 
-LocalTimeType PosixRule::At(int64_t instant) const {
+LocalTimeType PosixRule::At(int64_t asked) const {
     if (!daylight_) return standard_;
+    const int64_t instant = bounded(asked);
     const int64_t year = yearOf(instant);
     bool inDST = false;
     for (const Change& change : changesFrom(year - 2))
@@ -234,12 +237,15 @@ LocalTimeType PosixRule::At(int64_t instant) const {
     return inDST ? *daylight_ : standard_;
 }
 
-std::optional<int64_t> PosixRule::NextTransitionAfter(int64_t instant) const {
+std::optional<int64_t> PosixRule::NextTransitionAfter(int64_t asked) const {
     if (!daylight_) return std::nullopt;
+    const int64_t instant = bounded(asked);
     const LocalTimeType current = At(instant);
     const int64_t year = yearOf(instant);
+    // Past the farthest instant the clocks stay as they are there.
     for (const Change& change : changesFrom(year - 1))
-        if (change.instant > instant && At(change.instant) != current) return change.instant;
+        if (change.instant > instant && At(change.instant) != current)
+            return change.instant <= kFarthestInstant ? std::optional(change.instant) : std::nullopt;
     return std::nullopt;
 }
 
@@ -279,6 +285,8 @@ std::optional<ZoneFile> ZoneFile::Read(std::string_view bytes) {
         if (zone.typeIndexes_[i] >= zone.types_.size() || (i > 0 && zone.times_[i] <= zone.times_[i - 1]))
             return std::nullopt;
     if (in.failed()) return std::nullopt;
+    // Bounded once their order is known good: two times past the bound become one.
+    std::transform(zone.times_.begin(), zone.times_.end(), zone.times_.begin(), bounded);
     if (timeSize == 8 && in.left() > 0) {
         std::string_view rest = in.take(in.left());
         std::string_view text = rest.substr(1, rest.find('\n', 1) - 1);

@@ -8,6 +8,10 @@
 
 namespace gnustep {
 
+// The farthest instant either way (a million years from 1970) a zone answers for: an instant beyond it, asked
+// or listed in a file, counts as this one, so that no day count of the rule overflows.
+constexpr int64_t kFarthestInstant = 32'000'000'000'000;
+
 // What a zone's clocks show at an instant.
 struct LocalTimeType {
     int32_t offset = 0;  // seconds east of GMT
@@ -19,7 +23,7 @@ struct LocalTimeType {
 
 // The rule a zone file ends with, for the instants past its listed transitions: a POSIX TZ string such as
 // "CET-1CEST,M3.5.0,M10.5.0/3", with the zone files' extensions (names in <>, rule times from -167 h to 167 h).
-// Instants are seconds since 1970 GMT.
+// Instants are seconds since 1970 GMT, bounded by kFarthestInstant.
 class PosixRule {
 public:
     // Nil for text that is no such rule.
@@ -51,6 +55,7 @@ private:
 
 // A zone file (TZif, any version) read from its bytes: the listed transitions, their local time types and the
 // rule for the instants from the last listed transition on. Before the first transition the first type holds.
+// Listed times, like asked instants, are bounded by kFarthestInstant.
 class ZoneFile {
 public:
     // Nil for bytes that are no zone file, a broken rule at its end included.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -133,6 +134,72 @@ inline std::vector<std::vector<std::optional<int64_t>>> NextChanges(const std::v
             all[i].push_back(word == "none" ? std::nullopt : std::optional<int64_t>(std::stoll(word)));
         }
     return all;
+}
+
+// The bytes of a zone file of the system's data, such as "Europe/Paris".
+inline std::string FileBytes(const std::string& zone) {
+    std::ostringstream bytes;
+    bytes << std::ifstream("/usr/share/zoneinfo/" + zone, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// A system zone file of version 2 or later (64-bit times after the 32-bit ones), edited where its headers say.
+class EditedZoneFile {
+public:
+    explicit EditedZoneFile(const std::string& zone) : bytes_(FileBytes(zone)) {
+        if (bytes_.size() < kHeaderSize || bytes_[4] < '2') throw std::runtime_error(zone + " has no 64-bit data");
+        // Transitions and their type indexes, types, abbreviations, leap seconds, two indicators each type.
+        second_ = kHeaderSize + count(0, kTransitions) * 5 + count(0, kTypes) * 6 + count(0, kCharacters) +
+                  count(0, kLeapSeconds) * 8 + count(0, kStandardIndicators) + count(0, kUTIndicators);
+    }
+
+    // The count of transitions the first header gives for the 32-bit data.
+    EditedZoneFile& FirstTransitionCount(uint32_t transitions) {
+        put(kTransitions, 4, transitions);
+        return *this;
+    }
+    // A 64-bit transition time, counted from the last (0) back.
+    EditedZoneFile& TransitionFromLast(std::size_t back, int64_t time) {
+        const std::size_t transitions = count(second_, kTransitions);
+        if (back >= transitions) throw std::runtime_error("no such transition");
+        put(second_ + kHeaderSize + (transitions - 1 - back) * 8, 8, static_cast<uint64_t>(time));
+        return *this;
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    // The header's counts, by their place in it.
+    static constexpr std::size_t kHeaderSize = 44, kUTIndicators = 20, kStandardIndicators = 24, kLeapSeconds = 28,
+                                 kTransitions = 32, kTypes = 36, kCharacters = 40;
+
+    std::size_t count(std::size_t header, std::size_t field) const {
+        std::size_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes_.at(header + field + i));
+        return value;
+    }
+    void put(std::size_t at, std::size_t size, uint64_t value) {
+        for (std::size_t i = size; i-- > 0; value >>= 8) bytes_.at(at + i) = static_cast<char>(value & 0xff);
+    }
+
+    std::string bytes_;
+    std::size_t second_ = 0;
+};
+
+// Zone names that lead from the zone folder to the file at the absolute path: up through "..", from inside a
+// folder of zones, and with "./" and "//" among the steps; and the path itself.
+inline std::vector<std::string> NamesLeadingTo(const std::string& path) {
+    std::string up;
+    for (int i = 0; i < 12; ++i) up += "../";
+    const std::string rest = path.substr(path.find_first_not_of('/'));
+    return {up + rest,
+            "Europe/" + up + rest,
+            "./" + up + rest,
+            "Europe//" + up + rest,
+            up + "./" + rest,
+            "..//..//..//..//..//..//" + rest,
+            "Europe/.//" + up + rest,
+            "/" + rest};
 }
 
 }  // namespace system_zones

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/gnustep/ZoneFile.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/ProcessZone.h"
+#include "tests/harness/SystemZoneData.h"
+#include "tests/harness/TestFiles.h"
 
 namespace {
 
@@ -150,5 +155,124 @@ TEST(ZoneMethods, AnswerForEveryKindOfZoneUnderEveryProcessZone) {
     for (const auto& [processZone, own] : cases) {
         testing_support::ProcessZone zone(processZone);
         EXPECT_EXIT(std::_Exit(wrongAnswers(own) == 0 ? 0 : 1), testing::ExitedWithCode(0), "") << processZone;
+    }
+}
+
+namespace {
+
+objc::Id dataOf(const std::string& bytes) {
+    return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytes:length:", bytes.data(), bytes.size());
+}
+
+objc::Id madeZone(objc::Id allocated) { return allocated ? objc::send<objc::Id>(allocated, "autorelease") : nullptr; }
+
+// The roads that make a zone of a name and, where they take them, bytes (nil: the zone folder's file).
+const struct {
+    const char* road;
+    std::function<objc::Id(objc::Id name, objc::Id data)> make;
+} kZoneMakers[] = {
+    {"timeZoneWithName:data:",
+     [](objc::Id name, objc::Id data) {
+         return objc::send<objc::Id>(zoneClass(), "timeZoneWithName:data:", name, data);
+     }},
+    {"initWithName:data:",
+     [](objc::Id name, objc::Id data) {
+         return madeZone(
+             objc::send<objc::Id>(objc::send<objc::Id>(zoneClass(), "alloc"), "initWithName:data:", name, data));
+     }},
+};
+
+double secondsSince1970(objc::Id date) { return objc::send<double>(date, "timeIntervalSince1970"); }
+
+}  // namespace
+
+// Bytes whose first header counts transitions the data does not hold: GNUstep's own reader takes them (and
+// crashes on them, then or later); the zone reader refuses them, and no zone is made of them.
+TEST(ZoneData, BytesTheZoneReaderRefusesMakeNoZone) {
+    objc::AutoreleasePool pool;
+    for (const auto& [road, make] : kZoneMakers) {
+        for (uint32_t count : {0u, 185u, 256u, 4294967295u}) {
+            const std::string bytes = system_zones::EditedZoneFile("Europe/Paris").FirstTransitionCount(count).Bytes();
+            const std::string name = "Corvane/Counted" + std::to_string(count);
+            EXPECT_EQ(make(string(name.c_str()), dataOf(bytes)), nullptr)
+                << road << " with " << count << " transitions";
+        }
+        objc::Id paris = make(string("Corvane/Paris"), dataOf(system_zones::FileBytes("Europe/Paris")));
+        ASSERT_NE(paris, nullptr) << road;
+        objc::Id july = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", kJuly2050);
+        EXPECT_EQ(text(objc::send<objc::Id>(paris, "abbreviationForDate:", july)), "CEST") << road;
+    }
+}
+
+// A file's transition at or near the end of time: the next transition after any date is one within the
+// zone's bounds, or none.
+TEST(ZoneData, TransitionsAtTheEndOfTimeAnswerWithinBounds) {
+    objc::AutoreleasePool pool;
+    const double dates[] = {-1e300, 0, kJanuary2025, 64092211200, 1e15, 9.3e18, 1e300};
+    for (int64_t last : {INT64_MAX, int64_t{0x7ffffffffffff000}}) {
+        const std::string bytes = system_zones::EditedZoneFile("Europe/Paris").TransitionFromLast(0, last).Bytes();
+        const std::string name = "Corvane/Last" + std::to_string(last);
+        objc::Id zone =
+            objc::send<objc::Id>(zoneClass(), "timeZoneWithName:data:", string(name.c_str()), dataOf(bytes));
+        ASSERT_NE(zone, nullptr) << last;
+        for (double at : dates) {
+            objc::Id date = objc::send<objc::Id>(objc::lookUpClass("NSDate"), "dateWithTimeIntervalSince1970:", at);
+            objc::Id next = objc::send<objc::Id>(zone, "nextDaylightSavingTimeTransitionAfterDate:", date);
+            if (!next) continue;
+            EXPECT_GT(secondsSince1970(next), at) << last << " after " << at;
+            EXPECT_LE(secondsSince1970(next), static_cast<double>(gnustep::kFarthestInstant))
+                << last << " after " << at;
+        }
+    }
+}
+
+namespace {
+
+const std::string kPlanted = "/elsewhere/planted-zone";
+
+void plantZone() { testfiles::write(testfiles::home() + kPlanted, system_zones::FileBytes("Asia/Tokyo")); }
+
+// Each road that takes a zone name, for the name.
+std::vector<std::pair<std::string, objc::Id>> zonesNamed(const std::string& name) {
+    objc::Id native = string(name.c_str());
+    std::vector<std::pair<std::string, objc::Id>> made = {
+        {"timeZoneWithName:", objc::send<objc::Id>(zoneClass(), "timeZoneWithName:", native)},
+        {"initWithName:",
+         madeZone(objc::send<objc::Id>(objc::send<objc::Id>(zoneClass(), "alloc"), "initWithName:", native))},
+    };
+    for (const auto& [road, make] : kZoneMakers)
+        made.emplace_back(road + std::string(" without data"), make(native, nullptr));
+    objc::Id abbreviations =
+        objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", native, string("PLT"));
+    objc::send(zoneClass(), "setAbbreviationDictionary:", abbreviations);
+    made.emplace_back("timeZoneWithAbbreviation:",
+                      objc::send<objc::Id>(zoneClass(), "timeZoneWithAbbreviation:", string("PLT")));
+    objc::send(zoneClass(), "setAbbreviationDictionary:", objc::Id{nullptr});
+    return made;
+}
+
+}  // namespace
+
+// A zone name is a name inside the zone folder: one that leads out of it, to a zone file planted elsewhere,
+// names no zone on any road, while names with folders, signs and none keep naming theirs.
+TEST(ZoneNames, ANameLeadingOutOfTheZoneFolderNamesNoZone) {
+    objc::AutoreleasePool pool;
+    plantZone();
+    for (const std::string& name : system_zones::NamesLeadingTo(testfiles::home() + kPlanted))
+        for (const auto& [road, zone] : zonesNamed(name)) EXPECT_EQ(zone, nullptr) << road << " " << name;
+    for (const char* name : {"America/Argentina/Buenos_Aires", "Etc/GMT+5", "UTC", "Europe/Paris"})
+        for (const auto& [road, zone] : zonesNamed(name)) EXPECT_NE(zone, nullptr) << road << " " << name;
+}
+
+// The process's own zone, named by GNUSTEP_TZ, is read through the same road.
+TEST(ZoneNames, AProcessZoneLeadingOutOfTheZoneFolderIsNotRead) {
+    plantZone();
+    const std::vector<std::string> names = system_zones::NamesLeadingTo(testfiles::home() + kPlanted);
+    for (const std::string& name : {names[0], names[1]}) {
+        testing_support::ProcessZone zone(name.c_str());
+        auto defaultName = [] {
+            return text(objc::send<objc::Id>(objc::send<objc::Id>(zoneClass(), "defaultTimeZone"), "name"));
+        };
+        EXPECT_EXIT(std::_Exit(defaultName() == name ? 1 : 0), testing::ExitedWithCode(0), "") << name;
     }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/gnustep/ZoneFile.h"
 #include "tests/harness/SystemZoneData.h"
 
+using gnustep::kFarthestInstant;
 using gnustep::LocalTimeType;
 using gnustep::PosixRule;
 using gnustep::ZoneFile;
@@ -76,12 +80,6 @@ void expectTheCLibraryAgrees(const std::vector<Sweep>& sweeps) {
                               << " where the C library changes nothing";
         }
     }
-}
-
-std::string zoneFile(const std::string& name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(kZones + name, std::ios::binary).rdbuf();
-    return bytes.str();
 }
 
 std::vector<std::string> zoneNames() {
@@ -154,7 +152,7 @@ TEST(ZoneFile, EveryZoneAgreesWithTheCLibraryFrom1800To2200) {
     ASSERT_GT(names.size(), 300u);
     std::vector<Sweep> sweeps;
     for (const std::string& name : names) {
-        auto zone = ZoneFile::Read(zoneFile(name));
+        auto zone = ZoneFile::Read(system_zones::FileBytes(name));
         ASSERT_TRUE(zone) << name;
         sweeps.push_back(sweep(name, *zone, k1800, k2201, 402 * kDay + 5 * 3600 + 17));
     }
@@ -162,7 +160,7 @@ TEST(ZoneFile, EveryZoneAgreesWithTheCLibraryFrom1800To2200) {
 }
 
 TEST(ZoneFile, ReadsTheFirstVersionAndRefusesWhatIsNoZoneFile) {
-    const std::string berlin = zoneFile("Europe/Berlin");
+    const std::string berlin = system_zones::FileBytes("Europe/Berlin");
     const int64_t july2025 = 1751328000, july2050 = 2539296000;
     // The first version has 32-bit times and no rule: its last listed type holds for ever.
     std::string first = berlin;
@@ -186,8 +184,8 @@ TEST(ZoneFile, ReadsTheFirstVersionAndRefusesWhatIsNoZoneFile) {
 
 // Europe/Dublin saves daylight in winter, backwards: its standard time is summer's.
 TEST(ZoneFile, CountsDaylightSavingFromTheNearestStandardTime) {
-    auto dublin = ZoneFile::Read(zoneFile("Europe/Dublin"));
-    auto berlin = ZoneFile::Read(zoneFile("Europe/Berlin"));
+    auto dublin = ZoneFile::Read(system_zones::FileBytes("Europe/Dublin"));
+    auto berlin = ZoneFile::Read(system_zones::FileBytes("Europe/Berlin"));
     ASSERT_TRUE(dublin && berlin);
     const int64_t january2025 = 1735689600, january2050 = 2524608000, july1945 = -773280000;
     EXPECT_EQ(dublin->StandardOffsetAt(january2025), 3600);
@@ -196,6 +194,47 @@ TEST(ZoneFile, CountsDaylightSavingFromTheNearestStandardTime) {
     // Berlin's double summer time of 1945 followed another daylight saving time: standard time came before both.
     EXPECT_EQ(berlin->At(july1945), (LocalTimeType{10800, true, "CEMT"}));
     EXPECT_EQ(berlin->StandardOffsetAt(july1945), 3600);
+}
+
+// Times at the ends of time, listed in a file or asked: past the farthest instant nothing changes any more, and
+// no answer counts days past it.
+TEST(ZoneFile, TimesAtTheEndsOfTimeAreBounded) {
+    constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } files[] = {
+        {"the last transition at the end of time",
+         system_zones::EditedZoneFile("Europe/Paris").TransitionFromLast(0, kMax).Bytes(), true},
+        {"the last transition before the rule near the end of time",
+         system_zones::EditedZoneFile("Europe/Paris").TransitionFromLast(0, 0x7ffffffffffff000).Bytes(), true},
+        {"the last two transitions past the farthest instant",
+         system_zones::EditedZoneFile("Europe/Paris")
+             .TransitionFromLast(1, kMax - 1)
+             .TransitionFromLast(0, kMax)
+             .Bytes(),
+         true},
+        {"a transition at the end of time before others",
+         system_zones::EditedZoneFile("Europe/Paris").TransitionFromLast(5, kMax).Bytes(), false},
+    };
+    const int64_t asked[] = {kMin, kMin + 1, -kFarthestInstant - 1, 0, 1751328000, kFarthestInstant - 1,
+                             kFarthestInstant, kFarthestInstant + 1, 0x7ffffffffffff000, kMax - 1, kMax};
+    auto expectBounded = [&](const auto& zone, const std::string& what) {
+        for (int64_t at : asked) {
+            EXPECT_EQ(zone.At(at), zone.At(std::clamp(at, -kFarthestInstant, kFarthestInstant))) << what << " at " << at;
+            const std::optional<int64_t> next = zone.NextTransitionAfter(at);
+            const bool within = at >= kFarthestInstant ? !next : !next || (*next > at && *next <= kFarthestInstant);
+            EXPECT_TRUE(within) << what << " after " << at << ": " << next.value_or(0);
+        }
+    };
+    for (const auto& [what, bytes, read] : files) {
+        auto zone = ZoneFile::Read(bytes);
+        ASSERT_EQ(zone.has_value(), read) << what;
+        if (zone) expectBounded(*zone, what);
+    }
+    expectBounded(*PosixRule::Read("CET-1CEST,M3.5.0,M10.5.0/3"), "the rule alone");
+    expectBounded(*PosixRule::Read("<-04>4<-03>,M9.1.6/24,M4.1.6/24"), "a southern rule alone");
 }
 
 }  // namespace

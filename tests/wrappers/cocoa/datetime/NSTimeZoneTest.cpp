@@ -7,6 +7,7 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "tests/harness/SystemZoneData.h"
+#include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
 #include "wrappers/cocoa/datetime/NSDate.h"
@@ -190,6 +191,22 @@ TEST(NSTimeZone, UnknownNamesAndZonesWithoutTransitions) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->Operator_Compare(nullptr), 0);
     EXPECT_EQ(utc->NextDSTTransition(NSDate::Now()), nullptr);
+}
+
+// A zone file planted outside the zone folder is no zone, whatever name leads to it.
+TEST(NSTimeZone, ANameLeadingOutOfTheZoneFolderNamesNoZone) {
+    const std::string planted = testfiles::home() + "/elsewhere/planted-zone";
+    testfiles::write(planted, system_zones::FileBytes("Asia/Tokyo"));
+    for (const std::string& name : system_zones::NamesLeadingTo(planted)) {
+        EXPECT_EQ(NSTimeZone::CreateFromName(String(name)), nullptr) << name;
+        auto made = New<NSTimeZone>(String(name));
+        EXPECT_EQ(made->Operator_Compare(nullptr), 0) << name;
+        EXPECT_EQ(made->SecondsFromGMT(), 0) << name;
+    }
+    for (const char* name : {"America/Argentina/Buenos_Aires", "Etc/GMT+5"}) {
+        EXPECT_EQ(NSTimeZone::CreateFromName(name)->Name(), name);
+        EXPECT_EQ(New<NSTimeZone>(String(name))->Name(), name);
+    }
 }
 
 TEST(NSTimeZone, TheClassAnswersItsZonesAndData) {
