@@ -157,7 +157,10 @@ NSRange match(objc::Id text, objc::Id target, CFStringCompareFlags options, NSRa
 
 objc::Id mutableString(CFMutableStringRef string) { return toId(string); }
 
-void replaceText(CFMutableStringRef string, objc::Id text) { objc::send(mutableString(string), "setString:", text); }
+// Foundation answers nil for a form it cannot make of a text with an unpaired surrogate: the text stays.
+void replaceText(CFMutableStringRef string, objc::Id text) {
+    if (text) objc::send(mutableString(string), "setString:", text);
+}
 
 }  // namespace
 
@@ -192,9 +195,11 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
     });
 }
 
+// Appended rather than copied: Foundation's mutable copy answers nil for a text with an unpaired surrogate.
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
-    if (!string) return CFStringCreateMutable(nullptr, 0);
-    return guarded(nullptr, [&] { return fromId<CFMutableStringRef>(made(toId(string), "mutableCopy")); });
+    CFMutableStringRef copy = CFStringCreateMutable(nullptr, 0);
+    if (copy) CFStringAppend(copy, string);
+    return copy;
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
