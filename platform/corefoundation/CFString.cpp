@@ -95,9 +95,15 @@ struct FoldedText {
     std::vector<CFRange> origins;
 };
 
-FoldedText folded(CFStringRef string, CFRange range) {
-    if (range.location < 0 || range.length < 0 || range.location + range.length > CFStringGetLength(string))
+// A caller's range, checked before Foundation is handed it.
+NSRange within(CFStringRef string, CFRange range) {
+    if (range.location < 0 || range.length < 0 || range.length > CFStringGetLength(string) - range.location)
         throw std::out_of_range("The range is outside the string");
+    return toNSRange(range);
+}
+
+FoldedText folded(CFStringRef string, CFRange range) {
+    within(string, range);
     std::u16string units(static_cast<std::size_t>(range.length), u'\0');
     if (!units.empty()) objc::send(toId(string), "getCharacters:range:", units.data(), toNSRange(range));
     std::u16string folds;
@@ -116,20 +122,45 @@ FoldedText folded(CFStringRef string, CFRange range) {
         origins.insert(origins.end(), folding.size(), CFRangeMake(range.location + start, at - start));
     }
     objc::AutoreleasePool pool;
-    return {objc::newNSString(folds), std::move(origins)};
+    objc::Owned text = objc::newNSString(folds);
+    if (!text.get()) throw std::runtime_error("Foundation made no string of the folded text");
+    return {std::move(text), std::move(origins)};
 }
 
 // The range of the original units a match in the folded text covers: from the character its first unit
 // comes from to the end of the one its last unit comes from.
 CFRange originalRange(const FoldedText& text, NSRange match) {
     const CFRange& first = text.origins[match.location];
-    const CFRange& last = text.origins[match.location + (match.length > 0 ? match.length - 1 : 0)];
-    return CFRangeMake(first.location, match.length > 0 ? last.location + last.length - first.location : 0);
+    const CFRange& last = text.origins[match.location + match.length - 1];
+    return CFRangeMake(first.location, last.location + last.length - first.location);
+}
+
+constexpr NSRange kNoMatch{kNSNotFound, 0};
+
+// The first match in range of text (the last, searching backwards), or kNoMatch. Foundation's anchored
+// search answers the rest of the range as the match, so anchoring is decided here: the match has to
+// start the range, or end it when searching backwards, and one that runs outside the range is none.
+NSRange match(objc::Id text, objc::Id target, CFStringCompareFlags options, NSRange range) {
+    constexpr CFStringCompareFlags unanchored = ~static_cast<CFStringCompareFlags>(kCFCompareAnchored);
+    auto found = objc::send<NSRange>(text, "rangeOfString:options:range:", target,
+                                     foundationOptions(options & unanchored), range);
+    const objc::NSUInteger end = range.location + range.length;
+    if (found.location == kNSNotFound || found.length == 0 || found.location < range.location ||
+        found.length > end - found.location)
+        return kNoMatch;
+    if (options & kCFCompareAnchored) {
+        const bool backwards = options & kCFCompareBackwards;
+        if (backwards ? found.location + found.length != end : found.location != range.location) return kNoMatch;
+    }
+    return found;
 }
 
 objc::Id mutableString(CFMutableStringRef string) { return toId(string); }
 
-void replaceText(CFMutableStringRef string, objc::Id text) { objc::send(mutableString(string), "setString:", text); }
+// Foundation answers nil for a form it cannot make of a text with an unpaired surrogate: the text stays.
+void replaceText(CFMutableStringRef string, objc::Id text) {
+    if (text) objc::send(mutableString(string), "setString:", text);
+}
 
 }  // namespace
 
@@ -164,9 +195,11 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
     });
 }
 
+// Appended rather than copied: Foundation's mutable copy answers nil for a text with an unpaired surrogate.
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
-    if (!string) return CFStringCreateMutable(nullptr, 0);
-    return guarded(nullptr, [&] { return fromId<CFMutableStringRef>(made(toId(string), "mutableCopy")); });
+    CFMutableStringRef copy = CFStringCreateMutable(nullptr, 0);
+    if (copy) CFStringAppend(copy, string);
+    return copy;
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
@@ -224,7 +257,7 @@ CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRa
     return guarded(kCFCompareEqualTo, [&] {
         if (!foldsCase(options))
             return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
-                toId(a), "compare:options:range:", toId(b), foundationOptions(options), toNSRange(rangeOfA)));
+                toId(a), "compare:options:range:", toId(b), foundationOptions(options), within(a, rangeOfA)));
         FoldedText foldedA = folded(a, rangeOfA), foldedB = folded(b, CFRangeMake(0, CFStringGetLength(b)));
         return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
             foldedA.text.get(), "compare:options:", foldedB.text.get(), foundationOptions(options & kCaseSensitive)));
@@ -240,15 +273,14 @@ Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange ra
     if (!string || !find || CFStringGetLength(find) == 0) return 0;
     return guarded(0, [&]() -> Boolean {
         if (!foldsCase(options)) {
-            auto found = objc::send<NSRange>(toId(string), "rangeOfString:options:range:", toId(find),
-                                             foundationOptions(options), toNSRange(range));
+            NSRange found = match(toId(string), toId(find), options, within(string, range));
             if (found.location == kNSNotFound) return 0;
             if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
             return 1;
         }
         FoldedText text = folded(string, range), target = folded(find, CFRangeMake(0, CFStringGetLength(find)));
-        auto found = objc::send<NSRange>(text.text.get(), "rangeOfString:options:", target.text.get(),
-                                         foundationOptions(options & kCaseSensitive));
+        NSRange found = match(text.text.get(), target.text.get(), options & kCaseSensitive,
+                              NSRange{0, text.origins.size()});
         if (found.location == kNSNotFound) return 0;
         if (result) *result = originalRange(text, found);
         return 1;

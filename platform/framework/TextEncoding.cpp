@@ -82,9 +82,17 @@ Ref<TextEncoding> make(const char* internetName, const char* iconvName) {
     return New<TextEncoding>(internetName, iconvName);
 }
 
+// The bytes of one code unit: text in UTF-16 or UTF-32 is a whole number of them.
+std::size_t unitSize(const TextEncoding& encoding) {
+    const std::string& name = encoding.IconvName();
+    return name.starts_with("UTF-16") ? 2 : name.starts_with("UTF-32") ? 4 : 1;
+}
+
 }  // namespace
 
 std::string TextEncoding::Convert(const std::string& bytes, const TextEncoding& from, const TextEncoding& to) {
+    // Checked before the mark is read and before the same encoding answers its bytes unchanged.
+    if (bytes.size() % unitSize(from) != 0) throw UnsupportedFormatException("The text ends inside a character");
     // UTF-16 that names no order: a byte-order mark tells it and is no part of the text; without one the
     // text is big-endian.
     if (from.InternetName() == "UTF-16" && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")))

@@ -1,5 +1,9 @@
 #include "platform/objc/NativeStrings.h"
 
+#include <utility>
+#include <vector>
+
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -129,10 +133,46 @@ std::u16string charactersOf(Id nsstring) {
 
 std::string toUTF8(Id nsstring) { return utf8OfCharacters(charactersOf(nsstring)); }
 
-Owned newNSString(const std::u16string& units) {
-    Id allocated = send<Id>(lookUpClass("NSString"), "alloc");
+namespace {
+
+Owned initialised(const char* className, const std::u16string& units) {
+    Id allocated = send<Id>(lookUpClass(className), "alloc");
     return Owned(send<Id>(allocated, "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
                           static_cast<NSUInteger>(units.size())));
+}
+
+// A one-unit string holding the lone surrogate, cut from a pair: GNUstep keeps the half an edit leaves.
+Id loneSurrogate(char16_t unit) {
+    const std::u16string pair = isHighSurrogate(unit) ? std::u16string{unit, u'\xDC00'} : std::u16string{u'\xD800', unit};
+    Owned whole = initialised("NSString", pair);
+    return send<Id>(whole.get(), "substringWithRange:", CharacterRange{isHighSurrogate(unit) ? 0u : 1u, 1});
+}
+
+// GNUstep refuses a new string with an unpaired surrogate: each one goes in as a stand-in first and is put
+// in place by an edit, which GNUstep does not check.
+Owned withLoneSurrogates(const std::u16string& units) {
+    std::u16string standIns = units;
+    std::vector<std::size_t> lone;
+    for (std::size_t at = 0; at < units.size();) {
+        std::size_t start = at;
+        char32_t c = nextCodePoint(units, at);
+        if (isHighSurrogate(c) || isLowSurrogate(c)) {
+            lone.push_back(start);
+            standIns[start] = u'\uFFFD';
+        }
+    }
+    AutoreleasePool pool;  // the cut halves are autoreleased
+    Owned text = initialised("NSMutableString", standIns);
+    for (std::size_t at : lone)
+        send(text.get(), "replaceCharactersInRange:withString:", CharacterRange{at, 1}, loneSurrogate(units[at]));
+    return Owned(send<Id>(text.get(), "copy"));
+}
+
+}  // namespace
+
+Owned newNSString(const std::u16string& units) {
+    Owned text = initialised("NSString", units);
+    return text.get() ? std::move(text) : withLoneSurrogates(units);
 }
 
 }  // namespace objc

@@ -32,7 +32,7 @@ std::string utf8OfCharacters(std::u16string_view units);
 std::u16string charactersOf(Id nsstring);
 // An NSString's text as UTF-8 (utf8OfCharacters); nil gives the empty string.
 std::string toUTF8(Id nsstring);
-// A new NSString holding the UTF-16 code units; the caller owns it.
+// A new NSString holding the UTF-16 code units, an unpaired surrogate included; the caller owns it.
 Owned newNSString(const std::u16string& units);
 
 }  // namespace objc

@@ -16,6 +16,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/System.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
@@ -165,6 +166,20 @@ TEST(CFLayer, CaseInsensitiveComparisonsAndSearchesAnswerTheSameInEveryLocale) {
         }
         return wrong.str();
     });
+}
+
+// GNUstep's copies and normalizations answer nil for a text with an unpaired surrogate: the text is kept.
+TEST(CFLayer, ATextHoldingALoneSurrogateSurvivesCopiesAndNormalization) {
+    objc::Owned lone = objc::newNSString(u"x\xD801y");
+    auto text = static_cast<CFStringRef>(static_cast<const void*>(lone.get()));
+    ASSERT_EQ(CFStringGetLength(text), 3);
+    Owned<CFMutableStringRef> copy{CFStringCreateMutableCopy(nullptr, 0, text)};
+    ASSERT_NE(copy.get(), nullptr);
+    for (CFStringNormalizationForm form : {kCFStringNormalizationFormD, kCFStringNormalizationFormKD,
+                                           kCFStringNormalizationFormC, kCFStringNormalizationFormKC}) {
+        CFStringNormalize(copy.get(), form);
+        EXPECT_EQ(objc::charactersOf(objc::as_id(copy.get())), u"x\xD801y") << form;
+    }
 }
 
 TEST(CFLayer, FindResultsAreRangeObjectsEveryReaderCanHandle) {

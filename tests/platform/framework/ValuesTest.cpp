@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/framework/Date.h"
 #include "platform/framework/Dictionary.h"
@@ -56,6 +57,20 @@ TEST(TextEncoding, AByteOrderMarkTellsTheOrderOfUTF16) {
     }
     // The order named is the order read, a mark or not.
     EXPECT_EQ(TextEncoding::Convert(littleEndian, *Encodings::UTF16LE(), *Encodings::UTF8()), "\uFEFFcafé");
+}
+
+// UTF-16 of an odd count is cut short, a mark before it or not, whatever it is converted into, its own
+// encoding included.
+TEST(TextEncoding, UTF16CutShortIsRefusedWithOrWithoutAMark) {
+    const std::string marked("\xFF\xFE" "a\0b\0c", 7), bigMark("\xFE\xFF" "\0a\0", 5), unmarked("\0a\0", 3);
+    const std::pair<std::string, Ref<TextEncoding>> cutShort[] = {
+        {marked, Encodings::UTF16()},   {bigMark, Encodings::UTF16()},  {unmarked, Encodings::UTF16()},
+        {unmarked, Encodings::UTF16BE()}, {marked.substr(2), Encodings::UTF16LE()}};
+    for (const auto& [bytes, from] : cutShort)
+        for (const Ref<TextEncoding>& to : {Encodings::UTF16LE(), Encodings::UTF16BE(), Encodings::UTF16(),
+                                            Encodings::UTF8()})
+            EXPECT_THROW(TextEncoding::Convert(bytes, *from, *to), UnsupportedFormatException)
+                << from->InternetName() << " " << bytes.size() << " bytes to " << to->InternetName();
 }
 
 TEST(String, SearchesAndCuts) {
