@@ -54,6 +54,13 @@ std::set<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// A FIFO, a socket or a device holds no contents a wrapper could keep: inside a folder it is left out, as
+// the package readers leave it out.
+bool holdsContents(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
 // Gives up an allocated wrapper that could not be read, keeping why in failure.
 Id unread(Id allocated, int& failure, int cause) {
     objc::send(allocated, "release");
@@ -79,6 +86,7 @@ Id readItem(Id allocated, const std::string& path, int& failure) {
         if (access(path.c_str(), R_OK | X_OK) != 0) return unread(allocated, failure, errno);
         Id children = objc::send<Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
         for (const std::string& name : namesIn(path)) {
+            if (!holdsContents(path + "/" + name)) continue;
             Id fresh = objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc");
             objc::Owned child(readItem(fresh, path + "/" + name, failure));
             if (!child.get()) return unread(allocated, failure, failure);
