@@ -1,12 +1,14 @@
 #include "platform/corefoundation/CFStream.h"
 
 #include <climits>
+#include <string>
 #include <unordered_map>
 
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -127,10 +129,10 @@ CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef, const uint8_t*
 
 CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef, CFURLRef url) {
     return guarded(nullptr, [&]() -> CFWriteStreamRef {
-        if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) return nullptr;
-        objc::AutoreleasePool pool;
-        return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToFileAtPath:append:",
-                                               objc::send<objc::Id>(toId(url), "path"), objc::BOOL{0}));
+        std::string path = url ? gnustep::FilePath(toId(url)) : "";
+        if (path.empty()) return nullptr;
+        objc::Owned file = objc::toNSString(path);
+        return fromId<CFWriteStreamRef>(create("NSOutputStream", "initToFileAtPath:append:", file.get(), objc::BOOL{0}));
     });
 }
 

@@ -45,11 +45,10 @@ CFURLRef fileURL(const std::string& path, bool isDirectory) {
     return fromId<CFURLRef>(create("NSURL", "initFileURLWithPath:isDirectory:", string, objc::BOOL(isDirectory ? 1 : 0)));
 }
 
-// The URL's file path: resolved against its base, byte for byte, or its own relative part.
+// The file URL's path, byte for byte: resolved against its base, or its own relative part. Empty for a
+// URL that names no file.
 std::string filePath(CFURLRef url, bool resolveAgainstBase) {
-    if (resolveAgainstBase) return gnustep::FilePath(toId(url));
-    objc::AutoreleasePool pool;
-    return text(objc::send<objc::Id>(toId(url), "relativePath"));
+    return resolveAgainstBase ? gnustep::FilePath(toId(url)) : gnustep::RelativeFilePath(toId(url));
 }
 
 std::string hfsToPosix(const std::string& hfs) {
@@ -163,7 +162,10 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBas
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
     if (!url) return nullptr;
-    return guarded(nullptr, [&] { return fromId<CFStringRef>(nsString(filePath(url, false))); });
+    return guarded(nullptr, [&]() -> CFStringRef {
+        std::string path = filePath(url, false);
+        return path.empty() ? nullptr : fromId<CFStringRef>(nsString(path));
+    });
 }
 
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {
@@ -276,17 +278,18 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
 CFDataRef CFURLCreateBookmarkData(CFAllocatorRef, CFURLRef url, CFURLBookmarkCreationOptions, CFArrayRef, CFURLRef,
                                   CFErrorRef* error) {
     return guarded(nullptr, error, kReadUnknown, [&]() -> CFDataRef {
-        if (!url || !objc::send<objc::BOOL>(toId(url), "isFileURL")) {
+        std::string path = url ? filePath(url, true) : "";
+        if (path.empty()) {
             if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
             return nullptr;
         }
-        return bookmarkOf(filePath(url, true));
+        return bookmarkOf(path);
     });
 }
 
 CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef, CFURLRef fileURL, CFErrorRef* error) {
     return guarded(nullptr, error, kReadUnknown, [&]() -> CFDataRef {
-        std::string path = fileURL && objc::send<objc::BOOL>(toId(fileURL), "isFileURL") ? filePath(fileURL, true) : "";
+        std::string path = fileURL ? filePath(fileURL, true) : "";
         struct stat info{};
         if (path.empty() || lstat(path.c_str(), &info) != 0) {
             if (error) *error = makeError(kCFErrorDomainCocoa, kNoSuchFile);
@@ -310,8 +313,10 @@ CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef, CFDataRef bookmark, 
         const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(bookmark));
         std::string record(bytes ? bytes : "", bytes ? static_cast<std::size_t>(length) : 0);
         std::string magic(kBookmarkMagic, sizeof kBookmarkMagic);
+        // A path that holds a NUL names no file: read up to it, it would name another one.
         struct stat info{};
-        if (record.compare(0, magic.size(), magic) != 0 || stat(record.c_str() + magic.size(), &info) != 0) {
+        if (record.compare(0, magic.size(), magic) != 0 || record.find('\0', magic.size()) != std::string::npos ||
+            stat(record.c_str() + magic.size(), &info) != 0) {
             if (error) *error = makeError(kCFErrorDomainCocoa, kFileNotFound);
             return nullptr;
         }

@@ -71,8 +71,15 @@ int connectedSocket(int family, int type, int protocol, const sockaddr* address,
     return -1;
 }
 
-// The first of the host's addresses that accepts a stream connection.
+constexpr uint32_t kLargestPort = 65535;
+
+// The first of the host's addresses that accepts a stream connection. A number beyond the largest port
+// names none: given as text, the resolver would keep its low 16 bits and reach another port.
 int connectedToHost(const std::string& host, uint32_t port, int& failure) {
+    if (port > kLargestPort) {
+        failure = EINVAL;
+        return -1;
+    }
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;

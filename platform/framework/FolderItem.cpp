@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/carbon/Files.h"
@@ -20,6 +21,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Hex.h"
 #include "platform/framework/System.h"
+#include "platform/framework/URLPath.h"
 
 namespace framework {
 
@@ -45,22 +47,6 @@ std::string currentFolder() {
     return cwd.get();
 }
 
-std::string percentDecoded(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            result += text[i];
-            continue;
-        }
-        int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
-        int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
-        if (low < 0) throw UnsupportedFormatException("A broken percent escape in the URL " + String(text));
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return result;
-}
-
 // "file:///path" or "file://localhost/path".
 std::string fromURL(const std::string& url) {
     const std::string scheme = "file://";
@@ -69,7 +55,9 @@ std::string fromURL(const std::string& url) {
     std::string rest = url.substr(scheme.size());
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
     if (rest.empty() || rest.front() != '/') throw UnsupportedFormatException("Not a local file URL: " + String(url));
-    return normalised(percentDecoded(rest));
+    std::optional<std::string> path = URLPath(url);
+    if (!path) throw UnsupportedFormatException("The URL names no file (a broken escape or a zero byte): " + String(url));
+    return normalised(*path);
 }
 
 std::string pathFor(const String& text, int32_t pathMode) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
@@ -43,25 +44,78 @@ std::string baseName(const std::string& path) {
     return trimmed.substr(trimmed.rfind('/') + 1);
 }
 
-// The item at the path can be read: it is there and readable. Otherwise the error says why.
-bool readable(const std::string& path, Id* error) {
-    struct stat info {};
-    int failure = 0;
-    if (path.empty()) failure = ENOENT;
-    else if (lstat(path.c_str(), &info) != 0) failure = errno;
-    else if (!S_ISLNK(info.st_mode) && access(path.c_str(), R_OK) != 0) failure = errno;
-    if (failure && error) *error = ErrnoError(kFileReadUnknown, path, "Cannot read", failure);
-    return failure == 0;
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(listing))
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.insert(entry->d_name);
+        closedir(listing);
+    }
+    return names;
 }
 
+// A FIFO, a socket or a device holds no contents a wrapper could keep: inside a folder it is left out, as
+// the package readers leave it out.
+bool holdsContents(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
+// Gives up an allocated wrapper that could not be read, keeping why in failure.
+Id unread(Id allocated, int& failure, int cause) {
+    objc::send(allocated, "release");
+    failure = cause ? cause : EIO;
+    return nullptr;
+}
+
+// Initialises the allocated wrapper with the item at the path, read over POSIX calls so that a name of any
+// bytes reaches its file: a link as a link, a folder with a wrapper of each child, a regular file with its
+// bytes. Nil, with the errno in failure, for an item that cannot be read or is of another kind (a FIFO or
+// a device, whose read could block or never end).
+Id readItem(Id allocated, const std::string& path, int& failure) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return unread(allocated, failure, errno);
+    if (S_ISLNK(info.st_mode)) {
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return unread(allocated, failure, errno);
+        target.resize(static_cast<std::size_t>(length));
+        return objc::send<Id>(allocated, "initSymbolicLinkWithDestination:", AutoreleasedString(target));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (access(path.c_str(), R_OK | X_OK) != 0) return unread(allocated, failure, errno);
+        Id children = objc::send<Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+        for (const std::string& name : namesIn(path)) {
+            if (!holdsContents(path + "/" + name)) continue;
+            Id fresh = objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc");
+            objc::Owned child(readItem(fresh, path + "/" + name, failure));
+            if (!child.get()) return unread(allocated, failure, failure);
+            objc::send(child.get(), "setPreferredFilename:", AutoreleasedString(name));
+            objc::send(child.get(), "setFilename:", AutoreleasedString(name));
+            objc::send(children, "setObject:forKey:", child.get(), AutoreleasedString(name));
+        }
+        return objc::send<Id>(allocated, "initDirectoryWithFileWrappers:", children);
+    }
+    framework::RegularFile file(path, framework::RegularFile::Links::Refuse);
+    std::optional<std::vector<uint8_t>> bytes = file.ReadAll();
+    if (!bytes) return unread(allocated, failure, file.Error());
+    Id data = AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    return objc::send<Id>(allocated, "initRegularFileWithContents:", data);
+}
+
+// Takes file URLs only: a URL of another scheme, or one whose path names no file, reads as a missing item.
 Id initWithURL(Id self, Sel, Id url, objc::NSUInteger, Id* error) {
     return guarded<Id>("-[NSFileWrapper initWithURL:options:error:]", nullptr, [&]() -> Id {
         std::string path = pathOf(url);
-        if (!readable(path, error)) {
-            objc::send(self, "release");
+        int failure = 0;
+        Id read = path.empty() ? unread(self, failure, ENOENT) : readItem(self, path, failure);
+        if (!read) {
+            if (error) *error = ErrnoError(kFileReadUnknown, path, "Cannot read", failure);
             return nullptr;
         }
-        return objc::send<Id>(self, "initWithPath:", objc::toNSString(path).get());
+        objc::send(read, "setPreferredFilename:", AutoreleasedString(baseName(path)));
+        objc::send(read, "setFilename:", AutoreleasedString(baseName(path)));
+        return read;
     });
 }
 
@@ -92,16 +146,6 @@ std::string dataBytes(Id data) {
     auto* bytes = static_cast<const char*>(objc::send<const void*>(data, "bytes"));
     auto length = objc::send<objc::NSUInteger>(data, "length");
     return bytes ? std::string(bytes, length) : std::string();
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    if (DIR* listing = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(listing))
-            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.insert(entry->d_name);
-        closedir(listing);
-    }
-    return names;
 }
 
 // The wrapper holds what is on disk: the same kind of item, the same bytes, link target or children.

@@ -270,11 +270,14 @@ Id repWithContentsOfFile(Id self, Sel, Id path) noexcept {
                        [&] { return first(objc::send<Id>(self, "imageRepsWithContentsOfFile:", path)); });
 }
 
-// A file URL is read as its file; other URLs as AppKit reads them.
+// A file URL is read as its file, and one whose path names no file reads as nothing; other URLs as AppKit
+// reads them.
 Id repsWithContentsOfURL(Id self, Sel selector, Id url) noexcept {
-    return guarded<Id>("+[NSImageRep imageRepsWithContentsOfURL:]", nullptr, [&] {
-        if (url && objc::send<objc::BOOL>(url, "isFileURL"))
-            return objc::send<Id>(self, "imageRepsWithContentsOfFile:", AutoreleasedString(FilePath(url)));
+    return guarded<Id>("+[NSImageRep imageRepsWithContentsOfURL:]", nullptr, [&]() -> Id {
+        if (url && objc::send<objc::BOOL>(url, "isFileURL")) {
+            std::string path = FilePath(url);
+            return path.empty() ? nullptr : objc::send<Id>(self, "imageRepsWithContentsOfFile:", AutoreleasedString(path));
+        }
         return originalRepsOfURL.call<Id>(self, selector, url);
     });
 }

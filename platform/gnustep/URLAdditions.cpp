@@ -18,10 +18,9 @@
 
 #include "platform/gnustep/URLAdditions.h"
 
-#include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
-#include "platform/framework/RuntimeException.h"
+#include "platform/framework/URLPath.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
@@ -382,42 +381,48 @@ objc::BOOL setResourceValues(objc::Id self, objc::Sel, objc::Id values, objc::Id
 
 Original originalInitWithString;
 
-// Whether the text begins with a scheme: a letter, then letters, digits, "+", "-" or ".", up to a colon.
-bool startsWithScheme(const std::string& text) {
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (text.empty() || !letter(text[0])) return false;
-    for (char c : text.substr(1)) {
-        if (c == ':') return true;
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
-    }
-    return false;
-}
-
 // -[NSURL initWithString:relativeToURL:], through which every URL made of a string and a base passes.
 // GNUstep compares the string's scheme with the base's and reads a NULL one when the base has none, which
 // ends the process. A string with a scheme needs no base (GNUstep itself drops a base of another scheme),
 // so it is read alone there. GNUstep's own exceptions pass on as before.
 objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id string, objc::Id base) {
     bool alone = guarded("-[NSURL initWithString:relativeToURL:]", false, [&] {
-        return base && !objc::send<objc::Id>(base, "scheme") && startsWithScheme(objc::toString(string).ToUTF8());
+        return base && !objc::send<objc::Id>(base, "scheme") && framework::URLSchemeLength(objc::toString(string).ToUTF8()) > 0;
     });
     return originalInitWithString.call<objc::Id>(self, selector, string, alone ? nullptr : base);
 }
 
-}  // namespace
+// Each UTF-8 character U+EF80-U+EFFF, which stands for the byte 0x80-0xFF, as that byte.
+std::string strayBytesRestored(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+        if (i + 2 < bytes.size() && at(i) == 0xEE && (at(i + 1) & 0xFE) == 0xBE && (at(i + 2) & 0xC0) == 0x80) {
+            out += static_cast<char>(0x80 + ((at(i + 1) & 1) << 6) + (at(i + 2) & 0x3F));
+            i += 2;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
 
-std::string FilePath(objc::Id url) {
+// The path of a file URL's text as the selector answers it, decoded by the one decoder of URL paths.
+std::string decodedFilePath(objc::Id url, const char* form) {
     if (!url) return "";
     objc::AutoreleasePool pool;
-    if (objc::Id path = objc::send<objc::Id>(url, "path")) return objc::toString(path).ToUTF8();
     if (!(objc::send<objc::BOOL>(url, "isFileURL") & 1)) return "";
-    framework::String whole = objc::toString(objc::send<objc::Id>(url, "absoluteString"));
-    try {
-        return framework::FolderItem(whole, framework::FolderItem::PathTypeURL).Path();
-    } catch (const framework::RuntimeException&) {
-        return "";
-    }
+    std::optional<std::string> bytes = framework::URLPath(objc::toString(objc::send<objc::Id>(url, form)).ToUTF8());
+    // A URL made of a path keeps a byte that is no UTF-8 as the character that stands for it, escaped as
+    // that character's UTF-8: read back, it is the byte again, as every other crossing from NSString reads it.
+    return bytes ? strayBytesRestored(*bytes) : "";
 }
+
+}  // namespace
+
+std::string FilePath(objc::Id url) { return decodedFilePath(url, "absoluteString"); }
+
+std::string RelativeFilePath(objc::Id url) { return decodedFilePath(url, "relativeString"); }
 
 bool HasPathToDerive(objc::Id url) {
     objc::AutoreleasePool pool;

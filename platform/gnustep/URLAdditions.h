@@ -5,10 +5,13 @@
 
 namespace gnustep {
 
-// The file-system path of a URL, the one road from a URL to a path. Foundation answers no path for a file
-// URL whose escapes decode to bytes that are no UTF-8 (a Linux name may be any bytes): those bytes are read
-// from the URL's own escapes. Empty for a nil URL and for one without a path.
+// The file-system path of a file URL, the one road from a URL to a path: its escapes decoded byte for byte
+// (a Linux name may be any bytes, where Foundation answers no path for escapes that are no UTF-8).
+// Empty for a nil URL, one of another scheme, one without a path, and one whose path holds a NUL byte,
+// which names no file.
 std::string FilePath(objc::Id url);
+// The same of the URL's own relative part, not resolved against its base.
+std::string RelativeFilePath(objc::Id url);
 
 // GNUstep derives a URL through this one's path (a last component or an extension added or taken away,
 // the path standardised, its links resolved) and raises once it has allocated the new URL, which then

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -61,9 +64,8 @@ void setURLForKey(objc::Id self, objc::Sel, objc::Id url, objc::Id key) noexcept
             return;
         }
         objc::Id stored = nullptr;
-        if (objc::send<objc::BOOL>(url, "isFileURL") & 1) {
-            objc::Id path = objc::send<objc::Id>(objc::send<objc::Id>(url, "absoluteURL"), "path");
-            stored = objc::send<objc::Id>(path, "stringByAbbreviatingWithTildeInPath");
+        if (std::string path = FilePath(url); !path.empty()) {
+            stored = objc::send<objc::Id>(AutoreleasedString(path), "stringByAbbreviatingWithTildeInPath");
         } else {
             objc::Id text = objc::send<objc::Id>(url, "absoluteString");
             stored = objc::send<objc::Id>(text, "dataUsingEncoding:", utf8);

@@ -135,9 +135,10 @@ objc::BOOL startSpeaking(objc::Id self, objc::Id text, objc::Id url) {
     objc::Id target = url ? url : channel->outputURL.get();
     std::unique_ptr<AiffFile> file;
     if (target) {
-        if (!objc::send<objc::BOOL>(target, "isFileURL")) return 0;
-        file = std::make_unique<AiffFile>(gnustep::FilePath(target),
-                                          SpeechEngine::Shared().SampleRate());
+        // Only a file URL whose path names a file is written: nothing is made for any other.
+        std::string path = gnustep::FilePath(target);
+        if (path.empty()) return 0;
+        file = std::make_unique<AiffFile>(path, SpeechEngine::Shared().SampleRate());
         if (!file->IsOpen()) return 0;
     }
     // A new text ends the one under way, as the delegate is told.

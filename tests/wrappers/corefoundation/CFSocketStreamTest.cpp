@@ -187,6 +187,21 @@ TEST(CFSocketStream, AHostThatDoesNotAnswerFailsOnlyTheOpen) {
     EXPECT_FALSE(reader->GetProperty(text(CFStream::kPropertySocketNativeHandle())));
 }
 
+// The resolver keeps a number's low 16 bits: 65536 + N would reach the server listening on N.
+TEST(CFSocketStream, APortBeyondTheLargestFailsTheOpenInsteadOfReachingAnother) {
+    testing_support::LoopbackSocket listener(true);
+    for (int32_t port : {65536 + portOf(listener), -65536 + portOf(listener), -1}) {
+        Ref<CFReadStream> reader;
+        Ref<CFWriteStream> writer;
+        CFStream::NewBoundPairFromHostAddress("127.0.0.1", port, reader, writer);
+        EXPECT_FALSE(reader->Open()) << port;
+        EXPECT_TRUE(reader->HadError()) << port;
+    }
+    int flags = fcntl(listener.fd(), F_GETFL);
+    ASSERT_EQ(fcntl(listener.fd(), F_SETFL, flags | O_NONBLOCK), 0);
+    EXPECT_LT(accept(listener.fd(), nullptr, nullptr), 0);  // nothing reached the listener
+}
+
 TEST(CFSocketStream, PropertyKeysAreThePlatformsConstants) {
     EXPECT_EQ(CFStream::kPropertySocketNativeHandle(), CFStream::kPropertySocketNativeHandle());
     EXPECT_EQ(text(CFStream::kPropertySocketNativeHandle()), "kCFStreamPropertySocketNativeHandle");

@@ -204,7 +204,8 @@ framework::String NSURL::Host() const { return text("host"); }
 framework::String NSURL::LastPathComponent() const { return text("lastPathComponent"); }
 framework::String NSURL::ParameterString() const { return text("parameterString"); }
 framework::String NSURL::Password() const { return text("password"); }
-framework::String NSURL::Path() const { return gnustep::FilePath(id()); }
+// A file URL's path is the one the file roads decode; another scheme's is Foundation's reading of it.
+framework::String NSURL::Path() const { return IsFile() ? framework::String(gnustep::FilePath(id())) : text("path"); }
 framework::String NSURL::PathExtension() const { return text("pathExtension"); }
 framework::String NSURL::Query() const { return text("query"); }
 framework::String NSURL::RelativePath() const { return text("relativePath"); }
