@@ -78,8 +78,20 @@ Id initWithRTF(Id self, Sel, Id data, Id* documentAttributes) {
                         [&] { return adopt(self, ReadRTF(data, documentAttributes)); });
 }
 
+// GNUstep's plain-text writer writes the whole text whatever the range: it is given the range's text alone,
+// and a range past the end raises as its other writers do.
+Id plainTextOfRange(Id self, Sel selector, Range range, Id documentAttributes, Id* error) {
+    const auto length = objc::send<objc::NSUInteger>(self, "length");
+    if (range.location > length || range.length > length - range.location)
+        Raise("NSRangeException", "The range extends beyond the text");
+    Id part = objc::send<Id>(self, "attributedSubstringFromRange:", range);
+    return originalDataFromRange.call<Id>(part, selector, Range{0, range.length}, documentAttributes, error);
+}
+
 Id dataFromRange(Id self, Sel selector, Range range, Id documentAttributes, Id* error) {
     Id type = objc::send<Id>(documentAttributes, "objectForKey:", Constant("NSDocumentTypeDocumentAttribute"));
+    if (equal(type, Constant("NSPlainTextDocumentType")))
+        return plainTextOfRange(self, selector, range, documentAttributes, error);
     if (!isHTML(type)) return originalDataFromRange.call<Id>(self, selector, range, documentAttributes, error);
     return guarded<Id>("-[NSAttributedString dataFromRange:documentAttributes:error:]", nullptr,
                        [&] { return WriteHTML(self, range.location, range.length, documentAttributes); });

@@ -24,15 +24,9 @@ using objc::Sel;
 
 // The replaced implementations, for what stays GNUstep's.
 struct Originals {
-    objc::Imp resourcePaths, classPathForResource, classPathsForResources, classURLForResource, infoDictionary,
+    Original resourcePaths, classPathForResource, classPathsForResources, classURLForResource, infoDictionary,
         developmentLocalization, executablePath, cleanPathCache;
 } originals;
-
-template <typename R, typename... Args>
-R callOriginal(objc::Imp imp, Id self, Sel selector, Args... args) {
-    return objc::function_cast<R (*)(Id, Sel, Args...)>(imp)(self, selector, args...);
-}
-
 
 std::string pathOf(Id bundle) {
     Id path = objc::send<Id>(bundle, "bundlePath");
@@ -54,7 +48,7 @@ Ivar infoIvar() {
 Id info(Id self, Sel selector) {
     return guarded<Id>("-[NSBundle infoDictionary]", nullptr, [&]() -> Id {
         BundleLayout layout(pathOf(self));
-        if (!layout.IsContents()) return callOriginal<Id>(originals.infoDictionary, self, selector);
+        if (!layout.IsContents()) return originals.infoDictionary.call<Id>(self, selector);
         if (Id kept = object_getIvar(self, infoIvar())) return kept;
         Id read = layout.ReadInfo().take();
         object_setIvar(self, infoIvar(), read);
@@ -65,7 +59,7 @@ Id info(Id self, Sel selector) {
 Id developmentLocalization(Id self, Sel selector) {
     return guarded<Id>("-[NSBundle developmentLocalization]", nullptr, [&]() -> Id {
         if (!BundleLayout::HasContents(pathOf(self)))
-            return callOriginal<Id>(originals.developmentLocalization, self, selector);
+            return originals.developmentLocalization.call<Id>(self, selector);
         std::string region = InfoString(objc::send<Id>(self, "infoDictionary"), "CFBundleDevelopmentRegion");
         return region.empty() ? nullptr : AutoreleasedString(region);
     });
@@ -78,7 +72,7 @@ std::string executableOf(Id self) {
 
 Id executablePath(Id self, Sel selector) {
     return guarded<Id>("-[NSBundle executablePath]", nullptr, [&]() -> Id {
-        if (!BundleLayout::HasContents(pathOf(self))) return callOriginal<Id>(originals.executablePath, self, selector);
+        if (!BundleLayout::HasContents(pathOf(self))) return originals.executablePath.call<Id>(self, selector);
         std::string path = executableOf(self);
         return path.empty() ? nullptr : AutoreleasedString(path);
     });
@@ -192,13 +186,13 @@ Id resourcePaths(Id self, Sel selector, Id root, Id subPath, Id localization) {
         if (!root) return objc::send<Id>(objc::lookUpClass("NSArray"), "array");
         if (std::string contents = searchRoots().For(objc::toString(root).ToUTF8()); !contents.empty())
             root = AutoreleasedString(contents);
-        return callOriginal<Id>(originals.resourcePaths, self, selector, root, subPath, localization);
+        return originals.resourcePaths.call<Id>(self, selector, root, subPath, localization);
     });
 }
 
 void cleanPathCache(Id self, Sel selector) {
     guarded<int>("-[NSBundle cleanPathCache]", 0, [&] {
-        callOriginal<void>(originals.cleanPathCache, self, selector);
+        originals.cleanPathCache.call<void>(self, selector);
         searchRoots().Forget();
         return 0;
     });
@@ -206,21 +200,21 @@ void cleanPathCache(Id self, Sel selector) {
 
 Id classPathForResource(Id self, Sel selector, Id name, Id type, Id bundlePath) {
     return guarded<Id>("+[NSBundle pathForResource:ofType:inDirectory:]", nullptr, [&]() -> Id {
-        return bundlePath ? callOriginal<Id>(originals.classPathForResource, self, selector, name, type, bundlePath) : nullptr;
+        return bundlePath ? originals.classPathForResource.call<Id>(self, selector, name, type, bundlePath) : nullptr;
     });
 }
 
 Id classPathsForResources(Id self, Sel selector, Id type, Id bundlePath) {
     return guarded<Id>("+[NSBundle pathsForResourcesOfType:inDirectory:]", nullptr, [&]() -> Id {
         if (!bundlePath) return objc::send<Id>(objc::lookUpClass("NSArray"), "array");
-        return callOriginal<Id>(originals.classPathsForResources, self, selector, type, bundlePath);
+        return originals.classPathsForResources.call<Id>(self, selector, type, bundlePath);
     });
 }
 
 Id classURLForResource(Id self, Sel selector, Id name, Id extension, Id subdirectory, Id bundleURL) {
     return guarded<Id>("+[NSBundle URLForResource:withExtension:subdirectory:inBundleWithURL:]", nullptr, [&]() -> Id {
         if (!objc::send<Id>(bundleURL, "path")) return nullptr;
-        return callOriginal<Id>(originals.classURLForResource, self, selector, name, extension, subdirectory, bundleURL);
+        return originals.classURLForResource.call<Id>(self, selector, name, extension, subdirectory, bundleURL);
     });
 }
 
@@ -270,23 +264,21 @@ void AddBundleMethods() {
     objc::ClassRef bundle = objc::lookUpClass("NSBundle");
     auto meta = reinterpret_cast<objc::ClassRef>(object_getClass(objc::as_id(bundle)));
     originals.resourcePaths =
-        put(meta, "_bundleResourcePathsWithRootPath:subPath:localization:", imp(&resourcePaths), "@40@0:8@16@24@32")
-            .imp;
+        put(meta, "_bundleResourcePathsWithRootPath:subPath:localization:", imp(&resourcePaths), "@40@0:8@16@24@32");
     originals.classPathForResource =
-        put(meta, "pathForResource:ofType:inDirectory:", imp(&classPathForResource), "@40@0:8@16@24@32").imp;
+        put(meta, "pathForResource:ofType:inDirectory:", imp(&classPathForResource), "@40@0:8@16@24@32");
     originals.classPathsForResources =
-        put(meta, "pathsForResourcesOfType:inDirectory:", imp(&classPathsForResources), "@32@0:8@16@24").imp;
+        put(meta, "pathsForResourcesOfType:inDirectory:", imp(&classPathsForResources), "@32@0:8@16@24");
     originals.classURLForResource = put(meta, "URLForResource:withExtension:subdirectory:inBundleWithURL:",
-                                        imp(&classURLForResource), "@48@0:8@16@24@32@40")
-                                        .imp;
+                                        imp(&classURLForResource), "@48@0:8@16@24@32@40");
     put(meta, "URLsForResourcesWithExtension:subdirectory:inBundleWithURL:", imp(&classURLsForResources),
         "@40@0:8@16@24@32");
 
-    originals.infoDictionary = put(bundle, "infoDictionary", imp(&info), "@16@0:8").imp;
+    originals.infoDictionary = put(bundle, "infoDictionary", imp(&info), "@16@0:8");
     originals.developmentLocalization =
-        put(bundle, "developmentLocalization", imp(&developmentLocalization), "@16@0:8").imp;
-    originals.executablePath = put(bundle, "executablePath", imp(&executablePath), "@16@0:8").imp;
-    originals.cleanPathCache = put(bundle, "cleanPathCache", imp(&cleanPathCache), "v16@0:8").imp;
+        put(bundle, "developmentLocalization", imp(&developmentLocalization), "@16@0:8");
+    originals.executablePath = put(bundle, "executablePath", imp(&executablePath), "@16@0:8");
+    originals.cleanPathCache = put(bundle, "cleanPathCache", imp(&cleanPathCache), "v16@0:8");
     put(bundle, "executableURL", imp(&executableURL), "@16@0:8");
     put(bundle, "executableArchitectures", imp(&executableArchitectures), "@16@0:8");
     put(bundle, "preflightAndReturnError:", imp(&preflightAndReturnError), "C24@0:8^@16");

@@ -9,6 +9,10 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
+extern "C" {
+void objc_exception_throw(objc::Id exception);
+}
+
 namespace gnustep {
 
 objc::Id Constant(const char* symbol) {
@@ -49,6 +53,13 @@ objc::Id ErrnoError(objc::NSInteger code, const std::string& path, const std::st
                                           Constant("NSPOSIXErrorDomain"), static_cast<objc::NSInteger>(number),
                                           objc::Id{nullptr});
     return FileError(code, path, description, posix);
+}
+
+void Raise(const char* name, const std::string& reason) {
+    objc::Id exception = objc::send<objc::Id>(objc::lookUpClass("NSException"), "exceptionWithName:reason:userInfo:",
+                                              Constant(name), AutoreleasedString(reason), objc::Id{nullptr});
+    objc_exception_throw(exception);
+    __builtin_unreachable();
 }
 
 }  // namespace gnustep

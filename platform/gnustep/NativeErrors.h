@@ -29,5 +29,8 @@ objc::Id FileError(objc::NSInteger code, const std::string& path, const std::str
 // A failed system call on the item: a missing item is "no such file", a refused one "no permission" of
 // the reading or writing kind of code; the POSIX error lies underneath.
 objc::Id ErrnoError(objc::NSInteger code, const std::string& path, const std::string& what, int number);
+// Raises the native exception of the exported name ("NSRangeException" …) from a replacement, as GNUstep's
+// own method would: it leaves through the caller's frames, so only from one that holds nothing to clean up.
+[[noreturn]] void Raise(const char* name, const std::string& reason);
 
 }  // namespace gnustep

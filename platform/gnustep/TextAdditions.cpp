@@ -7,10 +7,6 @@
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
-extern "C" {
-void objc_exception_throw(objc::Id exception);
-}
-
 // Text objects lack a base writing direction of their own: it is read from and written to the paragraph
 // styles of the text and of the typing attributes, in GNUstep's numbering. Layout managers take container
 // indexes beyond their list without a check (removing one crashes, inserting one appends): such an index
@@ -108,13 +104,6 @@ objc::BOOL paragraphStyleEqual(Id self, Sel selector, Id other) {
     });
 }
 
-[[noreturn]] void raiseBeyondList(const char* reason) {
-    Id exception = objc::send<Id>(objc::lookUpClass("NSException"), "exceptionWithName:reason:userInfo:",
-                                  Constant("NSRangeException"), AutoreleasedString(reason), Id{nullptr});
-    objc_exception_throw(exception);
-    __builtin_unreachable();
-}
-
 objc::NSUInteger containerCount(Id self) {
     return guarded<objc::NSUInteger>("-[NSLayoutManager textContainers]", 0, [&] {
         return objc::send<objc::NSUInteger>(objc::send<Id>(self, "textContainers"), "count");
@@ -124,12 +113,12 @@ objc::NSUInteger containerCount(Id self) {
 Original originalInsert, originalRemove;
 
 void insertTextContainer(Id self, Sel selector, Id container, uint32_t index) {
-    if (index > containerCount(self)) raiseBeyondList("Text container index beyond the list");
+    if (index > containerCount(self)) Raise("NSRangeException", "Text container index beyond the list");
     originalInsert.call<void>(self, selector, container, index);
 }
 
 void removeTextContainer(Id self, Sel selector, uint32_t index) {
-    if (index >= containerCount(self)) raiseBeyondList("Text container index beyond the list");
+    if (index >= containerCount(self)) Raise("NSRangeException", "Text container index beyond the list");
     originalRemove.call<void>(self, selector, index);
 }
 

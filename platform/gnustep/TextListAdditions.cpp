@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
@@ -37,14 +38,16 @@ std::string roman(objc::NSInteger number, bool upper) {
     return numeral;
 }
 
-// The item's text for the format's placeholder, or "" where GNUstep's own answer stands.
-std::string itemText(const std::string& placeholder, objc::NSInteger number) {
-    if (number <= 0) return "";
-    if (placeholder == "{lower-alpha}" || placeholder == "{lower-latin}") return alphabetic(number, 'a');
-    if (placeholder == "{upper-alpha}" || placeholder == "{upper-latin}") return alphabetic(number, 'A');
-    if (placeholder == "{lower-roman}") return roman(number, false);
-    if (placeholder == "{upper-roman}") return roman(number, true);
-    return "";
+// The item's text for a placeholder written here, or nothing where GNUstep's own answer stands. Letters
+// and numerals start at 1: a number below that has neither and is written in decimals.
+std::optional<std::string> itemText(const std::string& placeholder, objc::NSInteger number) {
+    const bool lowerAlpha = placeholder == "{lower-alpha}" || placeholder == "{lower-latin}";
+    const bool upperAlpha = placeholder == "{upper-alpha}" || placeholder == "{upper-latin}";
+    const bool lowerRoman = placeholder == "{lower-roman}", upperRoman = placeholder == "{upper-roman}";
+    if (!lowerAlpha && !upperAlpha && !lowerRoman && !upperRoman) return std::nullopt;
+    if (number <= 0) return std::to_string(number);
+    if (lowerAlpha || upperAlpha) return alphabetic(number, lowerAlpha ? 'a' : 'A');
+    return roman(number, upperRoman);
 }
 
 Id markerForItemNumber(Id self, Sel selector, objc::NSInteger number) {
@@ -53,8 +56,8 @@ Id markerForItemNumber(Id self, Sel selector, objc::NSInteger number) {
         auto open = format.find('{');
         auto close = format.find('}', open);
         if (open != std::string::npos && close != std::string::npos) {
-            std::string text = itemText(format.substr(open, close - open + 1), number);
-            if (!text.empty()) return AutoreleasedString(format.replace(open, close - open + 1, text));
+            if (std::optional<std::string> text = itemText(format.substr(open, close - open + 1), number))
+                return AutoreleasedString(format.replace(open, close - open + 1, *text));
         }
         return originalMarker.call<Id>(self, selector, number);
     });

@@ -2,6 +2,7 @@
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/KeptState.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/NativeGeometry.h"
 #include "platform/gnustep/PasteboardServer.h"
 #include "platform/gnustep/Replacement.h"
@@ -12,8 +13,6 @@
 extern "C" {
 extern objc::Id NSPDFPboardType;
 extern objc::Id NSPostScriptPboardType;
-extern objc::Id NSInternalInconsistencyException;
-void objc_exception_throw(objc::Id exception);
 }
 
 namespace gnustep {
@@ -156,15 +155,7 @@ void writeEPS(objc::Id self, objc::Sel, Rect rect, objc::Id pasteboard) {
 bool printing() {
     return objc::send<objc::Id>(objc::lookUpClass("NSPrintOperation"), "currentOperation") != nullptr;
 }
-[[noreturn]] void raiseNotPrinting() {
-    objc::Id exception = objc::send<objc::Id>(objc::lookUpClass("NSException"), "exceptionWithName:reason:userInfo:",
-                                              NSInternalInconsistencyException,
-                                              objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:",
-                                                                   "No print operation is running"),
-                                              objc::Id{nullptr});
-    objc_exception_throw(exception);
-    __builtin_unreachable();
-}
+[[noreturn]] void raiseNotPrinting() { Raise("NSInternalInconsistencyException", "No print operation is running"); }
 Original originalBeginPage, originalEndPage;
 void beginPage(objc::Id self, objc::Sel selector, Rect rect, Point placement) {
     if (!printing()) raiseNotPrinting();
