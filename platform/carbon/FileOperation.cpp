@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -141,6 +142,11 @@ std::pair<off_t, off_t> dataRegion(int fd, off_t offset, off_t size) {
     if (data >= size) return {size, size};
     off_t hole = lseek(fd, data, SEEK_HOLE);
     return {data, hole < 0 || hole > size ? size : hole};
+}
+
+// At most one chunk of what lies between offset and end.
+std::size_t chunkBefore(off_t offset, off_t end) {
+    return static_cast<std::size_t>(std::min<off_t>(end - offset, static_cast<off_t>(kChunkSize)));
 }
 
 // Times are set last: filling a folder or writing a file changes them again.
@@ -317,7 +323,7 @@ OSStatus FileOperation::copyRange(const std::string& from, int in, int out, off_
     while (offset < end) {
         if (cancelled_) return userCanceledErr;
         off_t inOffset = offset, outOffset = offset;
-        ssize_t got = copy_file_range(in, &inOffset, out, &outOffset, static_cast<std::size_t>(std::min<off_t>(end - offset, kChunkSize)), 0);
+        ssize_t got = copy_file_range(in, &inOffset, out, &outOffset, chunkBefore(offset, end), 0);
         if (got < 0 && directCopyUnsupported(errno)) return copyThroughBuffer(from, in, out, offset, end);
         if (got < 0) return lastError();
         if (got == 0) return noErr;
@@ -331,7 +337,7 @@ OSStatus FileOperation::copyThroughBuffer(const std::string& from, int in, int o
     if (!buffer_) buffer_.reset(new char[kChunkSize]);
     while (offset < end) {
         if (cancelled_) return userCanceledErr;
-        ssize_t got = pread(in, buffer_.get(), static_cast<std::size_t>(std::min<off_t>(end - offset, kChunkSize)), offset);
+        ssize_t got = pread(in, buffer_.get(), chunkBefore(offset, end), offset);
         if (got < 0) return lastError();
         if (got == 0) return noErr;
         for (ssize_t done = 0; done < got;) {

@@ -7,7 +7,14 @@
 // system.posix_acl_default, so that tests set and compare them without the acl tools.
 namespace testfiles {
 
-enum AccessTag : uint16_t { Owner = 0x01, NamedUser = 0x02, OwningGroup = 0x04, NamedGroup = 0x08, Mask = 0x10, Others = 0x20 };
+enum AccessTag : uint16_t {
+    Owner = 0x01,
+    NamedUser = 0x02,
+    OwningGroup = 0x04,
+    NamedGroup = 0x08,
+    Mask = 0x10,
+    Others = 0x20,
+};
 
 // Permissions 4 read, 2 write, 1 execute; an id only for a named user or group. The kernel takes the
 // entries in the order of their tags, and of their ids within one tag.

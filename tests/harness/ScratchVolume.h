@@ -40,7 +40,8 @@ public:
         }
         image_ = path_ + ".img";
         if (RunProgram({"truncate", "-s", size, image_}) != 0 ||
-            RunProgram({"timeout", "-s", "KILL", "60", "mkfs.ext4", "-q", "-F", "-b", "4096", "-O", "^ea_inode", image_}) != 0) {
+            RunProgram({"timeout", "-s", "KILL", "60", "mkfs.ext4", "-q", "-F", "-b", "4096", "-O", "^ea_inode",
+                        image_}) != 0) {
             reason_ = "cannot make an ext4 image (is mkfs.ext4 of e2fsprogs installed?)";
             return;
         }

@@ -250,7 +250,8 @@ TEST(CopiesAsCpA, CopiesCarryTheSourcesAccessListsAndNoneTheTargetFolderWouldGiv
     ScratchVolume volume(ScratchVolume::Ext4, home() + "/ext4", "32m");
     if (!volume.Mounted()) GTEST_SKIP() << volume.Reason();
     const std::string source = volume.Path() + "/tree", into = volume.Path() + "/into";
-    const std::vector<std::string> items = {"", "/plain", "/folder", "/folder/inner", "/listed", "/defaulted", "/defaulted/made"};
+    const std::vector<std::string> items = {"",        "/plain",     "/folder",       "/folder/inner",
+                                            "/listed", "/defaulted", "/defaulted/made"};
     if (!exists(source)) {  // a death test's child runs the test again over the tree made
         ASSERT_EQ(mkdir(into.c_str(), 0755), 0);
         setAttribute(into, "system.posix_acl_default",
@@ -291,7 +292,8 @@ TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
         bool move;
         std::string folder;
     };
-    for (const Case& c : {Case{"copied within the volume", false, ext4.Path()}, Case{"moved onto the memory volume", true, memory.Path()}}) {
+    for (const Case& c :
+         {Case{"copied within the volume", false, ext4.Path()}, Case{"moved onto the memory volume", true, memory.Path()}}) {
         SCOPED_TRACE(c.name);
         const std::string source = ext4.Path() + "/" + (c.move ? "moving" : "copying"), copy = c.folder + "/sparse";
         int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -331,7 +333,8 @@ TEST(CopiesAsCpA, NamesOfOneFileStayNamesOfOneFile) {
         bool move;
         std::string source;
     };
-    for (const Case& c : {Case{"copied", false, home() + "/tree"}, Case{"moved across volumes", true, memory.Path() + "/tree"}}) {
+    for (const Case& c :
+         {Case{"copied", false, home() + "/tree"}, Case{"moved across volumes", true, memory.Path() + "/tree"}}) {
         SCOPED_TRACE(c.name);
         write(c.source + "/a", "one file");
         write(c.source + "/d", "alone in the tree");
