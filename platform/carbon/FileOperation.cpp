@@ -303,7 +303,7 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
 // may not fit. A trailing hole is only the size; what a file holds beyond its stated size (a /proc
 // file states none) is read to the end of the file. Holes count as done in the progress.
 OSStatus FileOperation::copyContents(const std::string& from, int in, int out, off_t size) {
-    off_t offset = 0;
+    off_t offset = 0, written = 0;
     while (offset < size) {
         auto [data, hole] = dataRegion(in, offset, size);
         publish(from, data - offset, 0);
@@ -311,9 +311,10 @@ OSStatus FileOperation::copyContents(const std::string& from, int in, int out, o
         if (data == size) break;
         OSStatus result = copyRange(from, in, out, offset, hole);
         if (result != noErr) return result;
+        written = offset;
         if (offset < hole) break;  // cut short meanwhile: the copy ends where the file did
     }
-    if (ftruncate(out, offset) != 0) return lastError();
+    if (written < offset && ftruncate(out, offset) != 0) return lastError();
     return copyThroughBuffer(from, in, out, offset, std::numeric_limits<off_t>::max());
 }
 
