@@ -1,13 +1,15 @@
-// A backup's copy, measured against the system's own: a 200 MB tree of 5,000 files copied through
-// FolderItemAsyncOperation (polled every 10 ms, as the progress timer would, only finer) and through
-// "cp -a", the two alternating with the page cache warm, each into a fresh folder removed afterwards
-// (the removal untimed). Each pair's times are printed; the counters give the medians and the median of
-// the pairs' ratios async/cp, which should be at most 1.2. The pairs swap their order every time, so
-// that neither side always runs just after the other's removal.
+// A backup's copy, measured against the system's own: a 200 MB tree of 20,000 files, each carrying two
+// extended attributes, copied through FolderItemAsyncOperation (polled every 10 ms, as the progress
+// timer would, only finer) and through "cp -a", the two alternating with the page cache warm, each into a
+// fresh folder removed afterwards (the removal untimed). Each pair's times are printed; the counters give
+// the medians and the median of the pairs' ratios async/cp, which should be at most 1.2. The pairs swap
+// their order every time, so that neither side always runs just after the other's removal. Repetitions
+// (--benchmark_repetitions) each run their own pairs.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,10 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFolders = 5, kSubfolders = 10, kFilesPerFolder = 100;  // 5,000 files
-constexpr std::size_t kMeanFileSize = 40 << 10;                      // about 200 MB in all
+constexpr int kFolders = 5, kSubfolders = 10, kFilesPerFolder = 400;  // 20,000 files
+constexpr std::size_t kMeanFileSize = 10 << 10;                      // about 200 MB in all
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
-constexpr int kPairs = 11;
+constexpr int kPairs = 5;  // in each repetition
 
 // Deterministic content: one xorshift stream per file, sizes spread evenly over half to one and a half
 // times the mean.
@@ -45,13 +47,17 @@ uint64_t next(uint64_t& state) {
     return state;
 }
 
-void writeFile(const fs::path& file, uint64_t seed, int64_t& bytes) {
+// Answers whether the file's volume took its two attributes, as a user's tags and a download's origin.
+bool writeFile(const fs::path& file, uint64_t seed, int64_t& bytes) {
     uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
     std::size_t size = kMeanFileSize / 2 + next(state) % (kMeanFileSize + 1);
     std::vector<uint64_t> words((size + 7) / 8);
     for (uint64_t& word : words) word = next(state);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(size));
     bytes += static_cast<int64_t>(size);
+    const std::string tags = "red,blue," + std::to_string(seed), origin = "https://example.com/settings/" + std::to_string(seed);
+    return setxattr(file.c_str(), "user.xdg.tags", tags.data(), tags.size(), 0) == 0 &&
+           setxattr(file.c_str(), "user.xdg.origin.url", origin.data(), origin.size(), 0) == 0;
 }
 
 struct Tree {
@@ -59,13 +65,14 @@ struct Tree {
     fs::path source = root / "Settings";
     int64_t bytes = 0;
     int files = 0;
+    bool attributed = true;
     Tree() {
         for (int folder = 0; folder < kFolders; ++folder) {
             for (int sub = 0; sub < kSubfolders; ++sub) {
                 fs::path into = source / ("Set " + std::to_string(folder)) / ("Part " + std::to_string(sub));
                 fs::create_directories(into);
                 for (int n = 0; n < kFilesPerFolder; ++n, ++files)
-                    writeFile(into / ("File " + std::to_string(n) + ".dat"), static_cast<uint64_t>(files), bytes);
+                    attributed &= writeFile(into / ("File " + std::to_string(n) + ".dat"), static_cast<uint64_t>(files), bytes);
             }
         }
     }
@@ -132,7 +139,10 @@ double median(std::vector<double> values) {
 }
 
 void AsyncCopyAgainstCpA(benchmark::State& state) {
-    tree();
+    if (!tree().attributed) {
+        state.SkipWithError("the temporary folder's volume takes no user attributes");
+        return;
+    }
     if (timedCopy(copyThroughAsyncOperation) < 0 || timedCopy(copyThroughCp) < 0) {  // warm-up, untimed
         state.SkipWithError("a warm-up copy failed");
         return;
@@ -164,8 +174,7 @@ void AsyncCopyAgainstCpA(benchmark::State& state) {
     std::fflush(stdout);
 }
 
-// One run of fixed pairs: the medians are taken over the pairs themselves, so repetitions add nothing.
-BENCHMARK(AsyncCopyAgainstCpA)->Iterations(kPairs)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AsyncCopyAgainstCpA)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/carbon/Errors.h"
@@ -70,9 +73,12 @@ OSStatus removeTree(const std::string& path) {
 // A volume without extended attributes answers one of these: it takes the item without them.
 bool attributesUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
-// As `cp -a`, an attribute the target refuses (a volume without them, or a namespace such as security.*
-// an ordinary user may not set) is left out: the item itself is what must not be lost.
-bool attributeRefused(int error) { return attributesUnsupported(error) || error == EPERM; }
+// As `cp -a`, an attribute the target refuses (a volume without them, a namespace such as security.* an
+// ordinary user may not set, or one too large for the room the volume gives an item's attributes) is
+// left out: the item itself is what must not be lost.
+bool attributeRefused(int error) {
+    return attributesUnsupported(error) || error == EPERM || error == ENOSPC || error == E2BIG || error == ERANGE;
+}
 
 // Reads a list or a value whose size may change between asking for it and reading it.
 bool readSized(const std::function<ssize_t(char*, std::size_t)>& read, std::vector<char>& bytes) {
@@ -89,22 +95,58 @@ bool readSized(const std::function<ssize_t(char*, std::size_t)>& read, std::vect
     }
 }
 
-// Every extended attribute, access control lists included, of the item itself (a link's own). Set before
-// the mode, which may forbid writing them, and a folder's after its contents, which would otherwise
-// inherit its default list.
-OSStatus copyAttributes(const std::string& from, const std::string& to) {
+// The access lists a new item takes from its folder's default list: a new file the access list, a new
+// folder both.
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
+
+// An inherited access list the source does not have goes, so that the copy gives no one the source kept
+// out access to it.
+OSStatus dropInheritedAccessList(const std::string& to, const char* name) {
+    if (lremovexattr(to.c_str(), name) == 0 || errno == ENODATA || attributesUnsupported(errno)) return noErr;
+    return lastError();
+}
+
+// Every extended attribute, access control lists included, of the item itself (a link's own), and no
+// access list but the source's. Set before the mode, which may forbid writing them, and a folder's after
+// its contents, which would otherwise inherit its default list.
+OSStatus copyAttributes(const std::string& from, const std::string& to, mode_t mode) {
     std::vector<char> names, value;
-    if (!readSized([&](char* list, std::size_t size) { return llistxattr(from.c_str(), list, size); }, names))
-        return attributesUnsupported(errno) ? noErr : lastError();
+    if (!readSized([&](char* list, std::size_t size) { return llistxattr(from.c_str(), list, size); }, names)) {
+        if (!attributesUnsupported(errno)) return lastError();
+        names.clear();
+    }
+    bool accessKept = false, defaultKept = false;
     for (const char* name = names.data(); name < names.data() + names.size(); name += std::strlen(name) + 1) {
         if (!readSized([&](char* bytes, std::size_t size) { return lgetxattr(from.c_str(), name, bytes, size); }, value)) {
             if (errno == ENODATA) continue;  // removed since the list was read
             return lastError();
         }
-        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) != 0 && !attributeRefused(errno))
+        if (lsetxattr(to.c_str(), name, value.data(), value.size(), 0) == 0) {
+            accessKept |= std::strcmp(name, kAccessList) == 0;
+            defaultKept |= std::strcmp(name, kDefaultAccessList) == 0;
+        } else if (!attributeRefused(errno)) {
             return lastError();
+        }
     }
-    return noErr;
+    OSStatus result = S_ISLNK(mode) || accessKept ? noErr : dropInheritedAccessList(to, kAccessList);
+    if (result == noErr && S_ISDIR(mode) && !defaultKept) result = dropInheritedAccessList(to, kDefaultAccessList);
+    return result;
+}
+
+// The next region of data at or after offset within the stated size, as [start, end); {size, size} when
+// only a hole is left. Where the volume cannot tell, all that is left is data.
+std::pair<off_t, off_t> dataRegion(int fd, off_t offset, off_t size) {
+    off_t data = lseek(fd, offset, SEEK_DATA);
+    if (data < 0) return errno == ENXIO ? std::pair{size, size} : std::pair{offset, size};
+    if (data >= size) return {size, size};
+    off_t hole = lseek(fd, data, SEEK_HOLE);
+    return {data, hole < 0 || hole > size ? size : hole};
+}
+
+// At most one chunk of what lies between offset and end.
+std::size_t chunkBefore(off_t offset, off_t end) {
+    return static_cast<std::size_t>(std::min<off_t>(end - offset, static_cast<off_t>(kChunkSize)));
 }
 
 // Times are set last: filling a folder or writing a file changes them again.
@@ -248,7 +290,7 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     if (out < 0) return lastError();
     std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
     OSStatus result = copyContents(from, in, out, info.st_size);
-    if (result == noErr) result = copyAttributes(from, to);
+    if (result == noErr) result = copyAttributes(from, to, info.st_mode);
     if (result != noErr) return result;
     if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
     struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -256,30 +298,58 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     return close(*outHolder.release()) == 0 ? noErr : lastError();
 }
 
-// The stated size goes kernel to kernel where the file systems allow it; the rest (all of it where they
-// do not, or what a file holds beyond its stated size) goes through the buffer, to the end of the file.
+// Only the data of the stated size is copied and the holes stay holes, as `cp -a` keeps them: a copy
+// within one volume without shared blocks would write them out as zeros, and one onto a smaller volume
+// may not fit. A trailing hole is only the size; what a file holds beyond its stated size (a /proc
+// file states none) is read to the end of the file. Holes count as done in the progress.
 OSStatus FileOperation::copyContents(const std::string& from, int in, int out, off_t size) {
-    for (off_t copied = 0; copied < size;) {
+    off_t offset = 0, written = 0;
+    while (offset < size) {
+        auto [data, hole] = dataRegion(in, offset, size);
+        publish(from, data - offset, 0);
+        offset = data;
+        if (data == size) break;
+        OSStatus result = copyRange(from, in, out, offset, hole);
+        if (result != noErr) return result;
+        written = offset;
+        if (offset < hole) break;  // cut short meanwhile: the copy ends where the file did
+    }
+    if (written < offset && ftruncate(out, offset) != 0) return lastError();
+    return copyThroughBuffer(from, in, out, offset, std::numeric_limits<off_t>::max());
+}
+
+// Kernel to kernel where the file systems allow it, through the buffer where they do not. Both copies
+// advance offset towards end and stop early at the end of the file.
+OSStatus FileOperation::copyRange(const std::string& from, int in, int out, off_t& offset, off_t end) {
+    while (offset < end) {
         if (cancelled_) return userCanceledErr;
-        ssize_t got = copy_file_range(in, nullptr, out, nullptr, kChunkSize, 0);
-        if (got < 0 && !directCopyUnsupported(errno)) return lastError();
-        if (got <= 0) break;
-        copied += got;
+        off_t inOffset = offset, outOffset = offset;
+        ssize_t got = copy_file_range(in, &inOffset, out, &outOffset, chunkBefore(offset, end), 0);
+        if (got < 0 && directCopyUnsupported(errno)) return copyThroughBuffer(from, in, out, offset, end);
+        if (got < 0) return lastError();
+        if (got == 0) return noErr;
+        offset += got;
         publish(from, got, 0);
     }
+    return noErr;
+}
+
+OSStatus FileOperation::copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end) {
     if (!buffer_) buffer_.reset(new char[kChunkSize]);
-    for (;;) {
+    while (offset < end) {
         if (cancelled_) return userCanceledErr;
-        ssize_t got = read(in, buffer_.get(), kChunkSize);
+        ssize_t got = pread(in, buffer_.get(), chunkBefore(offset, end), offset);
         if (got < 0) return lastError();
         if (got == 0) return noErr;
         for (ssize_t done = 0; done < got;) {
-            ssize_t put = write(out, buffer_.get() + done, static_cast<std::size_t>(got - done));
+            ssize_t put = pwrite(out, buffer_.get() + done, static_cast<std::size_t>(got - done), offset + done);
             if (put < 0) return lastError();
             done += put;
         }
+        offset += got;
         publish(from, got, 0);
     }
+    return noErr;
 }
 
 OSStatus FileOperation::copyTree(const std::string& from, const std::string& to, OptionBits options) {
@@ -287,31 +357,55 @@ OSStatus FileOperation::copyTree(const std::string& from, const std::string& to,
     if (cancelled_) return userCanceledErr;
     if (lstat(from.c_str(), &info) != 0) return lastError();
     OSStatus result = noErr;
-    if (S_ISLNK(info.st_mode)) {
-        std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
-        ssize_t length = readlink(from.c_str(), target.data(), target.size());
-        if (length < 0 || symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(), to.c_str()) != 0)
-            return lastError();
-        result = copyAttributes(from, to);
-        if (result == noErr) keepTimes(to, info);
-    } else if (S_ISDIR(info.st_mode)) {
-        if (mkdir(to.c_str(), 0700) != 0) return lastError();
-        for (const std::string& name : namesIn(from)) {
-            result = copyTree(from + "/" + name, to + "/" + name, options);
-            bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
-            if (result != noErr && !skip) return result;
-        }
-        result = copyAttributes(from, to);
-        if (result != noErr) return result;
-        if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
-        keepTimes(to, info);
+    int64_t linkedBytes = 0;
+    if (S_ISDIR(info.st_mode)) {
+        result = copyFolder(from, to, info, options);
+    } else if (linkToFirstCopy(info, to)) {
+        linkedBytes = S_ISREG(info.st_mode) ? info.st_size : 0;  // counted by the preflight, done by the link
+    } else if (S_ISLNK(info.st_mode)) {
+        result = copyLink(from, to, info);
     } else if (S_ISREG(info.st_mode)) {
         result = copyFile(from, to, info);
     } else {
         return paramErr;  // devices, pipes and sockets are no files to copy
     }
-    if (result == noErr) publish(from, 0, 1);
+    if (result != noErr) return result;
+    if (!S_ISDIR(info.st_mode) && info.st_nlink > 1) firstCopies_.try_emplace({info.st_dev, info.st_ino}, to);
+    publish(from, linkedBytes, 1);
+    return noErr;
+}
+
+// Another name of a file the tree holds becomes another name of its copy, as `cp -a` keeps them one
+// file. Where the target volume takes no second name (FAT, say) the name gets a copy of its own.
+bool FileOperation::linkToFirstCopy(const struct stat& info, const std::string& to) {
+    if (info.st_nlink < 2) return false;
+    auto first = firstCopies_.find({info.st_dev, info.st_ino});
+    return first != firstCopies_.end() && link(first->second.c_str(), to.c_str()) == 0;
+}
+
+OSStatus FileOperation::copyLink(const std::string& from, const std::string& to, const struct stat& info) {
+    std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
+    ssize_t length = readlink(from.c_str(), target.data(), target.size());
+    if (length < 0 || symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(), to.c_str()) != 0)
+        return lastError();
+    OSStatus result = copyAttributes(from, to, info.st_mode);
+    if (result == noErr) keepTimes(to, info);
     return result;
+}
+
+OSStatus FileOperation::copyFolder(const std::string& from, const std::string& to, const struct stat& info,
+                                   OptionBits options) {
+    if (mkdir(to.c_str(), 0700) != 0) return lastError();
+    for (const std::string& name : namesIn(from)) {
+        OSStatus result = copyTree(from + "/" + name, to + "/" + name, options);
+        bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
+        if (result != noErr && !skip) return result;
+    }
+    OSStatus result = copyAttributes(from, to, info.st_mode);
+    if (result != noErr) return result;
+    if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
+    keepTimes(to, info);
+    return noErr;
 }
 
 FileOperation::Status FileOperation::CurrentStatus() const {

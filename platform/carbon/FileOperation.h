@@ -3,18 +3,22 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/carbon/MacTypes.h"
 
 namespace carbon {
 
 // One asynchronous copy or move, done by a worker thread of its own while the caller polls its status.
-// A copy keeps contents, modes, times and the extended attributes the target's volume takes (access
-// control lists too), copies folders with everything in them and symbolic links as links. A copy over an existing item (with the overwrite option) is made beside it first and replaces
+// A copy keeps contents (holes stay holes), modes, times and the extended attributes the target's
+// volume takes (the source's access control lists too, and none it does not have), copies folders with
+// everything in them, symbolic links as links and the names of one file within the tree as names of one
+// copy. A copy over an existing item (with the overwrite option) is made beside it first and replaces
 // it only once complete, so a failed or cancelled copy leaves the old item as it was.
 class FileOperation {
 public:
@@ -57,8 +61,13 @@ private:
     void run(bool move, std::string source, std::string target, OptionBits options);
     void removeOrLeave(const std::string& path, OSStatus& result);
     OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
+    OSStatus copyFolder(const std::string& from, const std::string& to, const struct stat& info, OptionBits options);
+    OSStatus copyLink(const std::string& from, const std::string& to, const struct stat& info);
     OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
+    bool linkToFirstCopy(const struct stat& info, const std::string& to);
     OSStatus copyContents(const std::string& from, int in, int out, off_t size);
+    OSStatus copyRange(const std::string& from, int in, int out, off_t& offset, off_t end);
+    OSStatus copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end);
     void preflight(const std::string& path);
     void publish(const std::string& current, int64_t bytes, int32_t objects);
 
@@ -68,6 +77,7 @@ private:
     bool started_ = false;
     int64_t startTime_ = 0;
     std::unique_ptr<char[]> buffer_;  // the worker's, made at its first use
+    std::map<std::pair<dev_t, ino_t>, std::string> firstCopies_;  // the worker's: files of several names, by identity
     std::thread worker_;
 };
 

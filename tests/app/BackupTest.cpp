@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -26,6 +25,8 @@
 #include "platform/framework/SpecialFolder.h"
 #include "platform/framework/gui/MsgBox.h"
 #include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/AccessLists.h"
+#include "tests/harness/AnotherUser.h"
 #include "tests/harness/StartedWindow.h"
 #include "tests/harness/TestFiles.h"
 
@@ -39,6 +40,7 @@ namespace {
 
 using testfiles::read;
 using testfiles::write;
+using testing_support::becomeAnotherUser;
 
 // Every file and link of a tree with its contents, by relative path; a single file maps "" to its bytes.
 std::map<std::string, std::string> contents(const fs::path& root) {
@@ -373,11 +375,6 @@ TEST_F(Backup, FailedCopiesAreLoggedTheRunGoesOnAndSourcesAreKept) {
 
 namespace {
 
-// Drops this (child) process to an ordinary user, whom modes bind as they do not bind root.
-bool becomeAnotherUser() {
-    return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0;
-}
-
 // Ticks the copy timer as its run loop would, until it switches itself off.
 void tickUntilCopied(mainwindow::mainwindow& window) {
     for (int tick = 0; tick < 20000 && window.copyprogresstimer()->Mode() != 0; ++tick) {
@@ -574,18 +571,6 @@ std::map<std::string, std::map<std::string, std::string>> attributes(const fs::p
     return found;
 }
 
-// A POSIX access control list as the kernel stores it: the owner rwx, user 65534 and everyone else r-x.
-std::string accessList() {
-    const uint16_t entries[][2] = {{0x01, 7}, {0x02, 5}, {0x04, 5}, {0x10, 5}, {0x20, 5}};
-    std::string bytes("\x02\0\0\0", 4);
-    for (const auto& [tag, permissions] : entries) {
-        uint32_t id = tag == 0x02 ? 65534 : UINT32_MAX;
-        bytes.append(reinterpret_cast<const char*>(&tag), 2).append(reinterpret_cast<const char*>(&permissions), 2);
-        bytes.append(reinterpret_cast<const char*>(&id), 4);
-    }
-    return bytes;
-}
-
 // The attributes a volume takes, tried on a folder of its own: a volume may take none, or not every kind.
 std::map<std::string, std::map<std::string, std::string>> takenBy(
     const fs::path& volume, std::map<std::string, std::map<std::string, std::string>> wanted) {
@@ -604,7 +589,8 @@ std::map<std::string, std::map<std::string, std::string>> takenBy(
 TEST_F(Backup, ExtendedAttributesAndAccessListsSurviveABackupAndARestoreOnTheHomeVolumeAndOnAMemoryOne) {
     makeFixture();
     const fs::path settings = root / "user/Documents/Pro Tools/IO Settings";
-    const std::string acl = accessList();
+    using namespace testfiles;
+    const std::string acl = accessList({{Owner, 7}, {NamedUser, 5, 65534}, {OwningGroup, 5}, {Mask, 5}, {Others, 5}});
     for (const auto& [item, name, value] :
          {std::tuple{settings / "one.txt", "user.xdg.comment", std::string("a comment")},
           {settings / "sub", "user.xdg.tags", std::string("red,blue")},

@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/carbon/FileOperation.h"
+#include "tests/harness/AccessLists.h"
+#include "tests/harness/AnotherUser.h"
+#include "tests/harness/ScratchVolume.h"
 #include "tests/harness/TestFiles.h"
 
 using carbon::FileOperation;
 
 namespace {
 
+using testfiles::exists;
 using testfiles::home;
 using testfiles::read;
 using testfiles::write;
@@ -120,10 +129,7 @@ TEST_F(Tree, MoveRenamesWithinAVolumeAndReportsStartErrors) {
 
 TEST_F(Tree, ACancelledCopyLeavesNothingBehind) {
     std::string big = home() + "/big";
-    int fd = open(big.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, int64_t{4} << 30), 0);  // sparse: reading it takes long, storing it nothing
-    close(fd);
+    write(big, std::string(64 << 20, 'x'));  // data, not holes: holes take no time to copy
     FileOperation operation;
     ASSERT_EQ(operation.Copy(big, target, "big", FileOperation::SkipPreflight), noErr);
     EXPECT_EQ(operation.Cancel(), noErr);
@@ -132,6 +138,224 @@ TEST_F(Tree, ACancelledCopyLeavesNothingBehind) {
     EXPECT_EQ(status.error, userCanceledErr);
     EXPECT_NE(access((target + "/big").c_str(), F_OK), 0);
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + target + "')\"").c_str()), 0);
+}
+
+// What `cp -a` keeps, on volumes the tests make themselves.
+
+using testing_support::ScratchVolume;
+
+FileOperation::Status runToEnd(bool move, const std::string& source, const std::string& folder, const std::string& name) {
+    FileOperation operation;
+    EXPECT_EQ(move ? operation.Move(source, folder, name, 0) : operation.Copy(source, folder, name, 0), noErr) << source;
+    return finished(operation);
+}
+
+// The names of the extended attributes of the item itself (a link's own), in the order the volume lists them.
+std::vector<std::string> attributeNames(const std::string& path) {
+    std::string names(1 << 16, '\0');
+    ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+    std::vector<std::string> found;
+    for (const char* name = names.data(); name < names.data() + std::max<ssize_t>(length, 0); name += std::strlen(name) + 1)
+        found.emplace_back(name);
+    return found;
+}
+
+// Every extended attribute of the item itself, by name.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> found;
+    std::string value(1 << 16, '\0');
+    for (const std::string& name : attributeNames(path)) {
+        ssize_t size = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        found[name] = value.substr(0, static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    }
+    return found;
+}
+
+void setAttribute(const std::string& path, const std::string& name, const std::string& value) {
+    ASSERT_EQ(setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << path << " " << name;
+}
+
+// An ext4 volume made as mkfs.ext4 makes it holds an item's attributes in one 4 KB block: what does not
+// fit is left out, as `cp -a` leaves it, and the item and the rest of the tree are copied all the same.
+TEST(CopiesAsCpA, AttributesTheTargetVolumeCannotHoldAreLeftOutAndTheItemsCopied) {
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "64m");
+    ScratchVolume ext4(ScratchVolume::Ext4, home() + "/ext4", "32m");
+    for (const ScratchVolume* volume : {&memory, &ext4})
+        if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::size_t>> attributes;  // name and size, in the order set
+    };
+    const Case cases[] = {
+        {"one attribute of 60 KB", {{"user.big", 60000}, {"user.small", 10}}},
+        {"attributes that fill the block together", {{"user.a", 1500}, {"user.b", 1500}, {"user.c", 1500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = memory.Path() + "/" + c.name, copy = ext4.Path() + "/" + c.name;
+        const std::string probe = ext4.Path() + "/probe";
+        write(source + "/file", std::string(1 << 20, 'f'));
+        write(probe, "");
+        for (const std::string& item : {source, source + "/file"})
+            for (const auto& [name, size] : c.attributes) setAttribute(item, name, std::string(size, name.back()));
+        // What the target volume takes, tried in the order the source lists them on an item of its own.
+        const auto wanted = attributesOf(source + "/file");
+        for (const std::string& name : attributeNames(source + "/file"))
+            setxattr(probe.c_str(), name.c_str(), wanted.at(name).data(), wanted.at(name).size(), 0);
+        const auto taken = attributesOf(probe);
+        unlink(probe.c_str());
+        ASSERT_LT(taken.size(), c.attributes.size());
+        ASSERT_FALSE(taken.empty());
+
+        EXPECT_EQ(runToEnd(false, source, ext4.Path(), c.name).error, noErr);
+        EXPECT_EQ(read(copy + "/file"), read(source + "/file"));
+        EXPECT_EQ(attributesOf(copy), taken);
+        EXPECT_EQ(attributesOf(copy + "/file"), taken);
+    }
+}
+
+// The access lists and the mode of every item of a copy against its source's: the items that differ.
+std::vector<std::string> accessListsThatDiffer(const std::string& source, const std::string& copy,
+                                               const std::vector<std::string>& items) {
+    auto lists = [](const std::string& path) {
+        std::map<std::string, std::string> found;
+        for (const auto& [name, value] : attributesOf(path))
+            if (name.rfind("system.posix_acl_", 0) == 0) found[name] = value;
+        struct stat info {};
+        found["mode"] = lstat(path.c_str(), &info) == 0 ? std::to_string(info.st_mode & 07777) : "missing";
+        return found;
+    };
+    std::vector<std::string> differing;
+    for (const std::string& item : items)
+        if (lists(source + item) != lists(copy + item)) differing.push_back(item);
+    return differing;
+}
+
+// Copies the tree as another user; answers 0 when it was copied and every item's lists match.
+int copyAsAnotherUser(const std::string& source, const std::string& into, const std::vector<std::string>& items) {
+    if (!testing_support::becomeAnotherUser()) return 10;
+    if (!exists(source)) return 11;
+    FileOperation::Status status = runToEnd(false, source, into, "byAnotherUser");
+    OSStatus error = status.stage == FileOperation::Complete ? status.error : paramErr;
+    auto differing = accessListsThatDiffer(source, into + "/byAnotherUser", items);
+    for (const std::string& item : differing) std::fprintf(stderr, "differs: %s\n", item.c_str());
+    std::fprintf(stderr, "error %d differing %zu\n", static_cast<int>(error), differing.size());
+    return error == noErr && differing.empty() ? 0 : 1;
+}
+
+// Copied into a folder whose default list lets another user in, every item keeps exactly the lists its
+// source has, none where it has none, and its mode: as root and as an ordinary user.
+TEST(CopiesAsCpA, CopiesCarryTheSourcesAccessListsAndNoneTheTargetFolderWouldGive) {
+    using namespace testfiles;
+    ScratchVolume volume(ScratchVolume::Ext4, home() + "/ext4", "32m");
+    if (!volume.Mounted()) GTEST_SKIP() << volume.Reason();
+    const std::string source = volume.Path() + "/tree", into = volume.Path() + "/into";
+    const std::vector<std::string> items = {"",        "/plain",     "/folder",       "/folder/inner",
+                                            "/listed", "/defaulted", "/defaulted/made"};
+    if (!exists(source)) {  // a death test's child runs the test again over the tree made
+        ASSERT_EQ(mkdir(into.c_str(), 0755), 0);
+        setAttribute(into, "system.posix_acl_default",
+                     accessList({{Owner, 7}, {NamedUser, 7, 1}, {OwningGroup, 5}, {Mask, 7}, {Others, 0}}));
+        write(source + "/plain", "no lists");
+        write(source + "/folder/inner", "no lists either");
+        write(source + "/listed", "a list of its own");
+        setAttribute(source + "/listed", "system.posix_acl_access",
+                     accessList({{Owner, 6}, {NamedUser, 4, 2}, {OwningGroup, 4}, {Mask, 4}, {Others, 0}}));
+        ASSERT_EQ(mkdir((source + "/defaulted").c_str(), 0750), 0);
+        setAttribute(source + "/defaulted", "system.posix_acl_default",
+                     accessList({{Owner, 7}, {NamedUser, 5, 2}, {OwningGroup, 5}, {Mask, 5}, {Others, 0}}));
+        write(source + "/defaulted/made", "inherits the folder's default");
+        for (const auto& [item, mode] : {std::pair{"", 0750}, {"/plain", 0640}, {"/folder", 0750}, {"/folder/inner", 0600}})
+            ASSERT_EQ(chmod((source + item).c_str(), static_cast<mode_t>(mode)), 0) << item;
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + volume.Path() + "'").c_str()), 0);
+        testing_support::letAnotherUserReach(home());
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, so only it drops privileges
+    EXPECT_EXIT(std::_Exit(copyAsAnotherUser(source, into, items)), testing::ExitedWithCode(0), "error 0 differing 0");
+
+    EXPECT_EQ(runToEnd(false, source, into, "byRoot").error, noErr);
+    EXPECT_EQ(accessListsThatDiffer(source, into + "/byRoot", items), std::vector<std::string>{});
+}
+
+// A sparse file of 1 GiB holding 12 KB of data and ending in a hole, copied within one ext4 volume of
+// 64 MB and moved onto a memory volume of 16 MB: it stays as sparse, its size and its data kept.
+TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
+    ScratchVolume ext4(ScratchVolume::Ext4, home() + "/ext4", "64m");
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "16m");
+    for (const ScratchVolume* volume : {&ext4, &memory})
+        if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
+    constexpr off_t kSize = off_t{1} << 30;
+    const off_t dataAt[] = {0, off_t{300} << 20, off_t{700} << 20};
+    auto dataOf = [](off_t at) { return std::string(4096, static_cast<char>('a' + at % 23)); };
+    struct Case {
+        const char* name;
+        bool move;
+        std::string folder;
+    };
+    for (const Case& c :
+         {Case{"copied within the volume", false, ext4.Path()}, Case{"moved onto the memory volume", true, memory.Path()}}) {
+        SCOPED_TRACE(c.name);
+        const std::string source = ext4.Path() + "/" + (c.move ? "moving" : "copying"), copy = c.folder + "/sparse";
+        int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        for (off_t at : dataAt) ASSERT_EQ(pwrite(fd, dataOf(at).data(), 4096, at), 4096);
+        ASSERT_EQ(ftruncate(fd, kSize), 0);
+        close(fd);
+
+        FileOperation::Status status = runToEnd(c.move, source, c.folder, "sparse");
+        EXPECT_EQ(status.error, noErr);
+        EXPECT_EQ(status.bytesCompleted, kSize);  // a hole is done by being left out
+        struct stat copied {};
+        ASSERT_EQ(stat(copy.c_str(), &copied), 0);
+        EXPECT_EQ(copied.st_size, kSize);
+        EXPECT_LE(copied.st_blocks * 512, 64 << 10);
+        fd = open(copy.c_str(), O_RDONLY);
+        std::string bytes(4096, '\0');
+        for (off_t at : dataAt) {
+            ASSERT_EQ(pread(fd, bytes.data(), 4096, at), 4096);
+            EXPECT_EQ(bytes, dataOf(at)) << at;
+        }
+        close(fd);
+        EXPECT_EQ(exists(source), !c.move);
+        unlink(copy.c_str());
+    }
+}
+
+// Three names of one file, one of them in a subfolder, and a file whose other name lies outside the
+// tree: copied within a volume and moved across volumes, the three stay one file and the other alone.
+TEST(CopiesAsCpA, NamesOfOneFileStayNamesOfOneFile) {
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "16m");
+    if (!memory.Mounted()) GTEST_SKIP() << memory.Reason();
+    const std::string into = home() + "/into";
+    ASSERT_EQ(mkdir(into.c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        bool move;
+        std::string source;
+    };
+    for (const Case& c :
+         {Case{"copied", false, home() + "/tree"}, Case{"moved across volumes", true, memory.Path() + "/tree"}}) {
+        SCOPED_TRACE(c.name);
+        write(c.source + "/a", "one file");
+        write(c.source + "/d", "alone in the tree");
+        ASSERT_EQ(mkdir((c.source + "/sub").c_str(), 0755), 0);
+        for (const char* name : {"/sub/b", "/c"}) ASSERT_EQ(link((c.source + "/a").c_str(), (c.source + name).c_str()), 0);
+        ASSERT_EQ(link((c.source + "/d").c_str(), (c.source + "-outside").c_str()), 0);
+
+        EXPECT_EQ(runToEnd(c.move, c.source, into, c.name).error, noErr);
+        const std::string copy = into + "/" + c.name;
+        struct stat a {}, b {}, d {};
+        ASSERT_EQ(stat((copy + "/a").c_str(), &a), 0);
+        for (const char* name : {"/sub/b", "/c"}) {
+            ASSERT_EQ(stat((copy + name).c_str(), &b), 0);
+            EXPECT_EQ(b.st_ino, a.st_ino) << name;
+        }
+        EXPECT_EQ(a.st_nlink, 3u);
+        EXPECT_EQ(read(copy + "/c"), "one file");
+        ASSERT_EQ(stat((copy + "/d").c_str(), &d), 0);
+        EXPECT_EQ(d.st_nlink, 1u);
+        EXPECT_EQ(exists(c.source), !c.move);
+    }
 }
 
 }  // namespace
