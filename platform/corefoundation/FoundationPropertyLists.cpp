@@ -1,13 +1,19 @@
 // Foundation's property-list serialization goes through this layer's readers and writers, so that Cocoa's
 // collection files, the user defaults and every other native caller read and write what the CF layer does:
 // XML that other programs read, numbers with "." in every locale, characters of every plane.
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/TextPropertyList.h"
+#include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/DecimalPointScope.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 
 using namespace corefoundation;
@@ -17,20 +23,52 @@ namespace {
 gnustep::Original originalRead, originalWrite;
 gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
 
+constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
+constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
+constexpr char kDictionary[] = "NSDictionary", kArray[] = "NSArray";
+constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWithArray:";
+
 objc::Id autoreleased(objc::Owned object) { return objc::send<objc::Id>(object.take(), "autorelease"); }
 
+bool isKindOf(objc::Id object, const char* className) {
+    return object && (objc::send<objc::BOOL>(object, "isKindOfClass:", objc::lookUpClass(className)) & 1);
+}
+
+const uint8_t* bytesOf(std::string_view bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+
+// Binary and XML lists are this layer's alone, damaged or cut short too: GNUstep's parsers of them read past
+// damaged bytes.
+bool isOwnFormat(std::string_view bytes) {
+    return IsBinaryPropertyList(bytesOf(bytes), bytes.size()) ||
+           XMLPropertyListStart(bytesOf(bytes), bytes.size()) != std::string::npos;
+}
+
+// Nil for the caller, with the failure in its error pointer when it passed one.
+objc::Id refuse(objc::Id* error, CFErrorRef failure) {
+    objc::Owned owned(toId(failure));
+    if (error) *error = owned.get() ? autoreleased(std::move(owned)) : nullptr;
+    return nullptr;
+}
+
+objc::Id readOwnFormat(objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format, objc::Id* error) {
+    CFErrorRef failure = nullptr;
+    CFPropertyListFormat read = 0;
+    objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), options, &read, &failure)));
+    if (!list.get()) return refuse(error, failure);
+    if (format) *format = read;
+    return autoreleased(std::move(list));
+}
+
 // +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
-// readers and the user defaults read through. XML and binary lists are this layer's; GNUstep's own text
-// format (and XML this layer refuses) is left to Foundation's reader, whose reals follow LC_NUMERIC.
+// readers and the user defaults read through. GNUstep's own text format is left to Foundation's reader,
+// whose reals follow LC_NUMERIC, once the bytes hold one list and nothing after it.
 objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, objc::NSUInteger options,
                               CFPropertyListFormat* format, objc::Id* error) noexcept {
     return guarded(objc::Id{nullptr}, [&] {
-        CFPropertyListFormat read = 0;
-        objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), options, &read, nullptr)));
-        if (list.get()) {
-            if (format) *format = read;
-            return autoreleased(std::move(list));
-        }
+        std::string_view bytes = gnustep::BytesOf(data);
+        if (isOwnFormat(bytes)) return readOwnFormat(data, options, format, error);
+        if (!HoldsOneTextPropertyList(bytesOf(bytes), bytes.size()))
+            return refuse(error, newError(kCFPropertyListReadCorruptError, "Not one property list, or bytes after it"));
         framework::DecimalPointScope numbers;
         return originalRead.call<objc::Id>(self, selector, data, options, format, error);
     });
@@ -50,13 +88,9 @@ objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, 
     });
 }
 
-bool isKindOf(objc::Id object, const char* className) {
-    return object && (objc::send<objc::BOOL>(object, "isKindOfClass:", objc::lookUpClass(className)) & 1);
-}
-
 // -[NSDictionary initWithContentsOfFile:] and the other file and URL readers of the two collections: the
-// bytes go through the property-list reader above, so binary lists read too. Bytes it takes for no list at
-// all (text in another encoding, a strings file) go to Foundation's own reader, with "." in its reals.
+// bytes go through the property-list reader above, so binary lists read too. Text it refuses (text in another
+// encoding) goes to Foundation's own reader, which reads it as a string and that through the reader above.
 template <const char* DataReader, const char* Kind, const char* Initialiser, gnustep::Original* Foundation>
 objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) noexcept {
     return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
@@ -68,7 +102,7 @@ objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) n
                                                     static_cast<objc::Id*>(nullptr))
                              : nullptr;
         if (isKindOf(list, Kind)) return objc::send<objc::Id>(self, Initialiser, list);
-        if (!data || list) {
+        if (!data || list || isOwnFormat(gnustep::BytesOf(data))) {
             objc::send(self, "release");
             return nullptr;
         }
@@ -86,11 +120,6 @@ objc::BOOL writeTo(objc::Id self, objc::Sel, objc::Id place, objc::BOOL atomical
         return data.get() ? objc::send<objc::BOOL>(data.get(), DataWriter, place, atomically) : objc::BOOL{0};
     });
 }
-
-constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
-constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
-constexpr char kDictionary[] = "NSDictionary", kArray[] = "NSArray";
-constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWithArray:";
 
 [[gnu::constructor]] void readAndWriteFoundationPropertyLists() {
     // No message has reached these classes yet (one would run their +initialize at load, whose objects the
