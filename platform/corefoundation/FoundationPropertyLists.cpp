@@ -75,16 +75,18 @@ objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, 
 }
 
 // +[NSPropertyListSerialization dataWithPropertyList:format:options:error:], which the user defaults write
-// through. What this layer's writers refuse, and GNUstep's text format, Foundation writes.
+// through. XML and binary lists are this layer's; what its writers refuse is answered nil with the reason.
+// GNUstep's text format Foundation writes.
 objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, CFPropertyListFormat format,
                               objc::NSUInteger options, objc::Id* error) noexcept {
     return guarded(objc::Id{nullptr}, [&] {
-        if (format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0) {
-            objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, nullptr)));
-            if (data.get()) return autoreleased(std::move(data));
+        if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+            framework::DecimalPointScope numbers;
+            return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
         }
-        framework::DecimalPointScope numbers;
-        return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
+        CFErrorRef failure = nullptr;
+        objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, &failure)));
+        return data.get() ? autoreleased(std::move(data)) : refuse(error, failure);
     });
 }
 

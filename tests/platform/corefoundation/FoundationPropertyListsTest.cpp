@@ -91,4 +91,31 @@ TEST(FoundationPropertyLists, ATextFileWithBytesAfterItsListIsRefusedAndKeepsNot
     }
 }
 
+// What no property list holds is refused in XML and binary alike, with an error: GNUstep's writer would write
+// it, as lists other readers refuse.
+TEST(FoundationPropertyLists, TheWriterRefusesWhatAPropertyListCannotHold) {
+    objc::AutoreleasePool pool;
+    Id date = objc::send<Id>(objc::lookUpClass("NSDate"), "date");
+    Id text = gnustep::AutoreleasedString("x");
+    Id plain = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSObject"), "new"), "autorelease");
+    auto array = [](Id element) { return objc::send<Id>(objc::lookUpClass("NSArray"), "arrayWithObject:", element); };
+    auto keyed = [&](Id key) { return objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text, key); };
+    const std::vector<std::pair<const char*, Id>> lists = {
+        {"NSNull", array(objc::send<Id>(objc::lookUpClass("NSNull"), "null"))},
+        {"a plain object", array(plain)},
+        {"a number key", keyed(objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1))},
+        {"a date key", keyed(date)},
+    };
+    for (const auto& [name, list] : lists)
+        for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+            Id error = nullptr;
+            EXPECT_EQ(objc::send<Id>(serialization(), "dataWithPropertyList:format:options:error:", list, format,
+                                     objc::NSUInteger{0}, &error),
+                      nullptr)
+                << name << " " << format;
+            ASSERT_NE(error, nullptr) << name << " " << format;
+            EXPECT_EQ(objc::send<objc::NSInteger>(error, "code"), kCFPropertyListWriteInvalidError) << name;
+        }
+}
+
 }  // namespace
