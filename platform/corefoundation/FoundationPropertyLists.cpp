@@ -1,6 +1,7 @@
 // Foundation's property-list serialization goes through this layer's readers and writers, so that Cocoa's
 // collection files, the user defaults and every other native caller read and write what the CF layer does:
 // XML that other programs read, numbers with "." in every locale, characters of every plane.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@ using namespace corefoundation;
 namespace {
 
 gnustep::Original originalRead, originalWrite;
+gnustep::Original domainSynchronize, defaultsSetObject;
 gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
 
 constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
@@ -74,6 +76,10 @@ objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, 
     });
 }
 
+// Set while a defaults domain writes its file: a domain that XML cannot carry (a string holding U+0000) is
+// stored as a binary list, which holds any string, and the domain is read back from it as such.
+thread_local bool writingDomainFile = false;
+
 // +[NSPropertyListSerialization dataWithPropertyList:format:options:error:], which the user defaults write
 // through. XML and binary lists are this layer's; what its writers refuse is answered nil with the reason.
 // GNUstep's text format Foundation writes.
@@ -84,9 +90,34 @@ objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, 
             framework::DecimalPointScope numbers;
             return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
         }
+        if (writingDomainFile && !CFPropertyListIsValid(list, format)) format = kCFPropertyListBinaryFormat_v1_0;
         CFErrorRef failure = nullptr;
         objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, &failure)));
         return data.get() ? autoreleased(std::move(data)) : refuse(error, failure);
+    });
+}
+
+// -[GSPersistentDomain synchronize], which writes a defaults domain to its file (and reads it back).
+objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
+    return guarded(objc::BOOL{0}, [&] {
+        struct Writing {
+            Writing() { writingDomainFile = true; }
+            ~Writing() { writingDomainFile = false; }
+        } writing;
+        return domainSynchronize.call<objc::BOOL>(self, selector);
+    });
+}
+
+// -[NSUserDefaults setObject:forKey:]: a collection no property-list file holds (a dictionary with a key that
+// is no string) would keep the whole domain from its file when it is written: it is refused here, and the
+// key keeps its value. Foundation refuses other objects itself.
+void setDefaultsObject(objc::Id self, objc::Sel selector, objc::Id value, objc::Id key) noexcept {
+    guarded([&] {
+        bool collection = isKindOf(value, kDictionary) || isKindOf(value, kArray);
+        if (collection && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
+            std::fprintf(stderr, "setObject:forKey: refused a value no property-list file can hold\n");
+        else
+            defaultsSetObject.call<void>(self, selector, value, key);
     });
 }
 
@@ -140,6 +171,10 @@ objc::BOOL writeTo(objc::Id self, objc::Sel, objc::Id place, objc::BOOL atomical
         objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray, &arrayFromFile>));
     arrayFromURL = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
         objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray, &arrayFromURL>));
+    domainSynchronize = gnustep::replaceBeforeFirstUse(objc::lookUpClass("GSPersistentDomain"), "synchronize",
+                                                       objc::function_cast<objc::Imp>(&synchronizeDomain));
+    defaultsSetObject = gnustep::replaceBeforeFirstUse(objc::lookUpClass("NSUserDefaults"), "setObject:forKey:",
+                                                       objc::function_cast<objc::Imp>(&setDefaultsObject));
     for (objc::ClassRef collection : {dictionary, array}) {
         gnustep::replaceBeforeFirstUse(collection, kToFile, objc::function_cast<objc::Imp>(&writeTo<kToFile>));
         gnustep::replaceBeforeFirstUse(collection, kToURL, objc::function_cast<objc::Imp>(&writeTo<kToURL>));

@@ -118,4 +118,65 @@ TEST(FoundationPropertyLists, TheWriterRefusesWhatAPropertyListCannotHold) {
         }
 }
 
+constexpr char kPhase[] = "CORVANE_DEFAULTS_PHASE";
+constexpr char kText[] = "Grüße 😀 𠀀";
+
+Id defaults() { return objc::send<Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"); }
+
+// The program's side of the round trip, in a process of its own: "write" stores and synchronizes, "read"
+// answers whether the next process reads the values back.
+std::string runPhase(const std::string& phase) {
+    objc::AutoreleasePool pool;
+    Id nul = objc::send<Id>(objc::lookUpClass("NSString"), "stringWithCharacters:length:", u"a\0b", objc::NSUInteger{3});
+    Id text = gnustep::AutoreleasedString(kText);
+    Id nulKey = gnustep::AutoreleasedString("nul"), textKey = gnustep::AutoreleasedString("text");
+    Id numberKeys = gnustep::AutoreleasedString("number keys");
+    if (phase == "write") {
+        objc::send(defaults(), "setObject:forKey:", text, textKey);
+        objc::send(defaults(), "setObject:forKey:", nul, nulKey);
+        Id keyed = objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text,
+                                  objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1));
+        objc::send(defaults(), "setObject:forKey:", keyed, numberKeys);
+        if (objc::send<Id>(defaults(), "objectForKey:", numberKeys)) return "a dictionary with a number key was kept";
+        return objc::send<objc::BOOL>(defaults(), "synchronize") ? "" : "synchronize failed";
+    }
+    std::string wrong;
+    if (!(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", nulKey), "isEqual:", nul) & 1)) wrong += "nul ";
+    Id textBack = objc::send<Id>(defaults(), "objectForKey:", textKey);
+    if (!(objc::send<objc::BOOL>(textBack, "isEqual:", text) & 1))
+        wrong += "text: " + (textBack ? objc::toString(textBack).ToUTF8() : std::string("nil"));
+    return wrong;
+}
+
+// Each value a program stores reads back the same in the next process, which has its own home and
+// GNUstep.conf; a string XML cannot carry damages no other value, and python3's plistlib reads the file.
+TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
+    if (const char* phase = std::getenv(kPhase)) {
+        std::string wrong = runPhase(phase);
+        EXPECT_EQ(wrong, "") << phase;
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-defaults"), folder = home + "/GNUstep/Defaults";
+    std::filesystem::create_directories(folder);
+    testfiles::write(home + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + home + "/GNUstep\nGNUSTEP_USER_DEFAULTS_DIR=" + folder + "\n");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    for (const char* phase : {"write", "read"}) {
+        auto environment = harness::environmentWith({"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf",
+                                                     std::string(kPhase) + "=" + phase});
+        harness::ProgramResult run = harness::runProgram({self, filter}, environment, 120);
+        ASSERT_EQ(run.status, 0) << phase << ":\n" << run.output;
+    }
+    const char* script =
+        "import glob, plistlib, sys\n"
+        "[path] = glob.glob(sys.argv[1] + '/*.plist')\n"
+        "with open(path, 'rb') as f: value = plistlib.load(f)\n"
+        "assert value['nul'] == 'a\\0b', value\n"
+        "assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
+        "assert 'number keys' not in value, value\n";
+    EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
+    std::filesystem::remove_all(home);
+}
+
 }  // namespace
