@@ -78,7 +78,7 @@ TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     }
 }
 
-// A text file with bytes after its list, read as a dictionary file (and so as a bundle's information), is
+// A text file with bytes after its list, read as a dictionary file or as a flat bundle's information, is
 // refused each time and keeps nothing back: the leak checker watches the reads.
 TEST(FoundationPropertyLists, ATextFileWithBytesAfterItsListIsRefusedAndKeepsNothing) {
     std::string path = testfiles::home() + "/trailing.plist";
@@ -89,6 +89,12 @@ TEST(FoundationPropertyLists, ATextFileWithBytesAfterItsListIsRefusedAndKeepsNot
         Id allocated = objc::send<Id>(objc::lookUpClass("NSDictionary"), "alloc");
         EXPECT_EQ(objc::send<Id>(allocated, "initWithContentsOfFile:", place.get()), nullptr);
     }
+    std::string bundle = testfiles::home() + "/Trailing.bundle";
+    testfiles::write(bundle + "/Resources/Info-gnustep.plist", "{a=b;} trailing");
+    objc::AutoreleasePool pool;
+    Id native = objc::send<Id>(objc::lookUpClass("NSBundle"), "bundleWithPath:", gnustep::AutoreleasedString(bundle));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(objc::send<objc::NSUInteger>(objc::send<Id>(native, "infoDictionary"), "count"), 0u);
 }
 
 // What no property list holds is refused in XML and binary alike, with an error: GNUstep's writer would write
