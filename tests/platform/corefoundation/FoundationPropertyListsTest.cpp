@@ -45,7 +45,7 @@ std::string binaryList(const std::string& objects, const std::vector<char>& offs
 
 // Bytes that begin as a binary or an XML list are the layer's alone: damaged, they answer nil with an error
 // and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format stays its own, but
-// bytes after the list are refused before its reader sees them.
+// bytes after the list, and a key that reader cannot read, are refused before it leaks what it read.
 TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"header alone", "bplist00"},
@@ -58,6 +58,10 @@ TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
         {"XML after a mark and space", "\xEF\xBB\xBF \n<plist version=\"1.0\"><string>a"},
         {"text with bytes after it", "{a=b;} trailing"},
         {"text with no item", "\xEF\xBB\xBF(a)"},
+        {"a key not in UTF-8", "{a=b; \"\xE9\"=c;}"},
+        {"a key of broken data", "{<0a0>=b;}"},
+        {"a key of a broken date", "{<*D2021>=b;}"},
+        {"a key of a broken list", "{(a b)=c;}"},
         {"no bytes", ""},
     };
     for (const auto& [name, bytes] : damaged) {
@@ -72,7 +76,8 @@ TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
             << name;
     }
     EXPECT_NE(readList(binaryList("\x51" "a", {0})).list, nullptr);
-    for (const char* text : {"{a=b;}", "{a=b;} // a comment\n", "(a//b, \"c)\", <0a0b>, {x=(y);}) /* end */"}) {
+    for (const char* text : {"{a=b;}", "{a=b;} // a comment\n", "(a//b, \"c)\", <0a0b>, {x=(y);}) /* end */", "{a=b}",
+                             "(,)", "{=b;}", "{<[AAE=]>=b; <*R1.5>=<*D2021-03-04 05:06:07 +0000>; \"\\\"\xC3\xA9\"=<*BY>;}"}) {
         objc::AutoreleasePool pool;
         EXPECT_NE(readList(text).list, nullptr) << text;
     }
