@@ -1,16 +1,22 @@
 // Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
-// each mutability, and the public entry points that choose between it and the layer's XML reader.
+// each mutability, the public entry points that choose between it and the layer's XML reader, and
+// Foundation's reader (NSPropertyListSerialization, and the collections' file readers over a file of the
+// bytes), which keeps binary and XML lists to the layer and hands GNUstep's text format on.
 // Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
 // read is written again in both formats, under the same rule. Every read and write runs under
 // AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/gnustep/NativeErrors.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
 
 using CoreFoundation::Owned;
 using fuzz::Require;
@@ -74,16 +80,49 @@ void readEntryPoints(const uint8_t* data, std::size_t size) {
     readStream(data, size);
 }
 
+// Foundation's reader answers a list or nil with an error, exactly one of the two, in every mutability.
+void readFoundationData(const uint8_t* data, std::size_t size) {
+    objc::Id bytes = gnustep::AutoreleasedData({reinterpret_cast<const char*>(data), size});
+    for (objc::NSUInteger options : {0, 1, 2}) {
+        objc::Id error = nullptr;
+        CFPropertyListFormat format = 0;
+        objc::Id list = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                             "propertyListWithData:options:format:error:", bytes, options, &format, &error);
+        Require((list == nullptr) != (error == nullptr));
+    }
+}
+
+// The collections' file readers over a file of the bytes: a collection of their kind or nil.
+void readFoundationFiles(const uint8_t* data, std::size_t size) {
+    std::string path = fuzz::ScratchFolder() + "/input.plist";
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    objc::Id place = gnustep::AutoreleasedString(path);
+    for (const char* kind : {"NSDictionary", "NSArray"}) {
+        objc::Id read = objc::send<objc::Id>(objc::send<objc::Id>(objc::lookUpClass(kind), "alloc"), "initWithContentsOfFile:", place);
+        Require(!read || (objc::send<objc::BOOL>(read, "isKindOfClass:", objc::lookUpClass(kind)) & 1));
+        objc::send(read, "release");
+    }
+}
+
 void run(const uint8_t* data, std::size_t size) {
     readBinary(data, size);
     readEntryPoints(data, size);
+    readFoundationData(data, size);
+    readFoundationFiles(data, size);
+}
+
+// GNUstep's text reader, its file readers and its log of a missing ";" keep one-time objects from their first use.
+void warmUpTextReaders() {
+    for (std::string text : {"{a=(b, <0a>, \"c\");}", "{a=b}", "{a=b;} trailing", "\xEF\xBB\xBF(a)"})
+        run(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    return fuzz::Prepare({"NSPropertyListSerialization", "NSInputStream"}, run,
-                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>");
+    return fuzz::Prepare({"NSPropertyListSerialization", "NSInputStream", "NSFileManager"}, run,
+                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>",
+                         warmUpTextReaders);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { return fuzz::RunOne(run, data, size); }

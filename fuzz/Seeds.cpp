@@ -387,9 +387,19 @@ std::string binaryForm(const std::string& xml) {
     return {reinterpret_cast<const char*>(CFDataGetBytePtr(binary.get())), static_cast<std::size_t>(CFDataGetLength(binary.get()))};
 }
 
+// Lists in GNUstep's own text format, which Foundation's reader hands on to GNUstep's: a domain file of the
+// user defaults as GNUstep stored it, and one with bytes after the list.
+const PropertyList kTextLists[] = {
+    {"defaults-text", "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; list = (a, \"b c\", <0a0b>, {x = y;}); }\n"},
+    {"commented-text", "// a comment\n( one, /* two */ \"three\", <*I3>, <*BY>, <*D2021-03-04 05:06:07 +0000> )\n"},
+    {"trailing-text", "{a=b;} trailing"},
+};
+
 // Each list in both forms, as a property list and as a bundle's information (the bundle's folder name,
-// the file, then whether the bundle has the macOS layout).
+// the file, then whether the bundle has the macOS layout); the text lists as property lists.
 bool writeLists(const std::filesystem::path& folder) {
+    for (const PropertyList& list : kTextLists)
+        if (!write(folder / "plist" / (list.name + std::string(".txt")), list.xml)) return false;
     for (const PropertyList& list : kLists) {
         std::string binary = binaryForm(list.xml);
         if (binary.empty()) return false;

@@ -18,16 +18,6 @@ using namespace corefoundation;
 
 namespace {
 
-// Where the XML document starts: after a byte-order mark and white space, which XML itself allows nowhere
-// before the declaration; npos when the bytes do not start like an XML property list.
-std::size_t xmlStart(const uint8_t* bytes, std::size_t length) {
-    std::size_t at = 0;
-    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
-    while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-    bool looksLikeXML = at + 5 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
-    return looksLikeXML ? at : std::string::npos;
-}
-
 // The list read from the bytes, or nil with the reason.
 objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
                       std::string& error) {
@@ -37,7 +27,7 @@ objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags op
         if (list.get() && format) *format = kCFPropertyListBinaryFormat_v1_0;
         return list;
     }
-    if (std::size_t at = bytes ? xmlStart(bytes, length) : std::string::npos; at != std::string::npos) {
+    if (std::size_t at = XMLPropertyListStart(bytes, length); at != std::string::npos) {
         objc::Owned list = ReadXMLPropertyList(bytes + at, length - at, static_cast<int>(options), error);
         if (list.get() && format) *format = kCFPropertyListXMLFormat_v1_0;
         return list;

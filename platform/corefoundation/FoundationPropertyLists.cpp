@@ -1,13 +1,20 @@
 // Foundation's property-list serialization goes through this layer's readers and writers, so that Cocoa's
 // collection files, the user defaults and every other native caller read and write what the CF layer does:
 // XML that other programs read, numbers with "." in every locale, characters of every plane.
+#include <cstdio>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/TextPropertyList.h"
+#include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/DecimalPointScope.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 
 using namespace corefoundation;
@@ -15,48 +22,108 @@ using namespace corefoundation;
 namespace {
 
 gnustep::Original originalRead, originalWrite;
+gnustep::Original domainSynchronize, defaultsSetObject;
 gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
 
+constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
+constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
+constexpr char kDictionary[] = "NSDictionary", kArray[] = "NSArray";
+constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWithArray:";
+
 objc::Id autoreleased(objc::Owned object) { return objc::send<objc::Id>(object.take(), "autorelease"); }
-
-// +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
-// readers and the user defaults read through. XML and binary lists are this layer's; GNUstep's own text
-// format (and XML this layer refuses) is left to Foundation's reader, whose reals follow LC_NUMERIC.
-objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, objc::NSUInteger options,
-                              CFPropertyListFormat* format, objc::Id* error) noexcept {
-    return guarded(objc::Id{nullptr}, [&] {
-        CFPropertyListFormat read = 0;
-        objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), options, &read, nullptr)));
-        if (list.get()) {
-            if (format) *format = read;
-            return autoreleased(std::move(list));
-        }
-        framework::DecimalPointScope numbers;
-        return originalRead.call<objc::Id>(self, selector, data, options, format, error);
-    });
-}
-
-// +[NSPropertyListSerialization dataWithPropertyList:format:options:error:], which the user defaults write
-// through. What this layer's writers refuse, and GNUstep's text format, Foundation writes.
-objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, CFPropertyListFormat format,
-                              objc::NSUInteger options, objc::Id* error) noexcept {
-    return guarded(objc::Id{nullptr}, [&] {
-        if (format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0) {
-            objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, nullptr)));
-            if (data.get()) return autoreleased(std::move(data));
-        }
-        framework::DecimalPointScope numbers;
-        return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
-    });
-}
 
 bool isKindOf(objc::Id object, const char* className) {
     return object && (objc::send<objc::BOOL>(object, "isKindOfClass:", objc::lookUpClass(className)) & 1);
 }
 
+const uint8_t* bytesOf(std::string_view bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+
+// Binary and XML lists are this layer's alone, damaged or cut short too: GNUstep's parsers of them read past
+// damaged bytes.
+bool isOwnFormat(std::string_view bytes) {
+    return IsBinaryPropertyList(bytesOf(bytes), bytes.size()) ||
+           XMLPropertyListStart(bytesOf(bytes), bytes.size()) != std::string::npos;
+}
+
+// Nil for the caller, with the failure in its error pointer when it passed one.
+objc::Id refuse(objc::Id* error, CFErrorRef failure) {
+    objc::Owned owned(toId(failure));
+    if (error) *error = owned.get() ? autoreleased(std::move(owned)) : nullptr;
+    return nullptr;
+}
+
+objc::Id readOwnFormat(objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format, objc::Id* error) {
+    CFErrorRef failure = nullptr;
+    CFPropertyListFormat read = 0;
+    objc::Owned list(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), options, &read, &failure)));
+    if (!list.get()) return refuse(error, failure);
+    if (format) *format = read;
+    return autoreleased(std::move(list));
+}
+
+// +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
+// readers and the user defaults read through. GNUstep's own text format is left to Foundation's reader,
+// whose reals follow LC_NUMERIC, once the bytes hold one list and nothing after it.
+objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, objc::NSUInteger options,
+                              CFPropertyListFormat* format, objc::Id* error) noexcept {
+    return guarded(objc::Id{nullptr}, [&] {
+        std::string_view bytes = gnustep::BytesOf(data);
+        if (isOwnFormat(bytes)) return readOwnFormat(data, options, format, error);
+        if (!HoldsOneTextPropertyList(bytesOf(bytes), bytes.size()))
+            return refuse(error, newError(kCFPropertyListReadCorruptError, "Not one property list, or bytes after it"));
+        framework::DecimalPointScope numbers;
+        return originalRead.call<objc::Id>(self, selector, data, options, format, error);
+    });
+}
+
+// Set while a defaults domain writes its file: a domain that XML cannot carry (a string holding U+0000) is
+// stored as a binary list, which holds any string, and the domain is read back from it as such.
+thread_local bool writingDomainFile = false;
+
+// +[NSPropertyListSerialization dataWithPropertyList:format:options:error:], which the user defaults write
+// through. XML and binary lists are this layer's; what its writers refuse is answered nil with the reason.
+// GNUstep's text format Foundation writes.
+objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, CFPropertyListFormat format,
+                              objc::NSUInteger options, objc::Id* error) noexcept {
+    return guarded(objc::Id{nullptr}, [&] {
+        if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+            framework::DecimalPointScope numbers;
+            return originalWrite.call<objc::Id>(self, selector, list, format, options, error);
+        }
+        if (writingDomainFile && !CFPropertyListIsValid(list, format)) format = kCFPropertyListBinaryFormat_v1_0;
+        CFErrorRef failure = nullptr;
+        objc::Owned data(toId(CFPropertyListCreateData(nullptr, list, format, 0, &failure)));
+        return data.get() ? autoreleased(std::move(data)) : refuse(error, failure);
+    });
+}
+
+// -[GSPersistentDomain synchronize], which writes a defaults domain to its file (and reads it back).
+objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
+    return guarded(objc::BOOL{0}, [&] {
+        struct Writing {
+            Writing() { writingDomainFile = true; }
+            ~Writing() { writingDomainFile = false; }
+        } writing;
+        return domainSynchronize.call<objc::BOOL>(self, selector);
+    });
+}
+
+// -[NSUserDefaults setObject:forKey:]: a collection no property-list file holds (a dictionary with a key that
+// is no string) would keep the whole domain from its file when it is written: it is refused here, and the
+// key keeps its value. Foundation refuses other objects itself.
+void setDefaultsObject(objc::Id self, objc::Sel selector, objc::Id value, objc::Id key) noexcept {
+    guarded([&] {
+        bool collection = isKindOf(value, kDictionary) || isKindOf(value, kArray);
+        if (collection && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
+            std::fprintf(stderr, "setObject:forKey: refused a value no property-list file can hold\n");
+        else
+            defaultsSetObject.call<void>(self, selector, value, key);
+    });
+}
+
 // -[NSDictionary initWithContentsOfFile:] and the other file and URL readers of the two collections: the
-// bytes go through the property-list reader above, so binary lists read too. Bytes it takes for no list at
-// all (text in another encoding, a strings file) go to Foundation's own reader, with "." in its reals.
+// bytes go through the property-list reader above, so binary lists read too. Text it refuses (text in another
+// encoding) goes to Foundation's own reader, which reads it as a string and that through the reader above.
 template <const char* DataReader, const char* Kind, const char* Initialiser, gnustep::Original* Foundation>
 objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) noexcept {
     return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
@@ -68,7 +135,7 @@ objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) n
                                                     static_cast<objc::Id*>(nullptr))
                              : nullptr;
         if (isKindOf(list, Kind)) return objc::send<objc::Id>(self, Initialiser, list);
-        if (!data || list) {
+        if (!data || list || isOwnFormat(gnustep::BytesOf(data))) {
             objc::send(self, "release");
             return nullptr;
         }
@@ -87,11 +154,6 @@ objc::BOOL writeTo(objc::Id self, objc::Sel, objc::Id place, objc::BOOL atomical
     });
 }
 
-constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
-constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
-constexpr char kDictionary[] = "NSDictionary", kArray[] = "NSArray";
-constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWithArray:";
-
 [[gnu::constructor]] void readAndWriteFoundationPropertyLists() {
     // No message has reached these classes yet (one would run their +initialize at load, whose objects the
     // leak checker then reports): their own entries are replaced.
@@ -109,6 +171,10 @@ constexpr char kWithDictionary[] = "initWithDictionary:", kWithArray[] = "initWi
         objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray, &arrayFromFile>));
     arrayFromURL = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
         objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray, &arrayFromURL>));
+    domainSynchronize = gnustep::replaceBeforeFirstUse(objc::lookUpClass("GSPersistentDomain"), "synchronize",
+                                                       objc::function_cast<objc::Imp>(&synchronizeDomain));
+    defaultsSetObject = gnustep::replaceBeforeFirstUse(objc::lookUpClass("NSUserDefaults"), "setObject:forKey:",
+                                                       objc::function_cast<objc::Imp>(&setDefaultsObject));
     for (objc::ClassRef collection : {dictionary, array}) {
         gnustep::replaceBeforeFirstUse(collection, kToFile, objc::function_cast<objc::Imp>(&writeTo<kToFile>));
         gnustep::replaceBeforeFirstUse(collection, kToURL, objc::function_cast<objc::Imp>(&writeTo<kToURL>));

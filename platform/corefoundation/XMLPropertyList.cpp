@@ -392,6 +392,15 @@ private:
 
 }  // namespace
 
+std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length) {
+    if (!bytes) return std::string::npos;
+    std::size_t at = 0;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
+    while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    bool looksLikeXML = at + 1 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
+    return looksLikeXML ? at : std::string::npos;
+}
+
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
     error.clear();
     if (length > INT_MAX) {

@@ -11,6 +11,11 @@
 
 namespace corefoundation {
 
+// Where the XML document starts: after a byte-order mark and white space, at "<?", "<!" or "<p"; npos
+// when the bytes do not start as an XML property list. Bytes that do are the XML reader's alone, also
+// when they are cut short.
+std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length);
+
 // The property list as new Foundation objects (mutability 0, 1 or 2 as the platform's options), or nil
 // with the reason in error. No entity is expanded and nothing outside the bytes is fetched.
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error);

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/corefoundation/CFPropertyList.h"
+#include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/NativeErrors.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+#include "tests/harness/OwnHelperServers.h"
+#include "tests/harness/RunProgram.h"
+#include "tests/harness/TestFiles.h"
+
+namespace {
+
+using objc::Id;
+
+objc::ClassRef serialization() { return objc::lookUpClass("NSPropertyListSerialization"); }
+
+struct Answer {
+    Id list = nullptr;
+    Id error = nullptr;
+};
+
+Answer readList(const std::string& bytes) {
+    Answer answer;
+    answer.list = objc::send<Id>(serialization(), "propertyListWithData:options:format:error:", gnustep::AutoreleasedData(bytes),
+                                 objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr), &answer.error);
+    return answer;
+}
+
+// A binary list of the objects given, each at its offset from the start of the objects; the first is the top.
+std::string binaryList(const std::string& objects, const std::vector<char>& offsets) {
+    std::string table;
+    for (char offset : offsets) table += static_cast<char>(8 + offset);
+    std::string trailer = std::string(6, '\0') + "\1\1";
+    trailer += std::string(7, '\0') + static_cast<char>(offsets.size()) + std::string(8, '\0');
+    trailer += std::string(7, '\0') + static_cast<char>(8 + objects.size());
+    return "bplist00" + objects + table + trailer;
+}
+
+// Bytes that begin as a binary or an XML list are the layer's alone: damaged, they answer nil with an error
+// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format stays its own, but
+// bytes after the list, and a key that reader cannot read, are refused before it leaks what it read.
+TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"header alone", "bplist00"},
+        {"trailer alone", "bplist00" + std::string(32, '\0')},
+        {"string past the data", binaryList("\x5F\x10\x7F" "ab", {0})},
+        {"UTF-16 string of odd reach", binaryList("\x6F\x10\x7F" "abc", {0})},
+        {"array count past the data", binaryList("\xAF\x10\x7F\x01\x51" "a", {0, 4})},
+        {"XML cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>"},
+        {"XML declaration alone", "<?xml"},
+        {"XML after a mark and space", "\xEF\xBB\xBF \n<plist version=\"1.0\"><string>a"},
+        {"text with bytes after it", "{a=b;} trailing"},
+        {"text with no item", "\xEF\xBB\xBF(a)"},
+        {"a key not in UTF-8", "{a=b; \"\xE9\"=c;}"},
+        {"a key of broken data", "{<0a0>=b;}"},
+        {"a key of a broken date", "{<*D2021>=b;}"},
+        {"a key of a broken list", "{(a b)=c;}"},
+        {"no bytes", ""},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        objc::AutoreleasePool pool;
+        Answer answer = readList(bytes);
+        EXPECT_EQ(answer.list, nullptr) << name;
+        ASSERT_NE(answer.error, nullptr) << name;
+        EXPECT_EQ(objc::send<objc::NSInteger>(answer.error, "code"), kCFPropertyListReadCorruptError) << name;
+        EXPECT_EQ(objc::send<Id>(serialization(), "propertyListWithData:options:format:error:", gnustep::AutoreleasedData(bytes),
+                                 objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr), static_cast<Id*>(nullptr)),
+                  nullptr)
+            << name;
+    }
+    EXPECT_NE(readList(binaryList("\x51" "a", {0})).list, nullptr);
+    for (const char* text : {"{a=b;}", "{a=b;} // a comment\n", "(a//b, \"c)\", <0a0b>, {x=(y);}) /* end */", "{a=b}",
+                             "(,)", "{=b;}", "{<[AAE=]>=b; <*R1.5>=<*D2021-03-04 05:06:07 +0000>; \"\\\"\xC3\xA9\"=<*BY>;}"}) {
+        objc::AutoreleasePool pool;
+        EXPECT_NE(readList(text).list, nullptr) << text;
+    }
+}
+
+// A text file with bytes after its list, read as a dictionary file or as a flat bundle's information, is
+// refused each time and keeps nothing back: the leak checker watches the reads.
+TEST(FoundationPropertyLists, ATextFileWithBytesAfterItsListIsRefusedAndKeepsNothing) {
+    std::string path = testfiles::home() + "/trailing.plist";
+    testfiles::write(path, "{a=b;} trailing");
+    objc::Owned place = objc::toNSString(path.c_str());
+    for (int read = 0; read < 20; ++read) {
+        objc::AutoreleasePool pool;
+        Id allocated = objc::send<Id>(objc::lookUpClass("NSDictionary"), "alloc");
+        EXPECT_EQ(objc::send<Id>(allocated, "initWithContentsOfFile:", place.get()), nullptr);
+    }
+    std::string bundle = testfiles::home() + "/Trailing.bundle";
+    testfiles::write(bundle + "/Resources/Info-gnustep.plist", "{a=b;} trailing");
+    objc::AutoreleasePool pool;
+    Id native = objc::send<Id>(objc::lookUpClass("NSBundle"), "bundleWithPath:", gnustep::AutoreleasedString(bundle));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(objc::send<objc::NSUInteger>(objc::send<Id>(native, "infoDictionary"), "count"), 0u);
+}
+
+// What no property list holds is refused in XML and binary alike, with an error: GNUstep's writer would write
+// it, as lists other readers refuse.
+TEST(FoundationPropertyLists, TheWriterRefusesWhatAPropertyListCannotHold) {
+    objc::AutoreleasePool pool;
+    Id date = objc::send<Id>(objc::lookUpClass("NSDate"), "date");
+    Id text = gnustep::AutoreleasedString("x");
+    Id plain = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSObject"), "new"), "autorelease");
+    auto array = [](Id element) { return objc::send<Id>(objc::lookUpClass("NSArray"), "arrayWithObject:", element); };
+    auto keyed = [&](Id key) { return objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text, key); };
+    const std::vector<std::pair<const char*, Id>> lists = {
+        {"NSNull", array(objc::send<Id>(objc::lookUpClass("NSNull"), "null"))},
+        {"a plain object", array(plain)},
+        {"a number key", keyed(objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1))},
+        {"a date key", keyed(date)},
+    };
+    for (const auto& [name, list] : lists)
+        for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+            Id error = nullptr;
+            EXPECT_EQ(objc::send<Id>(serialization(), "dataWithPropertyList:format:options:error:", list, format,
+                                     objc::NSUInteger{0}, &error),
+                      nullptr)
+                << name << " " << format;
+            ASSERT_NE(error, nullptr) << name << " " << format;
+            EXPECT_EQ(objc::send<objc::NSInteger>(error, "code"), kCFPropertyListWriteInvalidError) << name;
+        }
+}
+
+constexpr char kPhase[] = "CORVANE_DEFAULTS_PHASE";
+constexpr char kText[] = "Grüße 😀 𠀀";
+
+Id defaults() { return objc::send<Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults"); }
+
+// The program's side of the round trip, in a process of its own: "write" stores and synchronizes, "read"
+// answers whether the next process reads the values back.
+std::string runPhase(const std::string& phase) {
+    objc::AutoreleasePool pool;
+    Id nul = objc::send<Id>(objc::lookUpClass("NSString"), "stringWithCharacters:length:", u"a\0b", objc::NSUInteger{3});
+    Id text = gnustep::AutoreleasedString(kText);
+    Id nulKey = gnustep::AutoreleasedString("nul"), textKey = gnustep::AutoreleasedString("text");
+    Id numberKeys = gnustep::AutoreleasedString("number keys");
+    if (phase == "write") {
+        objc::send(defaults(), "setObject:forKey:", text, textKey);
+        objc::send(defaults(), "setObject:forKey:", nul, nulKey);
+        Id keyed = objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text,
+                                  objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1));
+        objc::send(defaults(), "setObject:forKey:", keyed, numberKeys);
+        if (objc::send<Id>(defaults(), "objectForKey:", numberKeys)) return "a dictionary with a number key was kept";
+        return objc::send<objc::BOOL>(defaults(), "synchronize") ? "" : "synchronize failed";
+    }
+    std::string wrong;
+    if (!(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", nulKey), "isEqual:", nul) & 1)) wrong += "nul ";
+    Id textBack = objc::send<Id>(defaults(), "objectForKey:", textKey);
+    if (!(objc::send<objc::BOOL>(textBack, "isEqual:", text) & 1))
+        wrong += "text: " + (textBack ? objc::toString(textBack).ToUTF8() : std::string("nil"));
+    return wrong;
+}
+
+// Each value a program stores reads back the same in the next process, which has its own home and
+// GNUstep.conf; a string XML cannot carry damages no other value, and python3's plistlib reads the file.
+TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
+    if (const char* phase = std::getenv(kPhase)) {
+        std::string wrong = runPhase(phase);
+        EXPECT_EQ(wrong, "") << phase;
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-defaults"), folder = home + "/GNUstep/Defaults";
+    std::filesystem::create_directories(folder);
+    testfiles::write(home + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + home + "/GNUstep\nGNUSTEP_USER_DEFAULTS_DIR=" + folder + "\n");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    for (const char* phase : {"write", "read"}) {
+        auto environment = harness::environmentWith({"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf",
+                                                     std::string(kPhase) + "=" + phase});
+        harness::ProgramResult run = harness::runProgram({self, filter}, environment, 120);
+        ASSERT_EQ(run.status, 0) << phase << ":\n" << run.output;
+    }
+    const char* script =
+        "import glob, plistlib, sys\n"
+        "[path] = glob.glob(sys.argv[1] + '/*.plist')\n"
+        "with open(path, 'rb') as f: value = plistlib.load(f)\n"
+        "assert value['nul'] == 'a\\0b', value\n"
+        "assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
+        "assert 'number keys' not in value, value\n";
+    EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
