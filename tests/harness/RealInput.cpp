@@ -19,6 +19,7 @@
 #include "platform/framework/gui/Native.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 extern char** environ;
@@ -67,6 +68,17 @@ objc::Id returnKeyButton(objc::Id view) {
     for (objc::NSUInteger i = 0, n = objc::send<objc::NSUInteger>(subviews, "count"); i < n; ++i)
         if (objc::Id found = returnKeyButton(objc::send<objc::Id>(subviews, "objectAtIndex:", i))) return found;
     return nullptr;
+}
+
+// What a panel says: the texts of its fields, which tell one alert from the next shown in the same panel.
+std::string textsOf(objc::Id view) {
+    std::string texts;
+    if (objc::send<objc::BOOL>(view, "isKindOfClass:", objc::lookUpClass("NSTextField")))
+        texts = objc::toUTF8(objc::send<objc::Id>(view, "stringValue")) + "\n";
+    objc::Id subviews = objc::send<objc::Id>(view, "subviews");
+    for (objc::NSUInteger i = 0, n = objc::send<objc::NSUInteger>(subviews, "count"); i < n; ++i)
+        texts += textsOf(objc::send<objc::Id>(subviews, "objectAtIndex:", i));
+    return texts;
 }
 
 }  // namespace
@@ -197,8 +209,17 @@ AlertAnswerer::AlertAnswerer() {
         objc::Id alert = objc::send<objc::Id>(framework::gui::Application::Shared(), "modalWindow");
         // GNUstep may show the next alert in the same panel: one click at a time, never two at once.
         if (!alert || (press_ && !press_->Ended())) return;
-        ++answered_;
-        objc::Id button = returnKeyButton(objc::send<objc::Id>(alert, "contentView"));
+        // The panel may not have taken the last click yet when xdotool ends (a loaded machine): the same
+        // alert still showing is clicked again only after a while, and is not another alert.
+        objc::Id content = objc::send<objc::Id>(alert, "contentView");
+        std::string says = textsOf(content);
+        bool same = alert == shown_ && says == said_;
+        if (same && ++waits_ < 10) return;
+        if (!same) ++answered_;
+        shown_ = alert;
+        said_ = says;
+        waits_ = 0;
+        objc::Id button = returnKeyButton(content);
         if (!button) return;
         press_ = std::make_unique<Process>(Steps{"xdotool"} + ClickOnScreen(button));
     };

@@ -73,6 +73,9 @@ public:
 private:
     framework::gui::Timer watch_;
     int answered_ = 0;
+    objc::Id shown_ = nullptr;  // the panel last clicked and what it said then
+    std::string said_;
+    int waits_ = 0;
     std::unique_ptr<Process> press_;
 };
 
