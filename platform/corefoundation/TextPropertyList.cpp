@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/objc/NativeStrings.h"
 
 namespace corefoundation {
 
@@ -118,27 +119,9 @@ private:
         std::size_t start = ++at_;
         while (more() && peek() != '"') at_ += peek() == '\\' ? 2 : 1;
         if (!more()) return false;
-        bool text = isUTF8(bytes_ + start, at_ - start);
+        bool text = objc::isUTF8({reinterpret_cast<const char*>(bytes_ + start), at_ - start});
         ++at_;
         return text;
-    }
-
-    static bool isUTF8(const uint8_t* text, std::size_t size) {
-        for (std::size_t i = 0; i < size;) {
-            uint8_t lead = text[i];
-            std::size_t count = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                              : lead >= 0xF0 && lead < 0xF5 ? 3 : 4;
-            if (count == 4 || (count && i + count >= size)) return false;
-            uint32_t point = lead & (0x7F >> count);
-            for (std::size_t k = 1; k <= count; ++k) {
-                if ((text[i + k] & 0xC0) != 0x80) return false;
-                point = (point << 6) | (text[i + k] & 0x3F);
-            }
-            static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-            if (point < kLeast[count] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000)) return false;
-            i += count + 1;
-        }
-        return true;
     }
 
     // Data: pairs of hex digits, "<[" base-64 "]>", or GNUstep's typed values "<*I…>", "<*R…>", "<*BY>",

@@ -21,6 +21,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/framework/URLPath.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
@@ -392,21 +393,6 @@ objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id
     return originalInitWithString.call<objc::Id>(self, selector, string, alone ? nullptr : base);
 }
 
-// Each UTF-8 character U+EF80-U+EFFF, which stands for the byte 0x80-0xFF, as that byte.
-std::string strayBytesRestored(const std::string& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-        if (i + 2 < bytes.size() && at(i) == 0xEE && (at(i + 1) & 0xFE) == 0xBE && (at(i + 2) & 0xC0) == 0x80) {
-            out += static_cast<char>(0x80 + ((at(i + 1) & 1) << 6) + (at(i + 2) & 0x3F));
-            i += 2;
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
-
 // The path of a file URL's text as the selector answers it, decoded by the one decoder of URL paths.
 std::string decodedFilePath(objc::Id url, const char* form) {
     if (!url) return "";
@@ -415,7 +401,7 @@ std::string decodedFilePath(objc::Id url, const char* form) {
     std::optional<std::string> bytes = framework::URLPath(objc::toString(objc::send<objc::Id>(url, form)).ToUTF8());
     // A URL made of a path keeps a byte that is no UTF-8 as the character that stands for it, escaped as
     // that character's UTF-8: read back, it is the byte again, as every other crossing from NSString reads it.
-    return bytes ? strayBytesRestored(*bytes) : "";
+    return bytes ? objc::strayBytesRestored(*bytes) : "";
 }
 
 }  // namespace

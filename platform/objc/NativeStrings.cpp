@@ -124,6 +124,22 @@ std::string utf8OfCharacters(std::u16string_view units) {
     return out;
 }
 
+std::string strayBytesRestored(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = sequenceLength(bytes, at);
+        char32_t c = length == 3 ? decoded(bytes, at, length) : 0;
+        if (standsForAByte(c)) {
+            out += static_cast<char>(c - kStrayByteBase);
+        } else {
+            out.append(bytes.substr(at, length ? length : 1));
+        }
+        at += length ? length : 1;
+    }
+    return out;
+}
+
 std::u16string charactersOf(Id nsstring) {
     auto length = send<NSUInteger>(nsstring, "length");
     std::u16string units(length, u'\0');

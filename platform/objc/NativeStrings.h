@@ -28,6 +28,10 @@ char32_t nextCodePoint(std::u16string_view units, std::size_t& at);
 // text can hold, becomes U+FFFD.
 std::string utf8OfCharacters(std::u16string_view units);
 
+// Bytes in which each UTF-8 character U+EF80-U+EFFF is the byte it stands for again; every other byte,
+// well-formed or not, stays as it is.
+std::string strayBytesRestored(std::string_view bytes);
+
 // An NSString's UTF-16 code units; nil gives none.
 std::u16string charactersOf(Id nsstring);
 // An NSString's text as UTF-8 (utf8OfCharacters); nil gives the empty string.
