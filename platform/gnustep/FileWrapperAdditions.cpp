@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -32,16 +33,24 @@ using objc::Sel;
 
 constexpr objc::NSUInteger kWriteAtomic = 1, kWriteUpdatingNames = 2;
 
-objc::Imp originalFilename = nullptr, originalAddFileWrapper = nullptr;
+Original originalFilename, originalAddFileWrapper;
 
 std::string text(Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
-std::string pathOf(Id url) { return FilePath(url); }
 bool is(Id wrapper, const char* selector) { return objc::send<objc::BOOL>(wrapper, selector) & 1; }
 
 std::string baseName(const std::string& path) {
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
     return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+// Where the link at the path points, as written in it; nothing, with errno set, where it cannot be read.
+std::optional<std::string> destinationOf(const std::string& path) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
 }
 
 std::set<std::string> namesIn(const std::string& folder) {
@@ -76,11 +85,9 @@ Id readItem(Id allocated, const std::string& path, int& failure) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return unread(allocated, failure, errno);
     if (S_ISLNK(info.st_mode)) {
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) return unread(allocated, failure, errno);
-        target.resize(static_cast<std::size_t>(length));
-        return objc::send<Id>(allocated, "initSymbolicLinkWithDestination:", AutoreleasedString(target));
+        std::optional<std::string> target = destinationOf(path);
+        if (!target) return unread(allocated, failure, errno);
+        return objc::send<Id>(allocated, "initSymbolicLinkWithDestination:", AutoreleasedString(*target));
     }
     if (S_ISDIR(info.st_mode)) {
         if (access(path.c_str(), R_OK | X_OK) != 0) return unread(allocated, failure, errno);
@@ -106,7 +113,7 @@ Id readItem(Id allocated, const std::string& path, int& failure) {
 // Takes file URLs only: a URL of another scheme, or one whose path names no file, reads as a missing item.
 Id initWithURL(Id self, Sel, Id url, objc::NSUInteger, Id* error) {
     return guarded<Id>("-[NSFileWrapper initWithURL:options:error:]", nullptr, [&]() -> Id {
-        std::string path = pathOf(url);
+        std::string path = FilePath(url);
         int failure = 0;
         Id read = path.empty() ? unread(self, failure, ENOENT) : readItem(self, path, failure);
         if (!read) {
@@ -153,9 +160,8 @@ bool matches(Id wrapper, const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return false;
     if (is(wrapper, "isSymbolicLink")) {
-        char target[4096];
-        ssize_t length = S_ISLNK(info.st_mode) ? readlink(path.c_str(), target, sizeof target) : -1;
-        return length >= 0 && std::string(target, length) == text(objc::send<Id>(wrapper, "symbolicLinkDestination"));
+        std::optional<std::string> target = S_ISLNK(info.st_mode) ? destinationOf(path) : std::nullopt;
+        return target && *target == text(objc::send<Id>(wrapper, "symbolicLinkDestination"));
     }
     if (is(wrapper, "isRegularFile")) {
         const auto bytes = S_ISREG(info.st_mode) ? framework::RegularFile::Read(path) : std::nullopt;
@@ -177,13 +183,13 @@ bool matches(Id wrapper, const std::string& path) {
 
 objc::BOOL matchesContentsOfURL(Id self, Sel, Id url) {
     return guarded<objc::BOOL>("-[NSFileWrapper matchesContentsOfURL:]", 0,
-                               [&]() -> objc::BOOL { return matches(self, pathOf(url)) ? 1 : 0; });
+                               [&]() -> objc::BOOL { return matches(self, FilePath(url)) ? 1 : 0; });
 }
 
 // The item's name, where GNUstep keeps the whole path it was read from.
 Id filename(Id self, Sel selector) {
     return guarded<Id>("-[NSFileWrapper filename]", nullptr, [&]() -> Id {
-        Id whole = objc::function_cast<Id (*)(Id, Sel)>(originalFilename)(self, selector);
+        Id whole = originalFilename.call<Id>(self, selector);
         return whole ? AutoreleasedString(baseName(text(whole))) : nullptr;
     });
 }
@@ -207,7 +213,7 @@ Id addFileWrapper(Id self, Sel selector, Id child) {
         std::string wanted = text(objc::send<Id>(child, "preferredFilename"));
         if (wanted.empty()) wanted = text(objc::send<Id>(child, "filename"));
         if (!children || wanted.empty())
-            return objc::function_cast<Id (*)(Id, Sel, Id)>(originalAddFileWrapper)(self, selector, child);
+            return originalAddFileWrapper.call<Id>(self, selector, child);
         Id key = AutoreleasedString(freeKey(children, wanted));
         objc::send(children, "setObject:forKey:", child, key);
         return key;
@@ -288,7 +294,7 @@ objc::BOOL writeToFile(Id self, Sel, Id path, objc::BOOL atomically, objc::BOOL 
 
 objc::BOOL writeToURL(Id self, Sel, Id url, objc::NSUInteger options, Id, Id* error) {
     return guarded<objc::BOOL>("-[NSFileWrapper writeToURL:options:originalContentsURL:error:]", 0, [&]() -> objc::BOOL {
-        return writeTo(self, pathOf(url), options & kWriteAtomic, options & kWriteUpdatingNames, error) ? 1 : 0;
+        return writeTo(self, FilePath(url), options & kWriteAtomic, options & kWriteUpdatingNames, error) ? 1 : 0;
     });
 }
 
@@ -297,7 +303,7 @@ objc::BOOL writeToURL(Id self, Sel, Id url, objc::NSUInteger options, Id, Id* er
 void AddFileWrapperMethods() {
     objc::ClassRef wrapper = objc::lookUpClass("NSFileWrapper");
     auto put = [wrapper](const char* selector, auto function, const char* types) {
-        return gnustep::put(wrapper, selector, objc::function_cast<objc::Imp>(function), types).imp;
+        return gnustep::put(wrapper, selector, objc::function_cast<objc::Imp>(function), types);
     };
     put("initWithURL:options:error:", &initWithURL, "@40@0:8@16Q24^@32");
     put("readFromURL:options:error:", &readFromURL, "C40@0:8@16Q24^@32");
