@@ -18,6 +18,7 @@ void InstallAdditions() {
         AddFileWrapperMethods();
         AddFontMethods();
         AddLocaleMethods();
+        AddLoneSurrogateMethods();
         AddMenuMethods();
         AddProcessInfoMethods();
         AddRunLoopMethods();

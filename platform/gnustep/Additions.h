@@ -22,6 +22,8 @@ void AddErrorMethods();
 void AddFileWrapperMethods();
 void AddFontMethods();
 void AddLocaleMethods();
+// Texts holding a lone surrogate at the methods that cannot take them.
+void AddLoneSurrogateMethods();
 void AddMenuMethods();
 void AddProcessInfoMethods();
 void AddRunLoopMethods();
