@@ -74,6 +74,12 @@ void replaceNormalForms(objc::ClassRef string, std::index_sequence<Form...>) {
 
 // ---- Methods that raise halfway ----
 
+// An initialiser's refusal: the allocated object goes back, and no object answers.
+objc::Id refused(objc::Id allocated) {
+    objc::send(allocated, "release");
+    return nullptr;
+}
+
 // GNUstep's calendar-date parser raises on the C string of such a text and leaks the date it was making, on
 // every road that parses a date from text (formatters of the older formats, natural language,
 // +dateWithString:): such a text makes no date.
@@ -81,10 +87,7 @@ Original originalCalendarDateInit;
 
 objc::Id initCalendarDate(objc::Id self, objc::Sel selector, objc::Id text, objc::Id format, objc::Id locale) noexcept {
     return guarded<objc::Id>("initWithString:calendarFormat:locale:", nullptr, [&]() -> objc::Id {
-        if (objc::holdsLoneSurrogate(text)) {
-            objc::send(self, "release");
-            return nullptr;
-        }
+        if (objc::holdsLoneSurrogate(text)) return refused(self);
         return originalCalendarDateInit.call<objc::Id>(self, selector, text, format, locale);
     });
 }
