@@ -678,12 +678,28 @@ bool usesOlderFormats(objc::Id formatter) {
     return objc::send<objc::NSUInteger>(formatter, "formatterBehavior") == kBehavior10_0;
 }
 
+// The date as the formatter's ICU formatter shows it, in a string of the layer's own, which keeps a lone
+// surrogate of a name set on the formatter where GNUstep makes no string at all.
+objc::Id formattedByICU(UDateFormat* format, objc::Id date) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = udat_format(format, millisecondsOf(date), nullptr, 0, nullptr, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) return nullptr;
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    status = U_ZERO_ERROR;
+    udat_format(format, millisecondsOf(date), reinterpret_cast<UChar*>(text.data()), length + 1, nullptr, &status);
+    if (U_FAILURE(status)) return nullptr;
+    text.resize(static_cast<std::size_t>(length));
+    return objc::send<objc::Id>(objc::newNSString(text).take(), "autorelease");
+}
+
 // With the older "%"-formats GNUstep's -stringFromDate: and -dateFromString: misread the format, while
 // its NSFormatter methods are right: the two go through those.
 objc::Id stringFromDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
     return guarded<objc::Id>("stringFromDate:", nullptr, [&] {
         if (usesOlderFormats(self)) return objc::send<objc::Id>(self, "stringForObjectValue:", date);
-        return originalStringFromDate.call<objc::Id>(self, selector, date);
+        objc::Id shown = originalStringFromDate.call<objc::Id>(self, selector, date);
+        UDateFormat* format = shown || !date ? nullptr : icuFormatter(self);
+        return format ? formattedByICU(format, date) : shown;
     });
 }
 

@@ -87,8 +87,8 @@ TEST(NSDateFormatter, SetNamesSurviveALaterChangeOfFormatZoneOrLocale) {
     EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "D5 vorm.");  // 01:00 on a Thursday in Berlin
 }
 
-// A text holding a lone surrogate parses to no date and leaves nothing behind.
-TEST(NSDateFormatter, ATextHoldingALoneSurrogateParsesToNoDate) {
+// A text holding a lone surrogate parses to no date and leaves nothing behind; a name holding one shows.
+TEST(NSDateFormatter, ATextHoldingALoneSurrogateParsesToNoDateAndShowsAsAName) {
     using testing_support::TextOfUnits;
     const String olderFormat("%Y-%m-%d %H:%M:%S");
     for (bool naturalLanguage : {false, true}) {
@@ -97,6 +97,10 @@ TEST(NSDateFormatter, ATextHoldingALoneSurrogateParsesToNoDate) {
             EXPECT_EQ(formatter->DateValue(TextOfUnits(text)), nullptr) << naturalLanguage;
         EXPECT_NE(formatter->DateValue("2020-02-03 10:00:00"), nullptr) << naturalLanguage;
     }
+
+    auto named = inUTC("a MMM");
+    named->AMSymbol(TextOfUnits(u"x\xDC00"));
+    EXPECT_EQ(named->StringValue(NSDate::DateSince1970(0)).Bytes(), "x\uFFFD Jan");  // U+FFFD shows the lone unit
 }
 
 TEST(NSDateFormatter, DefaultAndGregorianStartDatesReadBackAndTheDefaultFillsMissingFields) {
