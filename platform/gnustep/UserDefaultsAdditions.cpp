@@ -136,12 +136,14 @@ bool keepAside(const std::string& path) {
         if (moved != 0 && errno == EINVAL && lstat(aside.c_str(), &taken) != 0 && errno == ENOENT)
             moved = rename(path.c_str(), aside.c_str());
         if (moved == 0) {
-            std::fprintf(stderr, "The defaults file %s could not be read; it is kept as %s\n", path.c_str(), aside.c_str());
+            std::fprintf(stderr, "The defaults file %s could not be read; it is kept as %s\n", path.c_str(),
+                         aside.c_str());
             return true;
         }
         if (errno != EEXIST && errno != EINVAL) break;
     }
-    std::fprintf(stderr, "The damaged defaults file %s could not be kept aside: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "The damaged defaults file %s could not be kept aside: %s\n", path.c_str(),
+                 std::strerror(errno));
     return false;
 }
 
@@ -171,7 +173,8 @@ objc::BOOL withFileLock(objc::Id defaults, Body body) {
 // before it was damaged included.
 objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
     return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
-        const char* path = objc::send<const char*>(instanceVariable<objc::Id>(self, "path"), "fileSystemRepresentation");
+        objc::Id name = instanceVariable<objc::Id>(self, "path");
+        const char* path = objc::send<const char*>(name, "fileSystemRepresentation");
         objc::Id owner = instanceVariable<objc::Id>(self, "owner");
         bool holdsKeys = instanceVariable<objc::BOOL>(self, "loaded") & 1;
         if (!path || !holdsKeys) return domainSynchronize.call<objc::BOOL>(self, selector);

@@ -73,29 +73,33 @@ struct Damage {
     mode_t kind;  // of the damaged file, kept aside; 0 where the process cannot store its change at all
 };
 
-void cutInHalf(const std::string& file) { testfiles::write(file, testfiles::read(file).substr(0, testfiles::read(file).size() / 2)); }
-void empty(const std::string& file) { testfiles::write(file, ""); }
-void fifo(const std::string& file) {
+void cutInHalf(const std::string& file) {
+    std::string whole = testfiles::read(file);
+    testfiles::write(file, whole.substr(0, whole.size() / 2));
+}
+void emptied(const std::string& file) { testfiles::write(file, ""); }
+void replacedByFifo(const std::string& file) {
     unlink(file.c_str());
     mkfifo(file.c_str(), 0600);
 }
-void linkLoop(const std::string& file) {
+void replacedByLinkLoop(const std::string& file) {
     unlink(file.c_str());
     symlink(file.c_str(), file.c_str());
 }
-void folder(const std::string& file) {
+void replacedByFolder(const std::string& file) {
     unlink(file.c_str());
     mkdir(file.c_str(), 0700);
 }
 // The file stays whole, but the volume it is on has no room left for another.
-void fullVolume(const std::string& file) {
+void volumeFilled(const std::string& file) {
     std::ofstream filler(std::filesystem::path(file).parent_path() / "filler", std::ios::binary);
     for (std::string block(4096, 'x'); filler.write(block.data(), block.size()) && filler.flush();) {
     }
 }
 
-const Damage kDamages[] = {{"cut in half", cutInHalf, S_IFREG}, {"empty", empty, S_IFREG}, {"fifo", fifo, S_IFIFO},
-                           {"link loop", linkLoop, S_IFLNK},   {"folder", folder, S_IFDIR}, {"full volume", fullVolume, 0}};
+const Damage kDamages[] = {{"cut in half", cutInHalf, S_IFREG}, {"empty", emptied, S_IFREG},
+                           {"fifo", replacedByFifo, S_IFIFO},    {"link loop", replacedByLinkLoop, S_IFLNK},
+                           {"folder", replacedByFolder, S_IFDIR}, {"full volume", volumeFilled, 0}};
 
 constexpr char kPhase[] = "CORVANE_DOMAIN_PHASE", kDamage[] = "CORVANE_DOMAIN_DAMAGE", kFile[] = "CORVANE_DOMAIN_FILE";
 
@@ -124,7 +128,8 @@ std::string runDomainPhase(const std::string& phase, const Damage& damage) {
 
 // A home of its own with a GNUstep.conf that puts the defaults into its Defaults folder; answers that folder.
 std::string defaultsHome(const std::string& home) {
-    testfiles::write(home + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/Defaults\n");
+    testfiles::write(home + "/GNUstep.conf",
+                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/Defaults\n");
     return home + "/Defaults";
 }
 
@@ -161,25 +166,27 @@ TEST(UserDefaultsAdditions, ADamagedDomainFileIsKeptAsideAndCostsNoKeyAProcessHo
 
     std::string skipped;
     for (const Damage& damage : kDamages) {
-        std::string home = harness::temporaryFolder("corvane-domain"), folder = defaultsHome(home), file = folder + name;
-        {
-            // A small volume of its own where the damage is that the volume is full; a folder elsewhere.
-            std::optional<testing_support::ScratchVolume> volume;
-            if (damage.kind == 0) volume.emplace(testing_support::ScratchVolume::Memory, folder, "256k");
-            if (!volume) std::filesystem::create_directory(folder);
-            if (volume && !volume->Mounted()) {
-                skipped = std::string(damage.name) + ": " + volume->Reason();
-            } else {
-                testfiles::write(file, written);
-                testfiles::write(file + ".damaged", "kept earlier");
-                run(home, "change", damage);
-                run(home, "read", damage);
-                EXPECT_EQ(testfiles::read(file + ".damaged"), "kept earlier") << damage.name;
-                struct stat kept {};
-                lstat((file + ".damaged.2").c_str(), &kept);
-                EXPECT_EQ(kept.st_mode & S_IFMT, damage.kind) << damage.name;
-            }
+        std::string home = harness::temporaryFolder("corvane-domain");
+        std::string folder = defaultsHome(home), file = folder + name;
+        // A full volume is a small one of the case's own; every other case has a plain folder.
+        std::optional<testing_support::ScratchVolume> volume;
+        if (damage.kind == 0)
+            volume.emplace(testing_support::ScratchVolume::Memory, folder, "256k");
+        else
+            std::filesystem::create_directory(folder);
+        if (volume && !volume->Mounted()) {
+            skipped = std::string(damage.name) + ": " + volume->Reason();
+        } else {
+            testfiles::write(file, written);
+            testfiles::write(file + ".damaged", "kept earlier");
+            run(home, "change", damage);
+            run(home, "read", damage);
+            EXPECT_EQ(testfiles::read(file + ".damaged"), "kept earlier") << damage.name;
+            struct stat kept {};
+            lstat((file + ".damaged.2").c_str(), &kept);
+            EXPECT_EQ(kept.st_mode & S_IFMT, damage.kind) << damage.name;
         }
+        volume.reset();
         std::filesystem::remove_all(home);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
