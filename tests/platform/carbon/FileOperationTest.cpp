@@ -279,6 +279,32 @@ TEST(CopiesAsCpA, CopiesCarryTheSourcesAccessListsAndNoneTheTargetFolderWouldGiv
     EXPECT_EQ(accessListsThatDiffer(source, into + "/byRoot", items), std::vector<std::string>{});
 }
 
+// 4 KB of data at each offset given in a file of the size given; the rest is never written.
+std::string blockAt(off_t at) { return std::string(4096, static_cast<char>('a' + at % 23)); }
+
+void writeSparse(const std::string& path, off_t size, const std::vector<off_t>& dataAt) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << path;
+    for (off_t at : dataAt) EXPECT_EQ(pwrite(fd, blockAt(at).data(), 4096, at), 4096);
+    EXPECT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+// A copy of such a file keeps its size and data and takes no more room than given.
+void expectSparseCopy(const std::string& copy, off_t size, const std::vector<off_t>& dataAt, off_t room) {
+    struct stat copied {};
+    ASSERT_EQ(stat(copy.c_str(), &copied), 0) << copy;
+    EXPECT_EQ(copied.st_size, size);
+    EXPECT_LE(copied.st_blocks * 512, room);
+    int fd = open(copy.c_str(), O_RDONLY);
+    std::string bytes(4096, '\0');
+    for (off_t at : dataAt) {
+        EXPECT_EQ(pread(fd, bytes.data(), 4096, at), 4096);
+        EXPECT_EQ(bytes, blockAt(at)) << at;
+    }
+    close(fd);
+}
+
 // A sparse file of 1 GiB holding 12 KB of data and ending in a hole, copied within one ext4 volume of
 // 64 MB and moved onto a memory volume of 16 MB: it stays as sparse, its size and its data kept.
 TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
@@ -287,8 +313,7 @@ TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
     for (const ScratchVolume* volume : {&ext4, &memory})
         if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
     constexpr off_t kSize = off_t{1} << 30;
-    const off_t dataAt[] = {0, off_t{300} << 20, off_t{700} << 20};
-    auto dataOf = [](off_t at) { return std::string(4096, static_cast<char>('a' + at % 23)); };
+    const std::vector<off_t> dataAt = {0, off_t{300} << 20, off_t{700} << 20};
     struct Case {
         const char* name;
         bool move;
@@ -298,26 +323,12 @@ TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
          {Case{"copied within the volume", false, ext4.Path()}, Case{"moved onto the memory volume", true, memory.Path()}}) {
         SCOPED_TRACE(c.name);
         const std::string source = ext4.Path() + "/" + (c.move ? "moving" : "copying"), copy = c.folder + "/sparse";
-        int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        for (off_t at : dataAt) ASSERT_EQ(pwrite(fd, dataOf(at).data(), 4096, at), 4096);
-        ASSERT_EQ(ftruncate(fd, kSize), 0);
-        close(fd);
+        writeSparse(source, kSize, dataAt);
 
         FileOperation::Status status = runToEnd(c.move, source, c.folder, "sparse");
         EXPECT_EQ(status.error, noErr);
         EXPECT_EQ(status.bytesCompleted, kSize);  // a hole is done by being left out
-        struct stat copied {};
-        ASSERT_EQ(stat(copy.c_str(), &copied), 0);
-        EXPECT_EQ(copied.st_size, kSize);
-        EXPECT_LE(copied.st_blocks * 512, 64 << 10);
-        fd = open(copy.c_str(), O_RDONLY);
-        std::string bytes(4096, '\0');
-        for (off_t at : dataAt) {
-            ASSERT_EQ(pread(fd, bytes.data(), 4096, at), 4096);
-            EXPECT_EQ(bytes, dataOf(at)) << at;
-        }
-        close(fd);
+        expectSparseCopy(copy, kSize, dataAt, 64 << 10);
         EXPECT_EQ(exists(source), !c.move);
         unlink(copy.c_str());
     }
@@ -471,20 +482,11 @@ TEST(CopiesAsCpA, ZerosOfAFileWhoseVolumeTellsNoHolesBecomeHoles) {
     for (const ScratchVolume* volume : {&ramfs, &memory})
         if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
     constexpr off_t kSize = off_t{64} << 20;
-    const off_t dataAt[] = {0, off_t{32} << 20};
-    const std::string source = ramfs.Path() + "/sparse", copy = memory.Path() + "/sparse";
-    int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    for (off_t at : dataAt) ASSERT_EQ(pwrite(fd, std::string(4096, 'd').data(), 4096, at), 4096);
-    ASSERT_EQ(ftruncate(fd, kSize), 0);
-    close(fd);
+    const std::vector<off_t> dataAt = {0, off_t{32} << 20};
+    writeSparse(ramfs.Path() + "/sparse", kSize, dataAt);
 
-    EXPECT_EQ(runToEnd(false, source, memory.Path(), "sparse").error, noErr);
-    struct stat copied {};
-    ASSERT_EQ(stat(copy.c_str(), &copied), 0);
-    EXPECT_EQ(copied.st_size, kSize);
-    EXPECT_LE(copied.st_blocks * 512, 16 << 10);
-    EXPECT_EQ(read(copy), read(source));
+    EXPECT_EQ(runToEnd(false, ramfs.Path() + "/sparse", memory.Path(), "sparse").error, noErr);
+    expectSparseCopy(memory.Path() + "/sparse", kSize, dataAt, 16 << 10);
 }
 
 // At the end every counted item and byte is done, whether the tree was copied or moved.
