@@ -8,7 +8,6 @@
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
-#include "platform/corefoundation/TextPropertyList.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/BundleLayout.h"
@@ -33,10 +32,8 @@ objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags op
         if (list.get() && format) *format = kCFPropertyListXMLFormat_v1_0;
         return list;
     }
-    long text = 0;
-    objc::Owned list = ReadTextPropertyList(bytes, length, static_cast<int>(options), text, error);
-    if (list.get() && format) *format = text;
-    return list;
+    error = "Not a property list in XML or binary format";
+    return {};
 }
 
 objc::Owned readData(CFDataRef data, CFOptionFlags options, CFPropertyListFormat* format, std::string& error) {

@@ -6,8 +6,7 @@ extern "C" {
 #endif
 
 // Property lists in the platform's XML (100) and binary (200) formats, read and written by the layer's own
-// readers and writers; GNUstep's text format is read too, as format 1, or 1000 where it holds GNUstep's
-// typed values ("<*I12>"), as Foundation reports it.
+// readers and writers.
 typedef CFTypeRef CFPropertyListRef;
 typedef CFIndex CFPropertyListFormat;
 enum { kCFPropertyListOpenStepFormat = 1, kCFPropertyListXMLFormat_v1_0 = 100, kCFPropertyListBinaryFormat_v1_0 = 200 };

@@ -61,11 +61,24 @@ objc::Id readOwnFormat(objc::Id data, objc::NSUInteger options, CFPropertyListFo
     return autoreleased(std::move(list));
 }
 
+objc::Id readText(std::string_view bytes, objc::NSUInteger options, CFPropertyListFormat* format, objc::Id* error) {
+    std::string reason;
+    long read = 0;
+    int mutability = options > kCFPropertyListMutableContainersAndLeaves ? 0 : static_cast<int>(options);
+    objc::Owned list = ReadTextPropertyList(bytesOf(bytes), bytes.size(), mutability, read, reason);
+    if (!list.get()) return refuse(error, newError(kCFPropertyListReadCorruptError, reason.c_str()));
+    if (format) *format = read;
+    return autoreleased(std::move(list));
+}
+
 // +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
-// readers and the user defaults read through: every format, GNUstep's text format too, is the layer's.
+// readers and the user defaults read through: every format is the layer's, GNUstep's text format too.
 objc::Id propertyListWithData(objc::Id, objc::Sel, objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format,
                               objc::Id* error) noexcept {
-    return guarded(objc::Id{nullptr}, [&] { return readOwnFormat(data, options, format, error); });
+    return guarded(objc::Id{nullptr}, [&] {
+        std::string_view bytes = gnustep::BytesOf(data);
+        return isOwnFormat(bytes) ? readOwnFormat(data, options, format, error) : readText(bytes, options, format, error);
+    });
 }
 
 // Set while a defaults domain writes its file: a domain that XML cannot carry (a string holding U+0000) is

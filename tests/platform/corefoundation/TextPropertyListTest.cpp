@@ -154,9 +154,17 @@ const std::vector<std::string>& failingTexts() {
 // Each of these answers an error and keeps nothing back, through every road that reads a text list: the
 // leak checker watches the reads.
 TEST(TextPropertyList, TextsGNUstepFailsOnAnswerAnErrorOnEveryRoad) {
-    std::string path = testfiles::home() + "/failing.plist", bundle = testfiles::home() + "/Failing.bundle";
+    std::string path = testfiles::home() + "/failing.plist";
     for (const std::string& text : failingTexts()) {
         objc::AutoreleasePool pool;
+        Id description = nullptr;
+        EXPECT_EQ(objc::send<Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                 "propertyListFromData:mutabilityOption:format:errorDescription:",
+                                 gnustep::AutoreleasedData(text), objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr),
+                                 &description),
+                  nullptr)
+            << text;
+        EXPECT_NE(description, nullptr) << text;
         for (objc::NSUInteger option : {0, 1, 2}) {
             Read read = readText(text, option);
             EXPECT_EQ(read.list, nullptr) << text;
@@ -181,6 +189,8 @@ TEST(TextPropertyList, TextsGNUstepFailsOnAnswerAnErrorOnEveryRoad) {
             raised = true;
         }
         EXPECT_TRUE(raised || !objc::isUTF8(text)) << text;
+        // A bundle of its own for each text: Foundation keeps a bundle's information once read.
+        std::string bundle = testfiles::home() + "/Failing" + std::to_string(&text - failingTexts().data()) + ".bundle";
         testfiles::write(bundle + "/Resources/Info-gnustep.plist", text);
         Id native = objc::send<Id>(objc::lookUpClass("NSBundle"), "bundleWithPath:", gnustep::AutoreleasedString(bundle));
         EXPECT_EQ(objc::send<objc::NSUInteger>(objc::send<Id>(native, "infoDictionary"), "count"), 0u) << text;
