@@ -36,15 +36,9 @@ int base64Value(uint8_t c) {
     return c == '+' ? 62 : c == '/' ? 63 : -1;
 }
 
-bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 bool hasLoneSurrogate(const std::u16string& units) {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) ++i;
-        else if (isSurrogate(units[i])) return true;
-    }
+    for (std::size_t at = 0; at < units.size();)
+        if (char32_t c = objc::nextCodePoint(units, at); c >= 0xD800 && c <= 0xDFFF) return true;
     return false;
 }
 

@@ -197,6 +197,24 @@ TEST(TextPropertyList, TextsGNUstepFailsOnAnswerAnErrorOnEveryRoad) {
     }
 }
 
+// A collection file reads as a text list whether it is UTF-8, with a mark or without, or UTF-16 after its mark,
+// and a strings file reads as a dictionary.
+TEST(TextPropertyList, CollectionFilesReadAsTextListsOrStringsFiles) {
+    std::string path = testfiles::home() + "/text.plist";
+    const std::string list = "{ r = <*R1.5>; s = \"\\U00e9\"; }", spelled = "M{S\"0072\"=Nd:1.5;S\"0073\"=S\"00E9\";}";
+    std::string wide = "\xFF\xFE";
+    for (char c : list) wide += std::string{c, '\0'};
+    for (const auto& [bytes, expected] : {std::pair{list, spelled}, std::pair{"\xEF\xBB\xBF" + list, spelled},
+                                          std::pair{wide, spelled}, std::pair{std::string("a = b; c;"), std::string("M{S\"0061\"=S\"0062\";S\"0063\"=S\"\";}")}}) {
+        objc::AutoreleasePool pool;
+        testfiles::write(path, bytes);
+        Id read = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSDictionary"), "alloc"), "initWithContentsOfFile:",
+                                 gnustep::AutoreleasedString(path));
+        EXPECT_EQ(read ? spell(read) : "nil", expected) << bytes;
+        objc::send(read, "release");
+    }
+}
+
 // A string's text reads as a list with mutable containers, or else as a strings file; text that is neither
 // raises, as Foundation's methods do.
 TEST(TextPropertyList, StringsReadAsListsOrStringsFiles) {
