@@ -168,8 +168,11 @@ objc::Id initWithContentsOf(objc::Id self, objc::Sel, objc::Id place) noexcept {
 // when asked for alone, as a strings file. Nil with the reason when it is neither, with none for no text.
 objc::Id readString(objc::Id string, bool listFirst, std::string& reason) noexcept {
     return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
-        std::string text = objc::toUTF8(string), listError, stringsError;
+        objc::Id data = objc::send<objc::Id>(string, "dataUsingEncoding:", objc::NSUInteger{4});  // UTF-8
+        if (!data) reason = "The text is not Unicode";
+        std::string_view text = gnustep::BytesOf(data);
         if (text.empty()) return nullptr;
+        std::string listError, stringsError;
         long format = 0;
         objc::Owned list;
         if (listFirst) list = ReadTextPropertyList(bytesOf(text), text.size(), kCFPropertyListMutableContainers, format, listError);

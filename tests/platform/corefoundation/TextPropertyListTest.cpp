@@ -106,6 +106,16 @@ std::vector<std::string> gnustepAnswers(const std::vector<std::string>& texts) {
     return answers;
 }
 
+// Whether the string's reading raises, as Foundation's readers of a string do when it holds no list.
+bool raises(Id string, const char* method) {
+    try {
+        objc::send<Id>(string, method);
+    } catch (...) {
+        return true;
+    }
+    return false;
+}
+
 std::string nested(int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); }
 
 // Every text GNUstep's reader reads whole reads as the same list, kinds, mutability and format included, in
@@ -182,13 +192,7 @@ TEST(TextPropertyList, TextsGNUstepFailsOnAnswerAnErrorOnEveryRoad) {
             Id allocated = objc::send<Id>(objc::lookUpClass(kind), "alloc");
             EXPECT_EQ(objc::send<Id>(allocated, "initWithContentsOfFile:", gnustep::AutoreleasedString(path)), nullptr) << text;
         }
-        bool raised = false;
-        try {
-            objc::send<Id>(gnustep::AutoreleasedString(text), "propertyList");
-        } catch (...) {
-            raised = true;
-        }
-        EXPECT_TRUE(raised || !objc::isUTF8(text)) << text;
+        EXPECT_TRUE(raises(gnustep::AutoreleasedString(text), "propertyList") || !objc::isUTF8(text)) << text;
         // A bundle of its own for each text: Foundation keeps a bundle's information once read.
         std::string bundle = testfiles::home() + "/Failing" + std::to_string(&text - failingTexts().data()) + ".bundle";
         testfiles::write(bundle + "/Resources/Info-gnustep.plist", text);
@@ -227,14 +231,10 @@ TEST(TextPropertyList, StringsReadAsListsOrStringsFiles) {
     EXPECT_EQ(read("a = b;", "propertyListFromStringsFileFormat"), "MM{S\"0061\"=S\"0062\";}");
     for (auto [text, method] : {std::pair{"{a=b;} x", "propertyList"}, std::pair{"a = (b);", "propertyList"},
                                 std::pair{"{a=b;}", "propertyListFromStringsFileFormat"}, std::pair{"abc", "propertyListFromStringsFileFormat"}}) {
-        bool raised = false;
-        try {
-            objc::send<Id>(gnustep::AutoreleasedString(text), method);
-        } catch (...) {
-            raised = true;
-        }
-        EXPECT_TRUE(raised) << text << " " << method;
+        EXPECT_TRUE(raises(gnustep::AutoreleasedString(text), method)) << text << " " << method;
     }
+    objc::Owned lone = objc::newNSString(u"(\xD800)");
+    EXPECT_TRUE(raises(lone.get(), "propertyList"));
 }
 
 }  // namespace
