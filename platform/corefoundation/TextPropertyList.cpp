@@ -77,52 +77,42 @@ long long daysFromCivil(long long year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
 }
 
-// Reads "2001-01-01 00:00:00 +0000" (fields of one or two digits, a zone of up to four) as GNUstep writes it.
-class DateText {
-public:
-    explicit DateText(std::string_view text) : text_(text) {}
-
-    // Seconds since the reference date; what follows the zone is not read, as GNUstep does not read it.
-    double Seconds() {
-        long long year = number(4, 1, 9999), month = (expect('-'), number(2, 1, 12)), day = (expect('-'), number(2, 1, 31));
-        spaces();
-        long long hour = number(2, 0, 23), minute = (expect(':'), number(2, 0, 59)), second = (expect(':'), number(2, 0, 59));
-        spaces();
-        if (at_ >= text_.size() || (text_[at_] != '+' && text_[at_] != '-')) bad();
-        int sign = text_[at_++] == '-' ? -1 : 1;
-        long long zone = number(4, 0, 2359);
-        if (zone % 100 > 59) bad();
-        long long offset = sign * (zone / 100 * 3600 + zone % 100 * 60);
-        long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-        return static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second - offset) -
-               kCFAbsoluteTimeIntervalSince1970;
-    }
-
-private:
-    [[noreturn]] static void bad() { fail("A date is not of the form 2001-01-01 00:00:00 +0000 in range"); }
-
-    long long number(std::size_t digits, long long least, long long most) {
-        std::size_t start = at_;
+// Seconds since the reference date of "2001-01-01 00:00:00 +0000" as GNUstep writes it: fields of one or
+// two digits (a year of up to four, a zone of up to four) and in range. What follows the zone is not read,
+// as GNUstep does not read it.
+double dateFrom(std::string_view text) {
+    std::size_t at = 0;
+    auto bad = [] { fail("A date is not of the form 2001-01-01 00:00:00 +0000 in range"); };
+    auto number = [&](std::size_t digits, long long least, long long most) {
+        std::size_t start = at;
         long long value = 0;
-        while (at_ < text_.size() && at_ - start < digits && text_[at_] >= '0' && text_[at_] <= '9')
-            value = value * 10 + (text_[at_++] - '0');
-        if (at_ == start || value < least || value > most) bad();
+        while (at < text.size() && at - start < digits && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+        if (at == start || value < least || value > most) bad();
         return value;
-    }
-
-    void expect(char c) {
-        if (at_ >= text_.size() || text_[at_] != c) bad();
-        ++at_;
-    }
-
-    void spaces() {
-        if (at_ >= text_.size() || text_[at_] != ' ') bad();
-        while (at_ < text_.size() && text_[at_] == ' ') ++at_;
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
+    };
+    auto after = [&](char c) {
+        if (at >= text.size() || text[at] != c) bad();
+        while (++at < text.size() && c == ' ' && text[at] == ' ') {}
+    };
+    long long year = number(4, 1, 9999);
+    after('-');
+    long long month = number(2, 1, 12);
+    after('-');
+    long long day = number(2, 1, 31);
+    after(' ');
+    long long seconds = number(2, 0, 23) * 3600;
+    after(':');
+    seconds += number(2, 0, 59) * 60;
+    after(':');
+    seconds += number(2, 0, 59);
+    after(' ');
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) bad();
+    long long sign = text[at++] == '-' ? -1 : 1, zone = number(4, 0, 2359);
+    if (zone % 100 > 59) bad();
+    seconds -= sign * (zone / 100 * 3600 + zone % 100 * 60);
+    long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return static_cast<double>(days * 86400 + seconds) - kCFAbsoluteTimeIntervalSince1970;
+}
 
 // Reals are read in the C locale's form whatever the process's LC_NUMERIC.
 double realFrom(const std::string& text) {
@@ -377,7 +367,7 @@ private:
                 if (text[0] != 'Y' && text[0] != 'N') failHere("A boolean is neither Y nor N");
                 return objc::retained(toId(text[0] == 'Y' ? kCFBooleanTrue : kCFBooleanFalse));
             case 'D':
-                return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", DateText(text).Seconds()));
+                return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(text)));
             default: failHere("A typed value of unknown type");
         }
     }
