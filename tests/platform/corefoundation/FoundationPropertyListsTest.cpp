@@ -44,8 +44,8 @@ std::string binaryList(const std::string& objects, const std::vector<char>& offs
 }
 
 // Bytes that begin as a binary or an XML list are the layer's alone: damaged, they answer nil with an error
-// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format stays its own, but
-// bytes after the list, and a key that reader cannot read, are refused before it leaks what it read.
+// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format is read by the
+// layer's own reader, which refuses bytes after the list and a key it cannot read.
 TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"header alone", "bplist00"},
