@@ -1,0 +1,130 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/framework/FolderItem.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "tests/harness/RunProgram.h"
+#include "tests/harness/TestFiles.h"
+#include "wrappers/cocoa/bundles/NSFileHandle.h"
+#include "wrappers/cocoa/collections/NSData.h"
+#include "wrappers/cocoa/collections/NSDictionary.h"
+#include "wrappers/cocoa/strings/NSString.h"
+#include "wrappers/cocoa/system/NSURL.h"
+#include "wrappers/corefoundation/CFString.h"
+
+using framework::New;
+using framework::Ref;
+using framework::String;
+
+namespace {
+
+Ref<framework::FolderItem> itemOf(const std::string& path) { return New<framework::FolderItem>(String(path)); }
+
+// The URL the C API makes of the path's bytes.
+Ref<Cocoa::NSURL> urlOf(const std::string& path) {
+    CoreFoundation::Owned<CFURLRef> url{CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const uint8_t*>(path.data()), static_cast<CFIndex>(path.size()), false)};
+    return New<Cocoa::NSURL>(static_cast<objc::Id>(const_cast<void*>(static_cast<const void*>(url.get()))), false);
+}
+
+Ref<Cocoa::NSData> payload() { return New<Cocoa::NSData>(String("NEW")); }
+
+Ref<Cocoa::NSDictionary> dictionary() {
+    return New<Cocoa::NSDictionary>(std::vector<Ref<Cocoa::NSObject>>{New<Cocoa::NSString>(String("k"))},
+                                    std::vector<Ref<Cocoa::NSObject>>{New<Cocoa::NSString>(String("NEW"))});
+}
+
+bool throughStream(const std::string& path) {
+    auto url = urlOf(path);
+    CoreFoundation::Owned<CFWriteStreamRef> stream{
+        CFWriteStreamCreateWithFile(nullptr, reinterpret_cast<CFURLRef>(url->Operator_Convert()))};
+    if (!stream.get() || !CFWriteStreamOpen(stream.get())) return false;
+    bool written = CFWriteStreamWrite(stream.get(), reinterpret_cast<const uint8_t*>("NEW"), 3) == 3;
+    CFWriteStreamClose(stream.get());
+    return written;
+}
+
+// Writes over the file in place; it opens only a file that is there.
+bool throughHandle(const std::string& path) {
+    auto handle = Cocoa::NSFileHandle::NewWriteHandle(String(path));
+    if (!handle) return false;
+    handle->Write(payload());
+    handle->Close();
+    return true;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(listing))
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+        closedir(listing);
+    }
+    return names;
+}
+
+struct Road {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+    bool creates;  // false for a road that opens only a file that is there
+};
+
+struct Target {
+    const char* name;
+    bool existing;  // holding "OLD" before the write
+};
+
+// Every write road writes the file its name's bytes name, whatever they are, and the file reads back as
+// written, in this process and in another that opens it by those bytes.
+TEST(ByteNameWrites, EveryRoadWritesTheFileItsBytesName) {
+    const std::vector<Road> roads = {
+        {"NSData file", [](const std::string& p) { return payload()->WriteToFile(itemOf(p), false); }, true},
+        {"NSData file atomic", [](const std::string& p) { return payload()->WriteToFile(itemOf(p), true); }, true},
+        {"NSData URL", [](const std::string& p) { return payload()->WriteToURL(urlOf(p), false); }, true},
+        {"NSData URL atomic", [](const std::string& p) { return payload()->WriteToURL(urlOf(p), true); }, true},
+        {"NSDictionary file", [](const std::string& p) { return dictionary()->WriteToFile(itemOf(p), false); }, true},
+        {"NSDictionary file atomic", [](const std::string& p) { return dictionary()->WriteToFile(itemOf(p), true); },
+         true},
+        {"CFType file", [](const std::string& p) { return CoreFoundation::CFString(String("NEW")).WriteToFile(itemOf(p), true); },
+         true},
+        {"CFWriteStream", throughStream, true},
+        {"NSFileHandle", throughHandle, false},
+    };
+    const std::vector<Target> targets = {
+        {"caf\xe9.txt", true}, {"\xff\xfe-\xc3(-\xed\xa0\x80", false}, {"plain.txt", true}};
+    int n = 0;
+    for (const Road& road : roads) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(road.name) + " on " + target.name);
+            objc::AutoreleasePool pool;
+            std::string folder = testfiles::home() + "/roads/" + std::to_string(n++), path = folder + "/" + target.name;
+            std::filesystem::create_directories(folder);
+            if (target.existing) testfiles::write(path, "OLD");
+            bool written = road.write(path);
+            if (!road.creates && !target.existing) {
+                EXPECT_FALSE(written);
+                EXPECT_TRUE(namesIn(folder).empty());
+                continue;
+            }
+            EXPECT_TRUE(written);
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{target.name});
+            std::string bytes = testfiles::read(path);
+            EXPECT_NE(bytes.find("NEW"), std::string::npos) << bytes;
+            auto read = Cocoa::NSData::CreateWithFile(itemOf(path));
+            EXPECT_EQ(read ? read->StringValue().ToUTF8() : "", bytes);
+            auto handle = Cocoa::NSFileHandle::NewReadHandle(String(path));
+            EXPECT_EQ(handle ? handle->ReadAll()->StringValue().ToUTF8() : "", bytes);
+            EXPECT_EQ(testing_support::RunProgram({"grep", "-q", "NEW", path}), 0);
+        }
+    }
+}
+
+}  // namespace
