@@ -1,6 +1,9 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,6 +15,7 @@
 #include "platform/framework/FolderItem.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "tests/harness/RunProgram.h"
+#include "tests/harness/ScratchVolume.h"
 #include "tests/harness/TestFiles.h"
 #include "wrappers/cocoa/bundles/NSFileHandle.h"
 #include "wrappers/cocoa/collections/NSData.h"
@@ -124,6 +128,90 @@ TEST(ByteNameWrites, EveryRoadWritesTheFileItsBytesName) {
             EXPECT_EQ(handle ? handle->ReadAll()->StringValue().ToUTF8() : "", bytes);
             EXPECT_EQ(testing_support::RunProgram({"grep", "-q", "NEW", path}), 0);
         }
+    }
+}
+
+// The folder's items in name order: "name=bytes" for a file ("private" when only its owner may read it, a
+// byte count in place of long contents), "name->destination" for a link, "name/[…]" for a folder.
+std::string snapshot(const std::string& folder) {
+    std::vector<std::string> names = namesIn(folder);
+    std::sort(names.begin(), names.end());
+    std::string shown;
+    for (const std::string& name : names) {
+        std::string path = folder + "/" + name;
+        struct stat info {};
+        lstat(path.c_str(), &info);
+        if (!shown.empty()) shown += " ";
+        if (S_ISLNK(info.st_mode)) {
+            shown += name + "->" + std::filesystem::read_symlink(path).string();
+        } else if (S_ISDIR(info.st_mode)) {
+            shown += name + "/[" + snapshot(path) + "]";
+        } else {
+            std::string bytes = testfiles::read(path);
+            shown += name + "=" + (bytes.size() > 8 ? std::to_string(bytes.size()) + " bytes" : bytes);
+            if ((info.st_mode & 077) == 0) shown += " private";
+        }
+    }
+    return shown;
+}
+
+struct Kept {
+    const char* name;
+    bool atomically;
+    void (*plant)(const std::string& folder);  // makes "item" and what it leads to
+    bool written;
+    const char* after;  // the folder's snapshot
+};
+
+void plantLinkToFile(const std::string& folder) {
+    testfiles::write(folder + "/other", "OLD");
+    symlink("other", (folder + "/item").c_str());
+}
+
+void plantLinkToFolder(const std::string& folder) {
+    std::filesystem::create_directories(folder + "/inner");
+    symlink("inner", (folder + "/item").c_str());
+}
+
+void plantPrivateFile(const std::string& folder) {
+    testfiles::write(folder + "/item", "OLD");
+    chmod((folder + "/item").c_str(), 0600);
+}
+
+// A file on a volume that then has less room than the payload needs.
+void plantOnFullVolume(const std::string& folder) {
+    testfiles::write(folder + "/item", "OLD");
+    testfiles::write(folder + "/filler", std::string(160 * 1024, 'x'));
+}
+
+// The writer keeps what the platform's did: an atomic write replaces a link and leaves its target alone,
+// a plain one writes through it; nothing is written into a folder behind a link; an atomic write keeps the
+// permissions of the file it replaces; a full volume answers failure and an atomic write then leaves the
+// old file whole; no working file stays behind.
+TEST(ByteNameWrites, TheDataWriterKeepsLinksFoldersAndFullVolumes) {
+    testing_support::ScratchVolume volume(testing_support::ScratchVolume::Memory, testfiles::home() + "/small", "256k");
+    const std::vector<Kept> cases = {
+        {"link to a file, atomic", true, plantLinkToFile, true, "item=NEW other=OLD"},
+        {"link to a file, plain", false, plantLinkToFile, true, "item->other other=NEW"},
+        {"link to a folder, atomic", true, plantLinkToFolder, true, "inner/[] item=NEW"},
+        {"link to a folder, plain", false, plantLinkToFolder, false, "inner/[] item->inner"},
+        {"private file, atomic", true, plantPrivateFile, true, "item=NEW private"},
+        {"full volume, atomic", true, plantOnFullVolume, false, "filler=163840 bytes item=OLD"},
+        {"full volume, plain", false, plantOnFullVolume, false, nullptr},
+    };
+    auto big = New<Cocoa::NSData>(String(std::string(128 * 1024, 'N')));
+    int n = 0;
+    for (const Kept& c : cases) {
+        SCOPED_TRACE(c.name);
+        objc::AutoreleasePool pool;
+        bool full = c.plant == plantOnFullVolume;
+        if (full && !volume.Mounted()) continue;
+        std::string folder = full ? volume.Path() + "/" + std::to_string(n++) : testfiles::home() + "/kept/" + std::to_string(n++);
+        std::filesystem::create_directories(folder);
+        c.plant(folder);
+        EXPECT_EQ((full ? big : payload())->WriteToFile(itemOf(folder + "/item"), c.atomically), c.written);
+        if (c.after) EXPECT_EQ(snapshot(folder), c.after);
+        if (full) std::filesystem::remove_all(folder);
     }
 }
 
