@@ -14,9 +14,9 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
-// NSData's file writers turn their path into bytes without Foundation's file-system representation, so
-// a name that is no UTF-8 was written to another file. They write here over POSIX calls instead, taking
-// the path's bytes as every other file road does.
+// NSData's own file writers take a path's bytes from its UTF-8 and not from Foundation's file-system
+// representation, which writes a name of stray bytes to another file. These write over POSIX calls
+// instead and take the path's bytes as every other file road does.
 
 namespace gnustep {
 
@@ -77,7 +77,7 @@ int createWorkingFile(const std::string& path, std::string& working) {
 // Written beside and renamed over the name, so that a failure leaves the old file whole and a link at the
 // name is replaced, its target left alone. The file keeps the permissions of the one it replaces.
 int writeAtomically(const std::string& path, std::string_view bytes) {
-    if (path.empty() || path.back() == '/') return path.empty() ? ENOENT : EISDIR;
+    if (path.back() == '/') return EISDIR;  // the working file would land inside the folder
     std::string working;
     int file = createWorkingFile(path, working);
     if (file < 0) return errno;

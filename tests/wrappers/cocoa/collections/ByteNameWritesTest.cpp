@@ -1,10 +1,8 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,13 +63,13 @@ bool throughHandle(const std::string& path) {
     return true;
 }
 
+// The folder's names in order; a missing folder holds none.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    if (DIR* listing = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(listing))
-            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
-        closedir(listing);
-    }
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -97,8 +95,8 @@ TEST(ByteNameWrites, EveryRoadWritesTheFileItsBytesName) {
         {"NSDictionary file", [](const std::string& p) { return dictionary()->WriteToFile(itemOf(p), false); }, true},
         {"NSDictionary file atomic", [](const std::string& p) { return dictionary()->WriteToFile(itemOf(p), true); },
          true},
-        {"CFType file", [](const std::string& p) { return CoreFoundation::CFString(String("NEW")).WriteToFile(itemOf(p), true); },
-         true},
+        {"CFType file",
+         [](const std::string& p) { return CoreFoundation::CFString(String("NEW")).WriteToFile(itemOf(p), true); }, true},
         {"CFWriteStream", throughStream, true},
         {"NSFileHandle", throughHandle, false},
     };
@@ -134,10 +132,8 @@ TEST(ByteNameWrites, EveryRoadWritesTheFileItsBytesName) {
 // The folder's items in name order: "name=bytes" for a file ("private" when only its owner may read it, a
 // byte count in place of long contents), "name->destination" for a link, "name/[…]" for a folder.
 std::string snapshot(const std::string& folder) {
-    std::vector<std::string> names = namesIn(folder);
-    std::sort(names.begin(), names.end());
     std::string shown;
-    for (const std::string& name : names) {
+    for (const std::string& name : namesIn(folder)) {
         std::string path = folder + "/" + name;
         struct stat info {};
         lstat(path.c_str(), &info);
@@ -189,7 +185,8 @@ void plantOnFullVolume(const std::string& folder) {
 // permissions of the file it replaces; a full volume answers failure and an atomic write then leaves the
 // old file whole; no working file stays behind.
 TEST(ByteNameWrites, TheDataWriterKeepsLinksFoldersAndFullVolumes) {
-    testing_support::ScratchVolume volume(testing_support::ScratchVolume::Memory, testfiles::home() + "/small", "256k");
+    using testing_support::ScratchVolume;
+    ScratchVolume volume(ScratchVolume::Memory, testfiles::home() + "/small", "256k");
     const std::vector<Kept> cases = {
         {"link to a file, atomic", true, plantLinkToFile, true, "item=NEW other=OLD"},
         {"link to a file, plain", false, plantLinkToFile, true, "item->other other=NEW"},
@@ -206,7 +203,7 @@ TEST(ByteNameWrites, TheDataWriterKeepsLinksFoldersAndFullVolumes) {
         objc::AutoreleasePool pool;
         bool full = c.plant == plantOnFullVolume;
         if (full && !volume.Mounted()) continue;
-        std::string folder = full ? volume.Path() + "/" + std::to_string(n++) : testfiles::home() + "/kept/" + std::to_string(n++);
+        std::string folder = (full ? volume.Path() : testfiles::home() + "/kept") + "/" + std::to_string(n++);
         std::filesystem::create_directories(folder);
         c.plant(folder);
         EXPECT_EQ((full ? big : payload())->WriteToFile(itemOf(folder + "/item"), c.atomically), c.written);
