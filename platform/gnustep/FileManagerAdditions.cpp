@@ -32,6 +32,7 @@ const char* fileSystemRepresentation(objc::Id self, objc::Sel selector, objc::Id
 }  // namespace
 
 void AddFileManagerMethods() {
+    // No message has reached NSFileManager when the library loads: its own entry is replaced.
     originalRepresentation = replaceBeforeFirstUse(objc::lookUpClass("NSFileManager"),
                                                    "fileSystemRepresentationWithPath:",
                                                    objc::function_cast<objc::Imp>(&fileSystemRepresentation));
