@@ -207,7 +207,9 @@ TEST(ByteNameWrites, TheDataWriterKeepsLinksFoldersAndFullVolumes) {
         std::filesystem::create_directories(folder);
         c.plant(folder);
         EXPECT_EQ((full ? big : payload())->WriteToFile(itemOf(folder + "/item"), c.atomically), c.written);
-        if (c.after) EXPECT_EQ(snapshot(folder), c.after);
+        if (c.after) {
+            EXPECT_EQ(snapshot(folder), c.after);
+        }
         if (full) std::filesystem::remove_all(folder);
     }
 }
