@@ -8,6 +8,8 @@
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListCheck.h"
+#include "platform/corefoundation/PropertyListFault.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/BundleLayout.h"
@@ -203,7 +205,7 @@ CFIndex CFPropertyListWriteToStream(CFPropertyListRef list, CFWriteStreamRef str
 Boolean CFPropertyListIsValid(CFPropertyListRef list, CFPropertyListFormat format) {
     return guarded(0, [&] {
         std::string reason;
-        return Boolean(writeData(list, format, reason).get() ? 1 : 0);
+        return Boolean(runPropertyListWork(reason, [&] { PropertyListCheck::Check(list, format); }) ? 1 : 0);
     });
 }
 

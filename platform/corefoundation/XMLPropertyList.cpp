@@ -21,6 +21,7 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
 #include "platform/framework/Decimal.h"
 
@@ -50,17 +51,9 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     std::vector<CFTypeRef> keys(count), values(count);
     CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary), keys.data(), values.data());
     std::vector<std::pair<std::u16string, CFTypeRef>> entries;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (CFGetTypeID(keys[i]) != kTypeString) fail("Dictionary key is not a string");
-        entries.emplace_back(characters(keys[i]), values[i]);
-    }
+    for (std::size_t i = 0; i < count; ++i) entries.emplace_back(characters(keys[i]), values[i]);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;
-}
-
-// Characters XML 1.0 cannot carry, not even as a character reference.
-bool outsideXML(char32_t c) {
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
 }
 
 void appendUTF8(std::string& out, char32_t c) {
@@ -89,11 +82,6 @@ std::string escapedText(const std::u16string& units) {
         char32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (outsideXML(c)) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-            fail(std::string("String holds U+") + code + ", which an XML property list cannot hold");
-        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -135,9 +123,7 @@ std::string integerText(CFTypeRef number) {
 
 // Whole seconds in UTC, as the format keeps them, in the years of four digits it has.
 std::string dateText(CFTypeRef date) {
-    constexpr double kYear1 = -62135596800.0, kYear10000 = 253402300800.0;  // seconds from 1970
     double since1970 = std::floor(CFDateGetAbsoluteTime(static_cast<CFDateRef>(date)) + kCFAbsoluteTimeIntervalSince1970);
-    if (!(since1970 >= kYear1 && since1970 < kYear10000)) fail("Date outside the years 1 to 9999 of the XML format");
     std::time_t seconds = static_cast<std::time_t>(since1970);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -326,6 +312,7 @@ public:
         out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
+        PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
         element(list, 0);
         out_ += "</plist>\n";
         return std::move(out_);
@@ -339,7 +326,6 @@ private:
     }
 
     void element(CFTypeRef object, int depth) {
-        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         switch (CFGetTypeID(object)) {
             case kTypeString: simple(depth, "string", escapedText(characters(object))); break;
             case kTypeBoolean: line(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "<true/>" : "<false/>"); break;
