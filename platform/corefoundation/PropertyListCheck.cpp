@@ -37,17 +37,26 @@ void checkDate(CFTypeRef date) {
 
 }  // namespace
 
-void PropertyListCheck::Check(CFTypeRef list, CFPropertyListFormat format) {
+uint64_t PropertyListCheck::Check(CFTypeRef list, CFPropertyListFormat format) {
     if (!list) fail("No property list");
     if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) fail("Unsupported property list format");
     bool xml = format == kCFPropertyListXMLFormat_v1_0;
     PropertyListCheck check(xml);
-    if (check.visit(list, 0).xmlBytes > kMaxXMLPropertyListBytes && xml)
-        fail("Property list too large for XML: it holds its shared objects once at each place");
+    uint64_t bytes = check.visit(list, 0).xmlBytes;
+    if (bytes > kMaxXMLPropertyListBytes && xml) fail("Property list too large for XML: it holds its shared objects once at each place");
+    return bytes;
 }
 
-const PropertyListCheck::Visit& PropertyListCheck::visit(CFTypeRef object, int depth) {
+// Collections are remembered by identity; a value of another kind holds nothing and is checked at each
+// place, which its container's place bounds.
+PropertyListCheck::Visit PropertyListCheck::visit(CFTypeRef object, int depth) {
     if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+    CFTypeID type = CFGetTypeID(object);
+    if (type != kTypeArray && type != kTypeDictionary) {
+        Visit leaf;
+        measure(object, leaf, depth);
+        return leaf;
+    }
     auto [at, fresh] = visits_.try_emplace(object);
     // Map entries stay where they are while others are added.
     Visit& visit = at->second;
@@ -93,7 +102,7 @@ void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
 }
 
 void PropertyListCheck::add(Visit& visit, CFTypeRef child, int depth) {
-    const Visit& inner = this->visit(child, depth + 1);
+    Visit inner = this->visit(child, depth + 1);
     visit.height = std::max(visit.height, inner.height + 1);
     visit.xmlBytes = saturated(visit.xmlBytes, inner.xmlBytes);
 }

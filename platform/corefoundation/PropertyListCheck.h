@@ -17,8 +17,9 @@ class PropertyListCheck {
 public:
     // Fails (PropertyListFault) with the reason when the list holds an object of another kind, a key that is
     // no string, itself, nesting deeper than kMaxPropertyListDepth, or a string or date the format cannot
-    // carry; in XML also when its text would pass kMaxXMLPropertyListBytes.
-    static void Check(CFTypeRef list, CFPropertyListFormat format);
+    // carry; in XML also when its text would pass kMaxXMLPropertyListBytes. Answers the XML text's size
+    // without its indentation.
+    static uint64_t Check(CFTypeRef list, CFPropertyListFormat format);
 
 private:
     struct Visit {
@@ -28,7 +29,7 @@ private:
     };
 
     explicit PropertyListCheck(bool xml) : xml_(xml) {}
-    const Visit& visit(CFTypeRef object, int depth);
+    Visit visit(CFTypeRef object, int depth);
     void measure(CFTypeRef object, Visit& visit, int depth);
     void add(Visit& visit, CFTypeRef child, int depth);
     uint64_t string(CFTypeRef string) const;

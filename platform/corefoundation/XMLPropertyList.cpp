@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/corefoundation/CFArray.h"
@@ -78,6 +79,7 @@ void appendUTF8(std::string& out, char32_t c) {
 // reference, which a reader's line-end normalisation leaves alone.
 std::string escapedText(const std::u16string& units) {
     std::string out;
+    out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
@@ -96,6 +98,7 @@ std::string escapedText(const std::u16string& units) {
 std::string base64(const uint8_t* bytes, std::size_t length) {
     const char* digits = kBase64Digits;
     std::string out;
+    out.reserve((length + 2) / 3 * 4);
     for (std::size_t i = 0; i < length; i += 3) {
         uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0) |
                          (i + 2 < length ? bytes[i + 2] : 0);
@@ -312,17 +315,25 @@ public:
         out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
-        PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
+        uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
+        out_.reserve(out_.size() + size + size / 4);  // and about as much indentation
         element(list, 0);
         out_ += "</plist>\n";
         return std::move(out_);
     }
 
 private:
-    void line(int depth, const std::string& text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
+    void line(int depth, std::string_view text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
 
-    void simple(int depth, const char* tag, const std::string& text) {
-        line(depth, std::string("<") + tag + ">" + text + "</" + tag + ">");
+    void simple(int depth, std::string_view tag, std::string_view text) {
+        out_.append(static_cast<std::size_t>(depth), '\t');
+        out_ += '<';
+        out_ += tag;
+        out_ += '>';
+        out_ += text;
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\n";
     }
 
     void element(CFTypeRef object, int depth) {
@@ -350,7 +361,8 @@ private:
         std::string text = base64(CFDataGetBytePtr(static_cast<CFDataRef>(object)),
                                   static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object))));
         line(depth, "<data>");
-        for (std::size_t at = 0; at < text.size(); at += kBase64Line) line(depth, text.substr(at, kBase64Line));
+        std::string_view digits = text;
+        for (std::size_t at = 0; at < digits.size(); at += kBase64Line) line(depth, digits.substr(at, kBase64Line));
         line(depth, "</data>");
     }
 
