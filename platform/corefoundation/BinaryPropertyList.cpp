@@ -15,6 +15,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/corefoundation/PropertyListOutput.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -243,12 +244,14 @@ uint8_t sizeFor(uint64_t value) { return value <= 0xFF ? 1 : value <= 0xFFFF ? 2
 
 class Writer {
 public:
-    std::string Write(CFTypeRef list) {
+    explicit Writer(PropertyListOutput& out) : out_(out) {}
+
+    void Write(CFTypeRef list) {
         PropertyListCheck::Check(list, kCFPropertyListBinaryFormat_v1_0);
         add(list);
         refSize_ = sizeFor(objects_.size() - 1);
         std::vector<uint64_t> offsets;
-        out_ = kMagic;
+        out_ += kMagic;
         for (const Object& object : objects_) {
             offsets.push_back(out_.size());
             write(object);
@@ -262,7 +265,6 @@ public:
         bigEndian(objects_.size(), 8);
         bigEndian(0, 8);  // the top object is the first
         bigEndian(table, 8);
-        return std::move(out_);
     }
 
 private:
@@ -359,7 +361,7 @@ private:
             case kTypeData: {
                 auto data = static_cast<CFDataRef>(object.value);
                 marker(0x40, static_cast<uint64_t>(CFDataGetLength(data)));
-                out_.append(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
+                out_ += std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
                 break;
             }
             case kTypeString: string(object.value); break;
@@ -372,7 +374,7 @@ private:
     std::vector<Object> objects_;
     std::unordered_map<CFTypeRef, uint64_t> index_;
     uint8_t refSize_ = 1;
-    std::string out_;
+    PropertyListOutput& out_;
 };
 
 }  // namespace
@@ -394,8 +396,8 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
     return list;
 }
 
-bool WriteBinaryPropertyList(objc::Id list, std::string& bytes, std::string& error) {
-    return runPropertyListWork(error, [&] { bytes = Writer().Write(list); });
+bool WriteBinaryPropertyList(objc::Id list, PropertyListOutput& bytes, std::string& error) {
+    return runPropertyListWork(error, [&] { Writer(bytes).Write(list); });
 }
 
 }  // namespace corefoundation

@@ -80,12 +80,11 @@ objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::
         error = "Unsupported property list format";
         return {};
     }
-    std::string bytes;
+    PropertyListOutput bytes;
     bool written = format == kCFPropertyListXMLFormat_v1_0 ? WriteXMLPropertyList(toId(list), bytes, error)
                                                           : WriteBinaryPropertyList(toId(list), bytes, error);
     if (!written) return {};
-    return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes.data()),
-                              static_cast<objc::NSUInteger>(bytes.size())));
+    return bytes.TakeData();
 }
 
 CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& error) {

@@ -369,15 +369,16 @@ private:
 
 class Writer {
 public:
-    std::string Write(CFTypeRef list) {
-        out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    explicit Writer(PropertyListOutput& out) : out_(out) {}
+
+    void Write(CFTypeRef list) {
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
         uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
         out_.reserve(out_.size() + size + size / 4);  // and about as much indentation
         element(list, 0);
         out_ += "</plist>\n";
-        return std::move(out_);
     }
 
 private:
@@ -443,7 +444,7 @@ private:
         line(depth, "</dict>");
     }
 
-    std::string out_;
+    PropertyListOutput& out_;
 };
 
 }  // namespace
@@ -476,8 +477,8 @@ objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mu
     return list;
 }
 
-bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error) {
-    return runPropertyListWork(error, [&] { xml = Writer().Write(list); });
+bool WriteXMLPropertyList(objc::Id list, PropertyListOutput& xml, std::string& error) {
+    return runPropertyListWork(error, [&] { Writer(xml).Write(list); });
 }
 
 }  // namespace corefoundation
