@@ -6,6 +6,8 @@
 // resident memory (peak_MB, as /usr/bin/time reports it); work_ms is this program's conversion without its start.
 // Run interleaved:
 //   --benchmark_enable_random_interleaving=true --benchmark_repetitions=15
+// With CORVANE_KEEP_FIXTURE set the two files stay in the temporary folder, for a profiler to run
+// "property_list_benchmark --convert <from> <to> bin|xml" on.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
