@@ -113,13 +113,13 @@ objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
     });
 }
 
-// -[NSUserDefaults setObject:forKey:]: a collection no property-list file holds (a dictionary with a key that
-// is no string) would keep the whole domain from its file when it is written: it is refused here, and the
-// key keeps its value. Foundation refuses other objects itself.
+// -[NSUserDefaults setObject:forKey:]: a string or collection no property-list file holds (a dictionary with
+// a key that is no string, a string with an unpaired surrogate) would keep the whole domain from its file
+// when it is written: it is refused here, and the key keeps its value. Foundation refuses other objects itself.
 void setDefaultsObject(objc::Id self, objc::Sel selector, objc::Id value, objc::Id key) noexcept {
     guarded([&] {
-        bool collection = isKindOf(value, kDictionary) || isKindOf(value, kArray);
-        if (collection && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
+        bool checked = isKindOf(value, kDictionary) || isKindOf(value, kArray) || isKindOf(value, "NSString");
+        if (checked && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
             std::fprintf(stderr, "setObject:forKey: refused a value no property-list file can hold\n");
         else
             defaultsSetObject.call<void>(self, selector, value, key);
