@@ -13,8 +13,10 @@ void InstallAdditions() {
         AddCharacterSetMethods();
         AddColorMethods();
         AddControlMethods();
+        AddDataMethods();
         AddDateFormatterMethods();
         AddErrorMethods();
+        AddFileManagerMethods();
         AddFileWrapperMethods();
         AddFontMethods();
         AddLocaleMethods();

@@ -17,8 +17,10 @@ void AddCalendarMethods();
 void AddCharacterSetMethods();
 void AddColorMethods();
 void AddControlMethods();
+void AddDataMethods();  // NSData's file writers, which take a name of any bytes
 void AddDateFormatterMethods();
 void AddErrorMethods();
+void AddFileManagerMethods();
 void AddFileWrapperMethods();
 void AddFontMethods();
 void AddLocaleMethods();
