@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/framework/Hex.h"
+#include "platform/objc/NativeStrings.h"
 
 namespace framework {
 
@@ -43,7 +44,32 @@ std::optional<std::string> URLPath(std::string_view url) {
     }
     if (path.find('\0') != std::string::npos) return std::nullopt;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+    return objc::strayBytesRestored(path);
+}
+
+std::string URLEscapedPath(std::string_view path) {
+    static const char hex[] = "0123456789ABCDEF";
+    auto plain = [](char32_t c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == '/';
+    };
+    const std::u16string characters = objc::charactersOfUTF8(path);
+    std::string escaped;
+    for (std::size_t at = 0; at < characters.size();) {
+        std::size_t start = at;
+        char32_t c = objc::nextCodePoint(characters, at);
+        if (plain(c)) {
+            escaped += static_cast<char>(c);
+            continue;
+        }
+        // A character that stands for a byte is escaped as its own UTF-8, which the conversion back to bytes
+        // would turn into that byte.
+        std::string bytes = c >= 0xEF80 && c <= 0xEFFF
+                                ? std::string{'\xEE', static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))}
+                                : objc::utf8OfCharacters(std::u16string_view(characters).substr(start, at - start));
+        for (unsigned char byte : bytes) escaped += {'%', hex[byte >> 4], hex[byte & 15]};
+    }
+    return escaped;
 }
 
 }  // namespace framework

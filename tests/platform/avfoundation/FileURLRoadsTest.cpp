@@ -136,16 +136,18 @@ TEST(FileURLRoads, EveryRoadReachesTheFileTheURLNamesOrNone) {
         bool file = objc::send<objc::BOOL>(url, "isFileURL") & 1;
         const std::string path = c.reaches ? folder + "/" + c.reaches : "<none>";
         const std::string bytes = c.reaches ? testfiles::read(path) : "<none>";
-        EXPECT_EQ(fileSystemPath(url, true), path);
-        EXPECT_EQ(fileSystemPath(url, false), c.reaches && c.againstFolder ? c.reaches : path);
+        // The representation functions read the path of a URL of any scheme (both other schemes here name
+        // "plain.png"); the roads that reach a file keep to file URLs.
+        const std::string represented = file ? path : folder + "/plain.png";
+        EXPECT_EQ(fileSystemPath(url, true), represented);
+        EXPECT_EQ(fileSystemPath(url, false), c.reaches && c.againstFolder ? c.reaches : represented);
         EXPECT_EQ(resourceSize(url), c.reaches ? static_cast<long long>(bytes.size()) : -1);
         EXPECT_EQ(bookmarkedPath(url), path);
         EXPECT_EQ(wrappedBytes(url), bytes);
         EXPECT_EQ(reachable(url), c.reaches != nullptr);
         EXPECT_EQ(readsAPicture(url), c.reaches != nullptr);
         EXPECT_EQ(makesABundle(url), false);
-        // Another scheme's URL keeps the path of its text; only a file URL's names a file.
-        if (file) EXPECT_EQ(Cocoa::NSURL(objc::retained(url).take(), true).Path().ToUTF8(), c.reaches ? path : "");
+        EXPECT_EQ(Cocoa::NSURL(objc::retained(url).take(), true).Path().ToUTF8(), file && !c.reaches ? "" : represented);
         if (!c.reaches && file) EXPECT_FALSE(readsADocument(url));
         if (!c.reaches) EXPECT_FALSE(speaksTo(url));
         EXPECT_FALSE(testfiles::exists(folder + "/spoken"));
