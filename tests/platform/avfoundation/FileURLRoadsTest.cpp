@@ -9,6 +9,7 @@
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/coregraphics/CoreGraphics.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
@@ -72,6 +73,13 @@ std::string wrappedBytes(Id url) {
     Id data = objc::send<Id>(wrapper.get(), "regularFileContents");
     return std::string(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
                        objc::send<objc::NSUInteger>(data, "length"));
+}
+
+std::string providedBytes(Id url) {
+    CoreFoundation::Owned<CGDataProviderRef> provider{CGDataProviderCreateWithURL(cf(url))};
+    if (!provider.get()) return "<none>";
+    CoreFoundation::Owned<CFDataRef> data{CGDataProviderCopyData(provider.get())};
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), static_cast<std::size_t>(CFDataGetLength(data.get())));
 }
 
 bool reachable(Id url) {
@@ -144,6 +152,7 @@ TEST(FileURLRoads, EveryRoadReachesTheFileTheURLNamesOrNone) {
         EXPECT_EQ(resourceSize(url), c.reaches ? static_cast<long long>(bytes.size()) : -1);
         EXPECT_EQ(bookmarkedPath(url), path);
         EXPECT_EQ(wrappedBytes(url), bytes);
+        EXPECT_EQ(providedBytes(url), bytes);
         EXPECT_EQ(reachable(url), c.reaches != nullptr);
         EXPECT_EQ(readsAPicture(url), c.reaches != nullptr);
         EXPECT_EQ(makesABundle(url), false);
