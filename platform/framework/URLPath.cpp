@@ -15,6 +15,12 @@ std::string_view escapedPath(std::string_view url) {
     return url.substr(0, std::min(url.find_first_of(";?#"), url.size()));
 }
 
+// A byte a path keeps as it is in a URL, in every locale.
+bool isPlain(unsigned char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+           byte == '.' || byte == '_' || byte == '~' || byte == '/';
+}
+
 }  // namespace
 
 std::size_t URLSchemeLength(std::string_view text) {
@@ -49,25 +55,25 @@ std::optional<std::string> URLPath(std::string_view url) {
 
 std::string URLEscapedPath(std::string_view path) {
     static const char hex[] = "0123456789ABCDEF";
-    auto plain = [](char32_t c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-               c == '_' || c == '~' || c == '/';
-    };
-    const std::u16string characters = objc::charactersOfUTF8(path);
     std::string escaped;
-    for (std::size_t at = 0; at < characters.size();) {
-        std::size_t start = at;
-        char32_t c = objc::nextCodePoint(characters, at);
-        if (plain(c)) {
-            escaped += static_cast<char>(c);
-            continue;
+    auto escape = [&](unsigned char byte) { escaped += {'%', hex[byte >> 4], hex[byte & 15]}; };
+    auto byteAt = [&](std::size_t at) { return at < path.size() ? static_cast<unsigned char>(path[at]) : 0; };
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        unsigned char byte = byteAt(at);
+        // A character that stands for a byte (U+EF80-U+EFFF) would be read back as that byte: each of its own
+        // three bytes is escaped as the UTF-8 of the character standing for it instead.
+        if (byte == 0xEE && (byteAt(at + 1) & 0xFE) == 0xBE && (byteAt(at + 2) & 0xC0) == 0x80) {
+            for (std::size_t end = at + 3; at < end; ++at) {
+                escape(0xEE);
+                escape(0xBC + (byteAt(at) >> 6));
+                escape(0x80 | (byteAt(at) & 0x3F));
+            }
+            --at;
+        } else if (isPlain(byte)) {
+            escaped += static_cast<char>(byte);
+        } else {
+            escape(byte);
         }
-        // A character that stands for a byte is escaped as its own UTF-8, which the conversion back to bytes
-        // would turn into that byte.
-        std::string bytes = c >= 0xEF80 && c <= 0xEFFF
-                                ? std::string{'\xEE', static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))}
-                                : objc::utf8OfCharacters(std::u16string_view(characters).substr(start, at - start));
-        for (unsigned char byte : bytes) escaped += {'%', hex[byte >> 4], hex[byte & 15]};
     }
     return escaped;
 }

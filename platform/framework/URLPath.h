@@ -19,8 +19,8 @@ std::size_t URLSchemeLength(std::string_view text);
 std::optional<std::string> URLPath(std::string_view url);
 
 // The path as a URL's escaped path, which URLPath reads back as the same bytes: every byte but letters,
-// digits, "-", ".", "_", "~" and "/" escaped, the bytes first taken as the characters NSString holds for
-// them, as Foundation escapes a path it makes a URL of.
+// digits, "-", ".", "_", "~" and "/" escaped as itself, but a character standing for a byte (see URLPath)
+// as the characters that stand for its own bytes.
 std::string URLEscapedPath(std::string_view path);
 
 }  // namespace framework
