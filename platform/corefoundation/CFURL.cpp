@@ -17,6 +17,7 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/URLPath.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
@@ -37,16 +38,17 @@ std::string text(objc::Id string) { return objc::toString(string).ToUTF8(); }
 
 CFStringRef keyConstant(const char* name) { return fromId<CFStringRef>(nsString(name)); }
 
+// No URL for a path holding a NUL: no file name holds one, and the text before it names another file.
 CFURLRef fileURL(const std::string& path, bool isDirectory) {
-    if (path.empty()) return nullptr;
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
     objc::AutoreleasePool pool;
-    objc::Id string = objc::send<objc::Id>(objc::toNSString(framework::String(path.c_str())).get(), "retain");
+    objc::Id string = objc::send<objc::Id>(objc::toNSString(framework::String(path)).get(), "retain");
     objc::Owned held(string);
     return fromId<CFURLRef>(create("NSURL", "initFileURLWithPath:isDirectory:", string, objc::BOOL(isDirectory ? 1 : 0)));
 }
 
-// The file URL's path, byte for byte: resolved against its base, or its own relative part. Empty for a
-// URL that names no file.
+// The file URL's path, byte for byte, for the roads that reach the file: resolved against its base, or its
+// own relative part. Empty for a URL that names no file.
 std::string filePath(CFURLRef url, bool resolveAgainstBase) {
     return resolveAgainstBase ? gnustep::FilePath(toId(url)) : gnustep::RelativeFilePath(toId(url));
 }
@@ -153,7 +155,7 @@ CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const uint8_t* 
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex size) {
     if (!url || !buffer || size <= 0) return 0;
     return guarded(0, [&]() -> Boolean {
-        std::string path = filePath(url, resolveAgainstBase);
+        std::string path = gnustep::DecodedPath(toId(url), resolveAgainstBase);
         if (path.empty() || static_cast<CFIndex>(path.size()) + 1 > size) return 0;
         std::memcpy(buffer, path.c_str(), path.size() + 1);
         return 1;
@@ -163,7 +165,7 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBas
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
     if (!url) return nullptr;
     return guarded(nullptr, [&]() -> CFStringRef {
-        std::string path = filePath(url, false);
+        std::string path = gnustep::DecodedPath(toId(url), false);
         return path.empty() ? nullptr : fromId<CFStringRef>(nsString(path));
     });
 }
@@ -179,9 +181,7 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFS
         objc::AutoreleasePool pool;
         std::string base = text(objc::send<objc::Id>(toId(url), "absoluteString"));
         if (!base.empty() && base.back() != '/') base += '/';
-        objc::Id escaped = objc::send<objc::Id>(toId(component), "stringByAddingPercentEscapesUsingEncoding:",
-                                                objc::NSUInteger{4});  // UTF-8
-        std::string appended = base + text(escaped) + (isDirectory ? "/" : "");
+        std::string appended = base + framework::URLEscapedPath(text(toId(component))) + (isDirectory ? "/" : "");
         CoreFoundation::Owned<CFStringRef> whole{fromId<CFStringRef>(nsString(appended))};
         return CFURLCreateWithString(nullptr, whole.get(), nullptr);
     });

@@ -1,8 +1,8 @@
-#include <climits>
 
 #include "platform/coregraphics/DataProvider.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/RegularFile.h"
+#include "platform/gnustep/URLAdditions.h"
 
 using coregraphics::DataProvider;
 using framework::guarded;
@@ -31,9 +31,9 @@ CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
 // Only file URLs name bytes here; the file is read whole when the provider is made.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
     return guarded(nullptr, [&]() -> CGDataProviderRef {
-        uint8_t path[PATH_MAX];
-        if (!url || !CFURLGetFileSystemRepresentation(url, 1, path, sizeof path)) return nullptr;
-        CoreFoundation::Owned<CFDataRef> bytes = readFile(reinterpret_cast<const char*>(path));
+        std::string path = url ? gnustep::FilePath(objc::as_id(url)) : "";
+        if (path.empty()) return nullptr;
+        CoreFoundation::Owned<CFDataRef> bytes = readFile(path.c_str());
         return bytes.get() ? coregraphics::make<CGDataProviderRef, DataProvider>(std::move(bytes)) : nullptr;
     });
 }

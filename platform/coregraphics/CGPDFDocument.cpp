@@ -8,6 +8,7 @@
 #include "platform/coregraphics/PDFDocument.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/RegularFile.h"
+#include "platform/gnustep/URLAdditions.h"
 
 using coregraphics::PDFContents;
 using coregraphics::PDFDocument;
@@ -50,9 +51,9 @@ extern "C" {
 
 CGPDFDocumentRef CGPDFDocumentCreateWithURL(CFURLRef url) {
     return guarded(nullptr, [&]() -> CGPDFDocumentRef {
-        uint8_t path[PATH_MAX];
-        if (!url || !CFURLGetFileSystemRepresentation(url, true, path, sizeof path)) return nullptr;
-        auto bytes = framework::RegularFile::Read(reinterpret_cast<const char*>(path), kLargestDocument);
+        std::string path = url ? gnustep::FilePath(objc::as_id(url)) : "";
+        if (path.empty()) return nullptr;
+        auto bytes = framework::RegularFile::Read(path, kLargestDocument);
         return bytes ? documentOf(std::move(*bytes)) : nullptr;
     });
 }

@@ -19,7 +19,6 @@
 #include "platform/framework/AsciiCase.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
-#include "platform/framework/Hex.h"
 #include "platform/framework/System.h"
 #include "platform/framework/URLPath.h"
 
@@ -47,17 +46,18 @@ std::string currentFolder() {
     return cwd.get();
 }
 
-// "file:///path" or "file://localhost/path".
+// "file:///path", "file://localhost/path", "file:/path", or "file:path" from the current folder.
 std::string fromURL(const std::string& url) {
-    const std::string scheme = "file://";
+    const std::string_view scheme = "file:", local = "localhost";
     if (!AsciiEqualIgnoringCase(std::string_view(url).substr(0, scheme.size()), scheme))
         throw UnsupportedFormatException("Not a file URL: " + String(url));
-    std::string rest = url.substr(scheme.size());
-    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
-    if (rest.empty() || rest.front() != '/') throw UnsupportedFormatException("Not a local file URL: " + String(url));
+    std::string_view rest = std::string_view(url).substr(scheme.size());
+    std::string_view authority = rest.substr(0, 2) == "//" ? rest.substr(2, rest.find('/', 2) - 2) : "";
+    if (!authority.empty() && !AsciiEqualIgnoringCase(authority, local))
+        throw UnsupportedFormatException("Not a local file URL: " + String(url));
     std::optional<std::string> path = URLPath(url);
     if (!path) throw UnsupportedFormatException("The URL names no file (a broken escape or a zero byte): " + String(url));
-    return normalised(*path);
+    return AbsolutePath(*path);
 }
 
 std::string pathFor(const String& text, int32_t pathMode) {
@@ -115,21 +115,6 @@ std::vector<std::string> sortedNames(const std::string& folder) {
 std::string linkTarget(const std::string& link) {
     std::unique_ptr<char, decltype(&std::free)> target(realpath(link.c_str(), nullptr), std::free);
     return target ? std::string(target.get()) : link;
-}
-
-std::string percentEncoded(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += hex[c >> 4];
-            result += hex[c & 15];
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -192,7 +177,7 @@ String FolderItem::NativePath() const { return String(path_); }
 
 String FolderItem::URLPath() const {
     bool slash = path_ != "/" && isFolder(path_);
-    return String("file://" + percentEncoded(path_) + (slash ? "/" : ""));
+    return String("file://" + URLEscapedPath(path_) + (slash ? "/" : ""));
 }
 
 void FolderItem::setError(int errorNumber, bool destinationMissing) {

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ using objc::Id;
 using objc::Sel;
 
 constexpr objc::NSUInteger kWriteAtomic = 1, kWriteUpdatingNames = 2;
+constexpr objc::NSInteger kFileWriteInvalidFileName = 514;  // Foundation's code for a name it cannot write
 
 Original originalFilename, originalAddFileWrapper;
 
@@ -53,13 +55,33 @@ std::optional<std::string> destinationOf(const std::string& path) {
     return target;
 }
 
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    if (DIR* listing = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(listing))
-            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.insert(entry->d_name);
-        closedir(listing);
+// A descriptor that closes itself on every exit path.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
     }
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The items of the open folder, "." and ".." left out.
+std::vector<std::string> entriesOf(int folder) {
+    std::vector<std::string> names;
+    int copy = dup(folder);
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) close(copy);
+        return names;
+    }
+    while (dirent* entry = readdir(listing))
+        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.emplace_back(entry->d_name);
+    closedir(listing);
     return names;
 }
 
@@ -68,6 +90,16 @@ std::set<std::string> namesIn(const std::string& folder) {
 bool holdsContents(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
+// The names in the folder of the items a wrapper of it keeps.
+std::set<std::string> namesIn(const std::string& folder) {
+    Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::set<std::string> names;
+    if (opened.get() >= 0)
+        for (std::string& name : entriesOf(opened.get()))
+            if (holdsContents(folder + "/" + name)) names.insert(std::move(name));
+    return names;
 }
 
 // Gives up an allocated wrapper that could not be read, keeping why in failure.
@@ -93,7 +125,6 @@ Id readItem(Id allocated, const std::string& path, int& failure) {
         if (access(path.c_str(), R_OK | X_OK) != 0) return unread(allocated, failure, errno);
         Id children = objc::send<Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
         for (const std::string& name : namesIn(path)) {
-            if (!holdsContents(path + "/" + name)) continue;
             Id fresh = objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc");
             objc::Owned child(readItem(fresh, path + "/" + name, failure));
             if (!child.get()) return unread(allocated, failure, failure);
@@ -242,45 +273,168 @@ void nameItems(Id wrapper, const std::string& path) {
     }
 }
 
-// Writes the wrapper's item at the path: a file's bytes, a link, or a folder with each child under its
-// key. Answers 0, or the errno of the first failure.
-int writeItem(Id wrapper, const std::string& path) {
-    if (is(wrapper, "isSymbolicLink")) {
-        struct stat info {};
-        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(path.c_str());
-        if (symlink(text(objc::send<Id>(wrapper, "symbolicLinkDestination")).c_str(), path.c_str()) != 0) return errno;
-    } else if (is(wrapper, "isRegularFile")) {
-        std::string bytes = dataBytes(objc::send<Id>(wrapper, "regularFileContents"));
-        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (file < 0) return errno;
-        ssize_t written = write(file, bytes.data(), bytes.size());
-        int failure = written == static_cast<ssize_t>(bytes.size()) ? 0 : (written < 0 ? errno : EIO);
-        if (close(file) != 0 && !failure) failure = errno;
-        if (failure) return failure;
-    } else {
-        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return errno;
-        Id children = objc::send<Id>(wrapper, "fileWrappers");
-        Id keys = objc::send<Id>(children, "allKeys");
-        auto count = objc::send<objc::NSUInteger>(keys, "count");
-        for (objc::NSUInteger i = 0; i < count; ++i) {
-            Id key = objc::send<Id>(keys, "objectAtIndex:", i);
-            if (int failure = writeItem(objc::send<Id>(children, "objectForKey:", key), path + "/" + text(key)))
-                return failure;
-        }
+// A child's key is one name in its folder: "", ".", ".." or a key holding "/" would write over the folder
+// itself or outside the item.
+bool isOneName(const std::string& key) {
+    return !key.empty() && key != "." && key != ".." && key.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+// The first child key in the tree that is no single name, if any.
+std::optional<std::string> walkingKey(Id wrapper) {
+    if (!is(wrapper, "isDirectory")) return std::nullopt;
+    Id children = objc::send<Id>(wrapper, "fileWrappers");
+    Id keys = objc::send<Id>(children, "allKeys");
+    auto count = objc::send<objc::NSUInteger>(keys, "count");
+    for (objc::NSUInteger i = 0; i < count; ++i) {
+        Id key = objc::send<Id>(keys, "objectAtIndex:", i);
+        if (!isOneName(text(key))) return text(key);
+        if (auto inner = walkingKey(objc::send<Id>(children, "objectForKey:", key))) return inner;
+    }
+    return std::nullopt;
+}
+
+// How an item is made in its folder: only under a name nothing holds yet (a fresh working item and all
+// inside it), or over what is there, which is written into when a folder and replaced when a link.
+enum class Making { Fresh, Over };
+
+// Removes the item under the name in the open folder and, for a folder, what it holds; a link is removed
+// as a link and never entered. 0 or the errno of the first failure.
+int removeTree(int folder, const std::string& name) {
+    if (unlinkat(folder, name.c_str(), 0) == 0) return 0;
+    if (errno != EISDIR && errno != EPERM) return errno;
+    Descriptor inner(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (inner.get() < 0) return errno;
+    int failure = 0;
+    for (const std::string& entry : entriesOf(inner.get()))
+        if (int removed = removeTree(inner.get(), entry); removed && !failure) failure = removed;
+    if (!failure && unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) failure = errno;
+    return failure;
+}
+
+int writeItem(Id wrapper, int folder, const std::string& name, Making making);
+
+bool isLinkAt(int folder, const std::string& name) {
+    struct stat info {};
+    return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+int writeLink(Id wrapper, int folder, const std::string& name, Making making) {
+    std::string destination = text(objc::send<Id>(wrapper, "symbolicLinkDestination"));
+    if (symlinkat(destination.c_str(), folder, name.c_str()) == 0) return 0;
+    int failure = errno;
+    if (failure != EEXIST || making == Making::Fresh || !isLinkAt(folder, name)) return failure;
+    if (unlinkat(folder, name.c_str(), 0) != 0) return errno;
+    return symlinkat(destination.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
+}
+
+int writeFile(Id wrapper, int folder, const std::string& name, Making making) {
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (making == Making::Fresh ? O_EXCL : O_TRUNC);
+    int opened = openat(folder, name.c_str(), flags, 0666);
+    // A link found in the way is replaced by the file, never written through.
+    if (opened < 0 && errno == ELOOP && making == Making::Over && unlinkat(folder, name.c_str(), 0) == 0)
+        opened = openat(folder, name.c_str(), flags | O_EXCL, 0666);
+    if (opened < 0) return errno;
+    Descriptor file(opened);
+    std::string bytes = dataBytes(objc::send<Id>(wrapper, "regularFileContents"));
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t written = write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(written);
     }
     return 0;
 }
 
-// An atomic write goes beside the item first and is renamed over it, so a failure leaves the old item.
-bool writeTo(Id self, const std::string& path, bool atomically, bool updateNames, Id* error) {
-    int failure = path.empty() ? ENOENT : 0;
-    if (!failure && !atomically) failure = writeItem(self, path);
-    if (!failure && atomically) {
-        std::string pending = path + ".corvane-new";
-        failure = writeItem(self, pending);
-        if (!failure && std::rename(pending.c_str(), path.c_str()) != 0) failure = errno;
-        if (failure) std::remove(pending.c_str());
+// The folder under the name, made or (over what is there) opened, never through a link.
+int openFolder(int folder, const std::string& name, Making making) {
+    if (mkdirat(folder, name.c_str(), 0777) != 0 && (errno != EEXIST || making == Making::Fresh)) return -1;
+    int opened = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened >= 0 || !isLinkAt(folder, name)) return opened;
+    if (unlinkat(folder, name.c_str(), 0) != 0 || mkdirat(folder, name.c_str(), 0777) != 0) return -1;
+    return openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int writeFolder(Id wrapper, int folder, const std::string& name, Making making) {
+    Descriptor inner(openFolder(folder, name, making));
+    if (inner.get() < 0) return errno;
+    Id children = objc::send<Id>(wrapper, "fileWrappers");
+    Id keys = objc::send<Id>(children, "allKeys");
+    auto count = objc::send<objc::NSUInteger>(keys, "count");
+    for (objc::NSUInteger i = 0; i < count; ++i) {
+        Id key = objc::send<Id>(keys, "objectAtIndex:", i);
+        if (int failure = writeItem(objc::send<Id>(children, "objectForKey:", key), inner.get(), text(key), making))
+            return failure;
     }
+    return 0;
+}
+
+// Writes the wrapper's item under the name in the open folder: a file's bytes, a link, or a folder with
+// each child under its key. Answers 0, or the errno of the first failure.
+int writeItem(Id wrapper, int folder, const std::string& name, Making making) {
+    if (is(wrapper, "isSymbolicLink")) return writeLink(wrapper, folder, name, making);
+    if (is(wrapper, "isRegularFile")) return writeFile(wrapper, folder, name, making);
+    return writeFolder(wrapper, folder, name, making);
+}
+
+// A folder of this write's own beside the target, under a name no one can foretell and taken only while
+// free, open to no one else: the working item is made in it whole.
+int makeWorkingFolder(int folder, std::string& working) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[12] = {};
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return errno;
+        working = ".corvane-";
+        for (unsigned char byte : random) working += kLetters[byte % (sizeof kLetters - 1)];
+        if (mkdirat(folder, working.c_str(), 0700) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Puts the working folder's item in the target's place whole. The old item, swapped or moved into the
+// working folder, goes with it. On failure the target is as it was.
+int replaceWith(int folder, int work, const std::string& name) {
+    if (renameat2(work, name.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (errno != ENOENT && errno != EINVAL) return errno;
+    // Nothing to swap with, or a volume that cannot swap: a rename replaces a file, a link or an empty
+    // folder; anything else is moved aside first.
+    if (renameat(work, name.c_str(), folder, name.c_str()) == 0) return 0;
+    if (errno != ENOTEMPTY && errno != EEXIST && errno != EISDIR && errno != ENOTDIR) return errno;
+    std::string aside = name == "old" ? "older" : "old";
+    if (renameat(folder, name.c_str(), work, aside.c_str()) != 0) return errno;
+    if (renameat(work, name.c_str(), folder, name.c_str()) == 0) return 0;
+    int failure = errno;
+    renameat(work, aside.c_str(), folder, name.c_str());
+    return failure;
+}
+
+// Writes the wrapper as the item at the path, never through a link found there. An atomic write is made
+// whole apart and then takes the item's place, so a failure leaves the old item.
+int writeAt(Id wrapper, const std::string& path, bool atomically) {
+    std::string name = baseName(path);
+    if (!isOneName(name)) return EINVAL;
+    std::string parent = path.substr(0, path.rfind(name));
+    Descriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return errno;
+    if (!atomically) return writeItem(wrapper, folder.get(), name, Making::Over);
+    std::string working;
+    if (int failure = makeWorkingFolder(folder.get(), working)) return failure;
+    int failure = 0;
+    {
+        Descriptor work(openat(folder.get(), working.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        failure = work.get() < 0 ? errno : writeItem(wrapper, work.get(), name, Making::Fresh);
+        if (!failure) failure = replaceWith(folder.get(), work.get(), name);
+    }
+    removeTree(folder.get(), working);
+    return failure;
+}
+
+bool writeTo(Id self, const std::string& path, bool atomically, bool updateNames, Id* error) {
+    if (auto key = walkingKey(self)) {
+        if (error) *error = FileError(kFileWriteInvalidFileName, path, "A child's name is no single name: " + *key);
+        return false;
+    }
+    int failure = path.empty() ? ENOENT : writeAt(self, path, atomically);
     if (failure && error) *error = ErrnoError(kFileWriteUnknown, path, "Cannot write", failure);
     if (!failure && updateNames) nameItems(self, path);
     return failure == 0;

@@ -382,33 +382,54 @@ objc::BOOL setResourceValues(objc::Id self, objc::Sel, objc::Id values, objc::Id
 
 Original originalInitWithString;
 
+bool holdsNUL(objc::Id string) { return objc::charactersOf(string).find(u'\0') != std::u16string::npos; }
+
 // -[NSURL initWithString:relativeToURL:], through which every URL made of a string and a base passes.
+// A NUL in the text is no character of a URL: GNUstep reads the text only up to it, so that the URL would
+// name a shorter path, and it is refused (nil) as other text that is no URL.
 // GNUstep compares the string's scheme with the base's and reads a NULL one when the base has none, which
 // ends the process. A string with a scheme needs no base (GNUstep itself drops a base of another scheme),
 // so it is read alone there. GNUstep's own exceptions pass on as before.
 objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id string, objc::Id base) {
+    bool refused = guarded("-[NSURL initWithString:relativeToURL:]", true, [&] { return string && holdsNUL(string); });
+    if (refused) {
+        objc::send(self, "release");
+        return nullptr;
+    }
     bool alone = guarded("-[NSURL initWithString:relativeToURL:]", false, [&] {
         return base && !objc::send<objc::Id>(base, "scheme") && framework::URLSchemeLength(objc::toString(string).ToUTF8()) > 0;
     });
     return originalInitWithString.call<objc::Id>(self, selector, string, alone ? nullptr : base);
 }
 
-// The path of a file URL's text as the selector answers it, decoded by the one decoder of URL paths.
-std::string decodedFilePath(objc::Id url, const char* form) {
-    if (!url) return "";
-    objc::AutoreleasePool pool;
-    if (!(objc::send<objc::BOOL>(url, "isFileURL") & 1)) return "";
-    std::optional<std::string> bytes = framework::URLPath(objc::toString(objc::send<objc::Id>(url, form)).ToUTF8());
-    // A URL made of a path keeps a byte that is no UTF-8 as the character that stands for it, escaped as
-    // that character's UTF-8: read back, it is the byte again, as every other crossing from NSString reads it.
-    return bytes ? objc::strayBytesRestored(*bytes) : "";
+std::string lastComponent(const std::string& path) {
+    return path.size() > 1 ? path.substr(path.rfind('/') + 1) : path;
 }
+
+// -[NSURL lastPathComponent], of the decoded path: GNUstep's takes a backslash for a separator, where on
+// Linux it is part of a name.
+objc::Id lastPathComponent(objc::Id self, objc::Sel) {
+    return guarded("-[NSURL lastPathComponent]", objc::Id{nullptr},
+                   [&] { return AutoreleasedString(lastComponent(DecodedPath(self, true))); });
+}
+
+bool isFile(objc::Id url) { return url && (objc::send<objc::BOOL>(url, "isFileURL") & 1); }
 
 }  // namespace
 
-std::string FilePath(objc::Id url) { return decodedFilePath(url, "absoluteString"); }
+std::string DecodedPath(objc::Id url, bool resolveAgainstBase) {
+    if (!url) return "";
+    objc::AutoreleasePool pool;
+    // The URL's own text, which GNUstep's absolute form changes where it has no base ("file:docs/x" gets
+    // "docs" for a host).
+    bool own = !resolveAgainstBase || !objc::send<objc::Id>(url, "baseURL");
+    std::string text = objc::toUTF8(objc::send<objc::Id>(url, own ? "relativeString" : "absoluteString"));
+    return framework::URLPath(text).value_or("");
+}
 
-std::string RelativeFilePath(objc::Id url) { return decodedFilePath(url, "relativeString"); }
+std::string FilePath(objc::Id url) { return isFile(url) ? DecodedPath(url, true) : ""; }
+
+std::string RelativeFilePath(objc::Id url) { return isFile(url) ? DecodedPath(url, false) : ""; }
 
 bool HasPathToDerive(objc::Id url) {
     objc::AutoreleasePool pool;
@@ -425,6 +446,7 @@ void AddURLMethods() {
     objc::ClassRef url = objc_getClass("NSURL");
     originalInitWithString = replace(url, "initWithString:relativeToURL:",
                                      objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
+    replace(url, "lastPathComponent", objc::function_cast<objc::Imp>(&lastPathComponent));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
     class_replaceMethod(url, sel_registerName("checkResourceIsReachableAndReturnError:"),

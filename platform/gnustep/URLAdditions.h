@@ -5,10 +5,12 @@
 
 namespace gnustep {
 
-// The file-system path of a file URL, the one road from a URL to a path: its escapes decoded byte for byte
-// (a Linux name may be any bytes, where Foundation answers no path for escapes that are no UTF-8).
-// Empty for a nil URL, one of another scheme, one without a path, and one whose path holds a NUL byte,
-// which names no file.
+// The path of a URL of any scheme, its escapes decoded byte for byte (a Linux name may be any bytes, where
+// Foundation answers no path for escapes that are no UTF-8): resolved against its base, or the URL's own
+// relative part. Empty for a nil URL, one without a path, and one whose path holds a NUL, which names no
+// file.
+std::string DecodedPath(objc::Id url, bool resolveAgainstBase);
+// The same of a file URL, the one road from a URL to the file it names; empty for another scheme.
 std::string FilePath(objc::Id url);
 // The same of the URL's own relative part, not resolved against its base.
 std::string RelativeFilePath(objc::Id url);

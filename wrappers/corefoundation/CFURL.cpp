@@ -5,6 +5,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/System.h"
+#include "platform/gnustep/URLAdditions.h"
 #include "wrappers/corefoundation/CFArray.h"
 #include "wrappers/corefoundation/CFError.h"
 #include "wrappers/corefoundation/CoreFoundation.h"
@@ -226,11 +227,7 @@ framework::String CFURL::StringValue() const { return ref() ? AbsoluteURL()->Rel
 
 framework::Ref<framework::FolderItem> CFURL::Item() const {
     if (!ref()) return nullptr;
-    try {
-        return framework::GetFolderItem(StringValue(), framework::FolderItem::PathTypeURL);
-    } catch (const framework::UnsupportedFormatException&) {
-        return nullptr;
-    }
+    return framework::GetFolderItem(framework::String(gnustep::FilePath(objc::as_id(ref()))));
 }
 
 const void* CFURL::ResourcePropertyForKey(::CFStringRef key) const {

@@ -9,6 +9,7 @@
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/coregraphics/CoreGraphics.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
@@ -74,6 +75,13 @@ std::string wrappedBytes(Id url) {
                        objc::send<objc::NSUInteger>(data, "length"));
 }
 
+std::string providedBytes(Id url) {
+    CoreFoundation::Owned<CGDataProviderRef> provider{CGDataProviderCreateWithURL(cf(url))};
+    if (!provider.get()) return "<none>";
+    CoreFoundation::Owned<CFDataRef> data{CGDataProviderCopyData(provider.get())};
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), static_cast<std::size_t>(CFDataGetLength(data.get())));
+}
+
 bool reachable(Id url) {
     Id error = nullptr;
     return objc::send<objc::BOOL>(url, "checkResourceIsReachableAndReturnError:", &error) & 1;
@@ -136,16 +144,19 @@ TEST(FileURLRoads, EveryRoadReachesTheFileTheURLNamesOrNone) {
         bool file = objc::send<objc::BOOL>(url, "isFileURL") & 1;
         const std::string path = c.reaches ? folder + "/" + c.reaches : "<none>";
         const std::string bytes = c.reaches ? testfiles::read(path) : "<none>";
-        EXPECT_EQ(fileSystemPath(url, true), path);
-        EXPECT_EQ(fileSystemPath(url, false), c.reaches && c.againstFolder ? c.reaches : path);
+        // The representation functions read the path of a URL of any scheme (both other schemes here name
+        // "plain.png"); the roads that reach a file keep to file URLs.
+        const std::string represented = file ? path : folder + "/plain.png";
+        EXPECT_EQ(fileSystemPath(url, true), represented);
+        EXPECT_EQ(fileSystemPath(url, false), c.reaches && c.againstFolder ? c.reaches : represented);
         EXPECT_EQ(resourceSize(url), c.reaches ? static_cast<long long>(bytes.size()) : -1);
         EXPECT_EQ(bookmarkedPath(url), path);
         EXPECT_EQ(wrappedBytes(url), bytes);
+        EXPECT_EQ(providedBytes(url), bytes);
         EXPECT_EQ(reachable(url), c.reaches != nullptr);
         EXPECT_EQ(readsAPicture(url), c.reaches != nullptr);
         EXPECT_EQ(makesABundle(url), false);
-        // Another scheme's URL keeps the path of its text; only a file URL's names a file.
-        if (file) EXPECT_EQ(Cocoa::NSURL(objc::retained(url).take(), true).Path().ToUTF8(), c.reaches ? path : "");
+        EXPECT_EQ(Cocoa::NSURL(objc::retained(url).take(), true).Path().ToUTF8(), file && !c.reaches ? "" : represented);
         if (!c.reaches && file) EXPECT_FALSE(readsADocument(url));
         if (!c.reaches) EXPECT_FALSE(speaksTo(url));
         EXPECT_FALSE(testfiles::exists(folder + "/spoken"));

@@ -136,7 +136,8 @@ bool NSURL::IsDirectory() const {
 
 framework::Ref<framework::FolderItem> NSURL::Item() const {
     if (Operator_Compare(nullptr) == 0) return nullptr;
-    return framework::New<framework::FolderItem>(absoluteString(), framework::FolderItem::PathTypeURL);
+    // A URL that names no file gives no path, which no item takes.
+    return framework::New<framework::FolderItem>(framework::String(gnustep::FilePath(id())));
 }
 
 // A reported error replaces the kept one; a call without an error leaves it as it was.
@@ -204,8 +205,8 @@ framework::String NSURL::Host() const { return text("host"); }
 framework::String NSURL::LastPathComponent() const { return text("lastPathComponent"); }
 framework::String NSURL::ParameterString() const { return text("parameterString"); }
 framework::String NSURL::Password() const { return text("password"); }
-// A file URL's path is the one the file roads decode; another scheme's is Foundation's reading of it.
-framework::String NSURL::Path() const { return IsFile() ? framework::String(gnustep::FilePath(id())) : text("path"); }
+// The path the file roads decode, of a URL of any scheme.
+framework::String NSURL::Path() const { return framework::String(gnustep::DecodedPath(id(), true)); }
 framework::String NSURL::PathExtension() const { return text("pathExtension"); }
 framework::String NSURL::Query() const { return text("query"); }
 framework::String NSURL::RelativePath() const { return text("relativePath"); }

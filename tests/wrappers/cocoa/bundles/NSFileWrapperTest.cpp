@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/inotify.h>
+
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/framework/FolderItem.h"
@@ -35,7 +39,172 @@ Ref<NSFileWrapper> fileWith(const char* text, const char* name) {
     return file;
 }
 
+// A folder of the children given by key; a child is a file's text, or a folder of further children.
+Ref<NSFileWrapper> folderOf(const std::map<std::string, Ref<NSFileWrapper>>& children) {
+    objc::Id keyed = objc::send<objc::Id>(objc::lookUpClass("NSMutableDictionary"), "dictionary");
+    for (const auto& [key, child] : children) objc::send(keyed, "setObject:forKey:", child->id(), objc::toNSString(key).get());
+    return New<NSFileWrapper>(New<Cocoa::NSDictionary>(keyed, false));
+}
+
+Ref<NSFileWrapper> fileOf(const char* text) { return New<NSFileWrapper>(NSData::CreateWithString(text)); }
+
+// Every item under the folder by its path inside it: a file as its bytes, a link as "-> target", a folder as "/".
+using Tree = std::map<std::string, std::string>;
+Tree treeOf(const std::string& folder) {
+    Tree tree;
+    std::error_code missing;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, missing);
+         !missing && it != std::filesystem::recursive_directory_iterator(); ++it) {
+        std::string inside = it->path().string().substr(folder.size() + 1);
+        if (it->is_symlink()) tree[inside] = "-> " + std::filesystem::read_symlink(it->path()).string();
+        else if (it->is_directory()) tree[inside] = "/";
+        else tree[inside] = testfiles::read(it->path());
+    }
+    return tree;
+}
+
+bool write(const Ref<NSFileWrapper>& wrapper, const std::string& place, bool atomically, Ref<NSError>& error) {
+    return wrapper->Write(urlOf(place), atomically ? 1 : 0, nullptr, error);
+}
+
 }  // namespace
+
+// A child's key names one item inside the folder: a key that walks out of it, or names the folder itself,
+// makes the whole write fail before anything is written.
+TEST(NSFileWrapper, AChildNameThatIsNoSingleNameFailsTheWriteAndWritesNothing) {
+    const std::string place = testfiles::home() + "/D";
+    std::filesystem::create_directories(place);
+    struct Case {
+        const char* name;
+        std::function<Ref<NSFileWrapper>()> make;
+    };
+    const Case cases[] = {
+        {"preferred ../added", [] {
+             auto folder = emptyFolder();
+             folder->AddRegularFile(NSData::CreateWithString("x"), "../added");
+             return folder;
+         }},
+        {"../keyed", [] { return folderOf({{"ok", fileOf("ok")}, {"../keyed", fileOf("x")}}); }},
+        {"..", [] { return folderOf({{"..", folderOf({{"up", fileOf("x")}})}}); }},
+        {"sub/../../deep", [] { return folderOf({{"sub/../../deep", fileOf("x")}}); }},
+        {"a/b", [] { return folderOf({{"a/b", fileOf("x")}}); }},
+        {".", [] { return folderOf({{".", folderOf({{"inner", fileOf("x")}})}}); }},
+        {"nested ..", [] { return folderOf({{"sub", folderOf({{"..", folderOf({{"up", fileOf("x")}})}})}}); }},
+    };
+    for (const Case& c : cases) {
+        for (bool atomically : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atomically ? " atomic" : " plain"));
+            Ref<NSError> error;
+            EXPECT_FALSE(write(c.make(), place + "/dest", atomically, error));
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(treeOf(place), (Tree{}));
+        }
+    }
+}
+
+// Old contents of the target: a file, links to a file outside and to nowhere, an empty and a full folder,
+// and the leftover of an earlier write beside the target. Each answers what it leaves beside the target.
+const std::map<std::string, std::function<Tree(const std::string&)>>& oldItems() {
+    static const std::map<std::string, std::function<Tree(const std::string&)>> items = {
+        {"nothing", [](const std::string&) { return Tree{}; }},
+        {"file", [](const std::string& at) { testfiles::write(at, "old"); return Tree{}; }},
+        {"link", [](const std::string& at) { std::filesystem::create_symlink("victim", at); return Tree{}; }},
+        {"dangling link", [](const std::string& at) { std::filesystem::create_symlink("gone", at); return Tree{}; }},
+        {"empty folder", [](const std::string& at) { std::filesystem::create_directories(at); return Tree{}; }},
+        {"full folder", [](const std::string& at) {
+             testfiles::write(at + "/a", "stale");
+             testfiles::write(at + "/sub/b", "stale");
+             std::filesystem::create_symlink("../victim", at + "/link");
+             return Tree{};
+         }},
+        {"full folder and a leftover", [](const std::string& at) {
+             testfiles::write(at + "/a", "stale");
+             testfiles::write(at + ".corvane-new/a", "stale");
+             testfiles::write(at + ".corvane-new/sub/b", "stale");
+             return Tree{{"pkg.corvane-new", "/"}, {"pkg.corvane-new/a", "stale"}, {"pkg.corvane-new/sub", "/"},
+                         {"pkg.corvane-new/sub/b", "stale"}};
+         }},
+    };
+    return items;
+}
+
+// An atomic write replaces the item whole, whatever was there, never writes through a link, and leaves
+// nothing beside it.
+TEST(NSFileWrapper, AnAtomicWriteReplacesTheItemWholeAndLeavesNothingBeside) {
+    const std::string place = testfiles::home() + "/D";
+    const std::map<std::string, std::pair<Ref<NSFileWrapper>, Tree>> written = {
+        {"a file", {fileOf("new"), {{"pkg", "new"}}}},
+        {"a folder", {folderOf({{"c", fileOf("new")}, {"sub", folderOf({{"d", fileOf("deep")}})}}),
+                      {{"pkg", "/"}, {"pkg/c", "new"}, {"pkg/sub", "/"}, {"pkg/sub/d", "deep"}}}},
+        {"a link", {New<NSFileWrapper>(NSURL::CreateWithString("file:///elsewhere")), {{"pkg", "-> /elsewhere"}}}},
+    };
+    for (const auto& [oldKind, plant] : oldItems()) {
+        for (const auto& [newKind, wrapperAndTree] : written) {
+            SCOPED_TRACE(newKind + " over " + oldKind);
+            std::filesystem::remove_all(place);
+            testfiles::write(place + "/victim", "victim");
+            Tree expected = plant(place + "/pkg");
+            Ref<NSError> error;
+            EXPECT_TRUE(write(wrapperAndTree.first, place + "/pkg", true, error));
+            expected.merge(Tree(wrapperAndTree.second));
+            expected["victim"] = "victim";
+            EXPECT_EQ(treeOf(place), expected);
+        }
+    }
+}
+
+// A plain write into an existing folder writes into it, but a link it finds there is replaced, never
+// followed: neither a file nor a folder behind it is written.
+TEST(NSFileWrapper, APlainWriteNeverFollowsALinkItFindsInTheTarget) {
+    const std::string place = testfiles::home() + "/D";
+    testfiles::write(place + "/victim", "victim");
+    std::filesystem::create_directories(place + "/outside");
+    testfiles::write(place + "/dest/kept", "kept");
+    std::filesystem::create_symlink("../victim", place + "/dest/a");
+    std::filesystem::create_symlink("../outside", place + "/dest/sub");
+    auto wrapper = folderOf({{"a", fileOf("new")}, {"sub", folderOf({{"b", fileOf("deep")}})}});
+    Ref<NSError> error;
+    ASSERT_TRUE(write(wrapper, place + "/dest", false, error));
+    EXPECT_EQ(treeOf(place), (Tree{{"dest", "/"},
+                                                                  {"dest/a", "new"},
+                                                                  {"dest/kept", "kept"},
+                                                                  {"dest/sub", "/"},
+                                                                  {"dest/sub/b", "deep"},
+                                                                  {"outside", "/"},
+                                                                  {"victim", "victim"}}));
+}
+
+// The working item of an atomic write is made under a fresh name: a link planted at the name an earlier
+// version used, or at the one an earlier write of this one used, is neither followed nor replaced.
+TEST(NSFileWrapper, AnAtomicWriteNeverFollowsALinkAtAWorkingName) {
+    const std::string place = testfiles::home() + "/W", outside = testfiles::home() + "/outside";
+    testfiles::write(place + "/doc", "OLD");
+    testfiles::write(outside + "/victim", "victim");
+    std::filesystem::create_symlink(outside + "/victim", place + "/doc.corvane-new");
+    Ref<NSError> error;
+    ASSERT_TRUE(write(fileOf("NEW"), place + "/doc", true, error));
+    EXPECT_EQ(testfiles::read(outside + "/victim"), "victim");
+    EXPECT_EQ(treeOf(place), (Tree{{"doc", "NEW"},
+                                                                  {"doc.corvane-new", "-> " + outside + "/victim"}}));
+
+    // Watch the folder for the names a write makes, then plant links at each of them.
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, place.c_str(), IN_CREATE), 0);
+    ASSERT_TRUE(write(folderOf({{"page", fileOf("NEW")}}), place + "/doc", true, error));
+    alignas(inotify_event) char events[4096];
+    ssize_t length = read(watch, events, sizeof events);
+    close(watch);
+    ASSERT_GT(length, 0);
+    std::vector<std::string> used;
+    for (char* at = events; at < events + length; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+        used.emplace_back(reinterpret_cast<inotify_event*>(at)->name);
+    ASSERT_FALSE(used.empty());
+    for (const std::string& name : used) std::filesystem::create_symlink(outside, place + "/" + name);
+    ASSERT_TRUE(write(folderOf({{"page", fileOf("NEWER")}}), place + "/doc", true, error));
+    EXPECT_EQ(testfiles::read(place + "/doc/page"), "NEWER");
+    EXPECT_EQ(treeOf(outside), (Tree{{"victim", "victim"}}));
+}
 
 TEST(NSFileWrapper, TwoChildrenOfOneNameKeepTwoKeysAndBothReachTheDisk) {
     auto folder = emptyFolder();
@@ -71,6 +240,18 @@ TEST(NSFileWrapper, ReadsAFolderBackAndSeesChangesThroughMatchAndRead) {
     objc::Owned key = objc::toNSString("a.txt");
     auto child = New<NSFileWrapper>(read->FileWrappers()->Value(key.get()), false);
     EXPECT_EQ(child->RegularFileContents()->StringValue(), "changed");
+}
+
+// The reader leaves out what holds no contents (a FIFO, a socket): the folder it read still matches.
+TEST(NSFileWrapper, AnUnchangedFolderMatchesThoughItHoldsItemsTheReaderLeftOut) {
+    std::string place = testfiles::home() + "/folder";
+    testfiles::write(place + "/a.txt", "alpha");
+    ASSERT_EQ(mkfifo((place + "/fifo").c_str(), 0600), 0);
+    Ref<NSError> error;
+    auto read = New<NSFileWrapper>(urlOf(place), 0, error);
+    ASSERT_NE(read->id(), nullptr);
+    EXPECT_EQ(read->FileWrappers()->Count(), 1);
+    EXPECT_TRUE(read->MatchesContents(urlOf(place)));
 }
 
 TEST(NSFileWrapper, ARealLinkReadsAsALink) {
