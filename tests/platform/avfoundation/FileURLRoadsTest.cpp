@@ -157,8 +157,12 @@ TEST(FileURLRoads, EveryRoadReachesTheFileTheURLNamesOrNone) {
         EXPECT_EQ(readsAPicture(url), c.reaches != nullptr);
         EXPECT_EQ(makesABundle(url), false);
         EXPECT_EQ(Cocoa::NSURL(objc::retained(url).take(), true).Path().ToUTF8(), file && !c.reaches ? "" : represented);
-        if (!c.reaches && file) EXPECT_FALSE(readsADocument(url));
-        if (!c.reaches) EXPECT_FALSE(speaksTo(url));
+        if (!c.reaches && file) {
+            EXPECT_FALSE(readsADocument(url));
+        }
+        if (!c.reaches) {
+            EXPECT_FALSE(speaksTo(url));
+        }
         EXPECT_FALSE(testfiles::exists(folder + "/spoken"));
     }
     // A folder of the right name still makes a bundle, on the same road.

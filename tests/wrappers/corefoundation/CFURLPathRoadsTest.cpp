@@ -242,8 +242,12 @@ TEST(PathURLRoads, EveryDecodingRoadGivesOneAnswerForAURLText) {
         EXPECT_EQ(Cocoa::NSURL(native, false).Path().ToUTF8(), c.path);
         EXPECT_EQ(gnustep::FilePath(native), c.filePath);
         // The item of a file URL whose folder is there.
-        if (*c.filePath && *c.filePath != '/') EXPECT_EQ(itemPath(url.Item()), cwd + "/" + c.filePath);
-        if (!*c.filePath) EXPECT_EQ(itemPath(url.Item()), "<none>");
+        if (*c.filePath && *c.filePath != '/') {
+            EXPECT_EQ(itemPath(url.Item()), cwd + "/" + c.filePath);
+        }
+        if (!*c.filePath) {
+            EXPECT_EQ(itemPath(url.Item()), "<none>");
+        }
     }
 }
 
