@@ -195,8 +195,10 @@ CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
                                               CFStringCompareFlags options) {
     return guarded(kCFCompareEqualTo, [&] {
-        return static_cast<CFComparisonResult>(gnustep::StringSearch::Compare(
-            unitsIn(a, rangeOfA), objc::charactersOf(toId(b)), foundationOptions(options)));
+        within(a, rangeOfA);
+        return static_cast<CFComparisonResult>(
+            gnustep::StringSearch::Compare(toId(a), static_cast<std::size_t>(rangeOfA.location),
+                                           static_cast<std::size_t>(rangeOfA.length), toId(b), foundationOptions(options)));
     });
 }
 

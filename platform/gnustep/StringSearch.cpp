@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -176,25 +179,132 @@ int compareNumerically(std::u16string_view a, std::u16string_view b) {
     return sign(static_cast<int>(i < a.size()) - static_cast<int>(j < b.size()));
 }
 
+// What the options make of one character: its width form, canonical decomposition, case folding, marks.
+struct Folding {
+    bool caseless, width, decompose, marksDropped;
+
+    std::u16string Of(UChar32 c, std::u16string_view original) const {
+        std::u16string character(original);
+        if (width) character = widthFolded(c, character);
+        if (decompose && u_getIntPropertyValue(c, UCHAR_NFD_QUICK_CHECK) != UNORM_YES) character = decomposed(character);
+        if (caseless && u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) {
+            character = caseFolded(character);
+            if (decompose) character = decomposed(character);
+        }
+        if (marksDropped) character = withoutNonspacingMarks(character);
+        return character;
+    }
+};
+
+// A folded character with the combining classes at its two ends, which tell where marks need reordering.
+struct FoldedCharacter {
+    std::u16string_view units;
+    uint8_t firstClass = 0, lastClass = 0;
+
+    static FoldedCharacter Classified(std::u16string_view units) {
+        if (units.empty()) return {};
+        const std::size_t lastStart = units.size() - (U16_IS_TRAIL(units.back()) && units.size() > 1 ? 2 : 1);
+        return {units, u_getCombiningClass(codePointAt(units, 0)), u_getCombiningClass(codePointAt(units, lastStart))};
+    }
+};
+
+constexpr std::size_t kCachedFrom = 4096;
+
+// The folds of the basic plane's characters met so far in one text.
+class FoldCache {
+public:
+    explicit FoldCache(const Folding& folding) : folding_(folding), entries_(0x10000) {}
+
+    // The thread's cache for the options: kept for the thread's life, so later texts fold at once too.
+    static FoldCache& For(const Folding& folding) {
+        thread_local std::unique_ptr<FoldCache> caches[16];
+        std::unique_ptr<FoldCache>& cache = caches[folding.caseless | folding.width << 1 | folding.decompose << 2 |
+                                                   folding.marksDropped << 3];
+        if (!cache) cache = std::make_unique<FoldCache>(folding);
+        return *cache;
+    }
+
+    FoldedCharacter Of(UChar32 c) {
+        Entry& entry = entries_[static_cast<std::size_t>(c)];
+        if (!entry.made) {
+            const char16_t unit = static_cast<char16_t>(c);
+            std::u16string folded = folding_.Of(c, std::u16string_view(&unit, 1));
+            FoldedCharacter classified = FoldedCharacter::Classified(folded);
+            entry = {true, static_cast<uint8_t>(folded.size()), classified.firstClass, classified.lastClass,
+                     static_cast<uint32_t>(pool_.size())};
+            pool_ += folded;
+        }
+        return {std::u16string_view(pool_).substr(entry.offset, entry.length), entry.firstClass, entry.lastClass};
+    }
+
+private:
+    struct Entry {
+        bool made = false;
+        uint8_t length = 0, firstClass = 0, lastClass = 0;
+        uint32_t offset = 0;
+    };
+    Folding folding_;
+    std::vector<Entry> entries_;
+    std::u16string pool_;
+};
+
+// Whether the character at `at` folds the same whatever precedes it: it starts no surrogate pair's second
+// half, combines with nothing before it, is no wide or narrow form (a narrow sound mark becomes a combining
+// one) and continues no digit run.
+bool foldsAlone(std::u16string_view units, std::size_t at, objc::NSUInteger options) {
+    if (at >= units.size()) return true;
+    if (at > 0 && U16_IS_LEAD(units[at - 1]) && U16_IS_TRAIL(units[at])) return false;
+    const UChar32 c = codePointAt(units, at);
+    if (c >= 0x80 && (!unorm2_hasBoundaryBefore(decomposer(), c) || (c >= 0xFF00 && c <= 0xFFEF))) return false;
+    if (!(options & StringSearch::kNumeric) || at == 0) return true;
+    std::size_t before = at - 1;
+    if (U16_IS_TRAIL(units[before]) && before > 0) --before;
+    return !(u_charType(codePointAt(units, before)) == U_DECIMAL_DIGIT_NUMBER &&
+             u_charType(c) == U_DECIMAL_DIGIT_NUMBER);
+}
+
+// How many leading units two texts share that fold alike.
+std::size_t sharedStart(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
+    const std::size_t shortest = std::min(a.size(), b.size());
+    std::size_t at = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + shortest, b.begin()).first - a.begin());
+    while (at > 0 && !(foldsAlone(a, at, options) && foldsAlone(b, at, options))) --at;
+    return at;
+}
+
+// The thread's folded text of the last search, whose room the next one reuses.
+StringSearch::Folded& scratch() {
+    thread_local StringSearch::Folded text;
+    return text;
+}
+
 }  // namespace
 
 StringSearch::Folded StringSearch::Fold(std::u16string_view units, objc::NSUInteger options, bool withOrigins) {
-    const bool caseless = options & kCaseInsensitive, width = options & kWidthInsensitive,
-               marksDropped = options & kDiacriticInsensitive,
-               decompose = !(options & kLiteral) || marksDropped;
     Folded text;
+    FoldInto(text, units, options, withOrigins);
+    return text;
+}
+
+void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins) {
+    const Folding folding{(options & kCaseInsensitive) != 0, (options & kWidthInsensitive) != 0,
+                          !(options & kLiteral) || (options & kDiacriticInsensitive),
+                          (options & kDiacriticInsensitive) != 0};
+    // A long text meets the same characters again and again: each is folded once a thread.
+    FoldCache* cache = units.size() > kCachedFrom ? &FoldCache::For(folding) : nullptr;
+    text.units.clear(), text.from.clear(), text.to.clear();
     text.units.reserve(units.size());
     if (withOrigins) text.from.reserve(units.size()), text.to.reserve(units.size());
     std::size_t pending = units.size();  // where marks dropped before any unit was kept begin
     bool reordered = false;
     uint8_t lastClass = 0;
+    std::u16string uncached;
     const int32_t length = static_cast<int32_t>(units.size());
     for (int32_t at = 0; at < length;) {
         const int32_t start = at;
         const char16_t unit = units[static_cast<std::size_t>(at)];
         if (unit < 0x80) {  // nothing but letter case changes an ASCII character
             ++at;
-            text.units += (caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+            text.units += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
             lastClass = 0;
             if (!withOrigins) continue;
             text.from.push_back(static_cast<uint32_t>(std::min(pending, static_cast<std::size_t>(start))));
@@ -204,38 +314,35 @@ StringSearch::Folded StringSearch::Fold(std::u16string_view units, objc::NSUInte
         }
         UChar32 c;
         U16_NEXT(units.data(), at, length, c);
-        std::u16string character(units.data() + start, static_cast<std::size_t>(at - start));
-        if (width) character = widthFolded(c, character);
-        if (decompose && u_getIntPropertyValue(c, UCHAR_NFD_QUICK_CHECK) != UNORM_YES)
-            character = decomposed(character);
-        if (caseless && u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) {
-            character = caseFolded(character);
-            if (decompose) character = decomposed(character);
+        FoldedCharacter character;
+        if (cache && c <= 0xFFFF) {
+            character = cache->Of(c);
+        } else {
+            uncached = folding.Of(c, units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+            character = FoldedCharacter::Classified(uncached);
         }
-        if (marksDropped) character = withoutNonspacingMarks(character);
-        if (decompose && !character.empty()) {
-            const uint8_t first = u_getCombiningClass(codePointAt(character, 0));
-            reordered |= first != 0 && first < lastClass;
-            const std::size_t lastStart = character.size() - (U16_IS_TRAIL(character.back()) ? 2 : 1);
-            lastClass = u_getCombiningClass(codePointAt(character, lastStart));
+        if (folding.decompose && !character.units.empty()) {
+            reordered |= character.firstClass != 0 && character.firstClass < lastClass;
+            lastClass = character.lastClass;
         }
-        if (character.empty()) {
+        if (character.units.empty()) {
             // A dropped mark belongs to the character before it, or to the one that follows it first.
             if (!withOrigins) continue;
             if (text.to.empty()) pending = std::min(pending, static_cast<std::size_t>(start));
             else text.to.back() = static_cast<uint32_t>(at);
             continue;
         }
-        text.units += character;
+        text.units += character.units;
         if (!withOrigins) continue;
-        const auto from = static_cast<uint32_t>(std::min(pending, static_cast<std::size_t>(start)));
+        text.from.push_back(static_cast<uint32_t>(std::min(pending, static_cast<std::size_t>(start))));
+        text.to.push_back(static_cast<uint32_t>(at));
+        for (std::size_t more = 1; more < character.units.size(); ++more) {
+            text.from.push_back(static_cast<uint32_t>(start));
+            text.to.push_back(static_cast<uint32_t>(at));
+        }
         pending = units.size();
-        text.from.insert(text.from.end(), character.size(), static_cast<uint32_t>(start));
-        text.from[text.from.size() - character.size()] = from;
-        text.to.insert(text.to.end(), character.size(), static_cast<uint32_t>(at));
     }
     if (reordered) reorderMarks(text);
-    return text;
 }
 
 StringSearch::StringSearch(std::u16string_view needle, objc::NSUInteger options)
@@ -303,15 +410,16 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(const Folded& text, st
 
 std::optional<StringSearch::Match> StringSearch::In(std::u16string_view units) const {
     if (literal_) return literalIn(units, 0, units.size());
-    Folded text = Fold(units, options_);
+    Folded& text = scratch();
+    FoldInto(text, units, options_, true);
     return foldedIn(text, 0, text.units.size());
 }
 
 std::vector<StringSearch::Match> StringSearch::AllIn(std::u16string_view units) const {
     std::vector<Match> found;
     const bool backwards = options_ & kBackwards;
-    Folded text;
-    if (!literal_) text = Fold(units, options_);
+    Folded& text = scratch();
+    if (!literal_) FoldInto(text, units, options_, true);
     std::size_t first = 0, last = literal_ ? units.size() : text.units.size();
     while (first < last) {
         std::optional<Match> match = literal_ ? literalIn(units, first, last) : foldedIn(text, first, last);
@@ -335,13 +443,26 @@ std::vector<StringSearch::Match> StringSearch::AllIn(std::u16string_view units) 
 int StringSearch::Compare(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
     const bool folds = !(options & kLiteral) ||
                        (options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive));
-    std::u16string x, y;
+    // What both begin with folds alike, up to where a character may join what follows it.
+    const std::size_t shared = sharedStart(a, b, options);
+    a.remove_prefix(shared), b.remove_prefix(shared);
+    thread_local Folded x, y;
     if (folds) {
-        x = Fold(a, options, false).units, y = Fold(b, options, false).units;
-        a = x, b = y;
+        FoldInto(x, a, options, false), FoldInto(y, b, options, false);
+        a = x.units, b = y.units;
     }
     if (options & kNumeric) return compareNumerically(a, b);
     return sign(a.compare(b));
+}
+
+int StringSearch::Compare(objc::Id a, std::size_t location, std::size_t length, objc::Id b,
+                          objc::NSUInteger options) {
+    // GNUstep's literal compare is the plain unit order, and reads its strings in place.
+    if ((options & (kLiteral | kCaseInsensitive | kNumeric | kDiacriticInsensitive | kWidthInsensitive)) == kLiteral &&
+        b)
+        return sign(static_cast<int>(
+            objc::send<objc::NSInteger>(a, "compare:options:range:", b, kLiteral, UnitRange{location, length})));
+    return Compare(UnitsOf(a, location, length), objc::charactersOf(b), options);
 }
 
 std::u16string StringSearch::UnitsOf(objc::Id string, std::size_t location, std::size_t length) {

@@ -40,6 +40,9 @@ public:
     // digits would among the other units.
     static int Compare(std::u16string_view a, std::u16string_view b, objc::NSUInteger options);
 
+    // A range of an NSString against another NSString, as Compare; the caller has checked the range.
+    static int Compare(objc::Id a, std::size_t location, std::size_t length, objc::Id b, objc::NSUInteger options);
+
     // The units of a range of an NSString; the caller has checked the range.
     static std::u16string UnitsOf(objc::Id string, std::size_t location, std::size_t length);
     // Whether location and length name units of a text of the given length.
@@ -51,6 +54,8 @@ public:
         std::vector<uint32_t> from, to;
     };
     static Folded Fold(std::u16string_view units, objc::NSUInteger options, bool withOrigins = true);
+    // The same into a text whose room is reused.
+    static void FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins);
 
 private:
     std::optional<Match> literalIn(std::u16string_view units, std::size_t first, std::size_t last) const;

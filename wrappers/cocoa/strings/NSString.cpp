@@ -51,13 +51,10 @@ NSComparisonResult comparison(NSInteger answer) { return static_cast<NSCompariso
 
 using gnustep::StringSearch;
 
-// The units of a string, for the layer's own search and compare; nil has none.
-std::u16string unitsOf(const NSObject* string) { return objc::charactersOf(NativeOf(string)); }
-
-// A nil receiver answers 0, as a message to nil does.
-NSComparisonResult compared(Id receiver, Id other, NSUInteger options) {
+// The receiver's range against the other string; a nil receiver answers 0, as a message to nil does.
+NSComparisonResult compared(Id receiver, NSRange range, Id other, NSUInteger options) {
     if (!receiver) return 0;
-    return StringSearch::Compare(objc::charactersOf(receiver), objc::charactersOf(other), options);
+    return StringSearch::Compare(receiver, range.location, range.length, other, options);
 }
 
 framework::String unicharText(const char16_t* units, std::size_t count) {
@@ -119,7 +116,7 @@ framework::Variant NSString::VariantValue() const { return StringValue(); }
 // Comparison, equality, hash and concatenation
 
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other) const {
-    return compared(id(), NativeOf(other.get()), 0);
+    return NSString::Compare(other, 0);
 }
 
 int32_t NSString::Operator_Compare(const NSString* other) const {
@@ -285,19 +282,17 @@ bool NSString::AbsolutePath() const { return lowestBit(objc::send<BOOL>(id(), "i
 // Comparison with options, search and transformation
 
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options) const {
-    return compared(id(), NativeOf(other.get()), options);
+    return compared(id(), NSRange{0, Len()}, NativeOf(other.get()), options);
 }
 
 // A locale collates in Foundation; without one the layer compares the range alone.
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options, NSRange range,
                                      const framework::Ref<NSLocale>& locale) const {
     CheckRange(range);
-    if (!id()) return 0;
     if (NativeOf(locale.get()))
         return comparison(objc::send<NSInteger>(id(), "compare:options:range:locale:", NativeOf(other.get()),
                                                 NSUInteger{options}, range, NativeOf(locale.get())));
-    return StringSearch::Compare(StringSearch::UnitsOf(id(), range.location, range.length), unitsOf(other.get()),
-                                 options);
+    return compared(id(), range, NativeOf(other.get()), options);
 }
 
 NSComparisonResult NSString::CompareCaseInsensitive(const framework::Ref<NSString>& other) const {
