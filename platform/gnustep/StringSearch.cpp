@@ -6,7 +6,6 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 
