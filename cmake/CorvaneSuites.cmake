@@ -2,7 +2,7 @@
 # named in case_suites, listing the suites anew when the program is newer than the last list. Costs are
 # the case counts, so the longest suites start first.
 # In: program, name, emulator, source_dir, case_suites, display_suites, display_session, pro_tools_tests,
-# settings (the file that set these), suites (the list's file).
+# limited_suites, settings (the file that set these), suites (the list's file).
 if(NOT EXISTS "${program}")
   add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
   return()
@@ -21,9 +21,15 @@ macro(corvane_test_entry test filter cost)
   if(starts_pro_tools GREATER -1)
     set(lock " RESOURCE_LOCK pro-tools-process")
   endif()
+  # A suite whose work must end in time fails when it does not.
+  set(timeout 600)
+  list(FIND limited_suites "${suite}" limited)
+  if(limited GREATER -1)
+    set(timeout 60)
+  endif()
   string(APPEND content "add_test([==[${name}.${test}]==] ${command} [==[${program}]==] "
                         "[==[--gtest_filter=${filter}]==])\n"
-                        "set_tests_properties([==[${name}.${test}]==] PROPERTIES COST ${cost} TIMEOUT 600 "
+                        "set_tests_properties([==[${name}.${test}]==] PROPERTIES COST ${cost} TIMEOUT ${timeout} "
                         "ENVIRONMENT [==[CORVANE_SOURCE_DIR=${source_dir}]==]${lock})\n")
 endmacro()
 

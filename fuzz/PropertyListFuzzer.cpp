@@ -1,7 +1,7 @@
 // Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
 // each mutability, the public entry points that choose between it and the layer's XML reader, and
 // Foundation's reader (NSPropertyListSerialization, and the collections' file readers over a file of the
-// bytes), which keeps binary and XML lists to the layer and hands GNUstep's text format on.
+// bytes), which reads binary and XML lists and GNUstep's text format through the layer's own readers.
 // Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
 // read is written again in both formats, under the same rule. Every read and write runs under
 // AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker.
@@ -111,7 +111,7 @@ void run(const uint8_t* data, std::size_t size) {
     readFoundationFiles(data, size);
 }
 
-// GNUstep's text reader, its file readers and its log of a missing ";" keep one-time objects from their first use.
+// Foundation's file readers and the first reads of each format keep one-time objects from their first use.
 void warmUpTextReaders() {
     for (std::string text : {"{a=(b, <0a>, \"c\");}", "{a=b}", "{a=b;} trailing", "\xEF\xBB\xBF(a)"})
         run(reinterpret_cast<const uint8_t*>(text.data()), text.size());

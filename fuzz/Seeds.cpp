@@ -387,12 +387,16 @@ std::string binaryForm(const std::string& xml) {
     return {reinterpret_cast<const char*>(CFDataGetBytePtr(binary.get())), static_cast<std::size_t>(CFDataGetLength(binary.get()))};
 }
 
-// Lists in GNUstep's own text format, which Foundation's reader hands on to GNUstep's: a domain file of the
-// user defaults as GNUstep stored it, and one with bytes after the list.
+// Lists in GNUstep's own text format, which the layer reads itself: a domain file of the user defaults as
+// GNUstep stored it, one with bytes after the list, typed keys, escapes and base-64 that GNUstep's reader
+// fails on, and a strings file.
 const PropertyList kTextLists[] = {
     {"defaults-text", "{ \"stored real\" = <*R1.5>; \"stored text\" = \"caf\\U00e9\"; list = (a, \"b c\", <0a0b>, {x = y;}); }\n"},
     {"commented-text", "// a comment\n( one, /* two */ \"three\", <*I3>, <*BY>, <*D2021-03-04 05:06:07 +0000> )\n"},
     {"trailing-text", "{a=b;} trailing"},
+    {"typed-keys-text", "{ <*I> = a; <*R2> = (<*D2001-00-01 00:00:00 +0000>); (k) = { <[AAE=]> = <[A]>; }; }"},
+    {"escapes-text", "( \"\\UD83D\\UDE00\\101\\n\\q\\0\", \"\\UD800\", <0a /* c */ 0b>, <[AA=A]> )"},
+    {"strings-file-text", "/* c */ a = b; \"c\" = \"d\"; e;"},
 };
 
 // Each list in both forms, as a property list and as a bundle's information (the bundle's folder name,

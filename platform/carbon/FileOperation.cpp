@@ -26,6 +26,7 @@ namespace {
 
 constexpr OSStatus diffVolErr = -1303;
 constexpr std::size_t kChunkSize = 1 << 20;  // between cancel checks and progress reports
+constexpr std::size_t kHoleBlock = 4096;     // the smallest hole a file of ours gets
 
 // Errors of copy_file_range that only say this pair of files cannot be copied that way.
 bool directCopyUnsupported(int error) {
@@ -39,14 +40,18 @@ int64_t nowMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
+// The names a folder holds; a folder that cannot be listed is a failure, never a folder without names.
+OSStatus namesIn(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    while (dirent* entry = dir ? readdir(dir.get()) : nullptr) {
+    if (!dir) return lastError();
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir.get());
+        if (!entry) return errno == 0 ? noErr : lastError();
         std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    return names;
 }
 
 // A folder the user owns is made writable on the way down, whatever its mode, so that its contents can
@@ -59,7 +64,9 @@ OSStatus removeTree(const std::string& path) {
     if (S_ISDIR(info.st_mode)) {
         opened = info.st_uid == geteuid() && (info.st_mode & S_IRWXU) != S_IRWXU &&
                  chmod(path.c_str(), (info.st_mode | S_IRWXU) & 07777) == 0;
-        for (const std::string& name : namesIn(path)) {
+        std::vector<std::string> names;
+        result = namesIn(path, names);
+        for (const std::string& name : names) {
             OSStatus removal = removeTree(path + "/" + name);
             if (result == noErr) result = removal;
         }
@@ -78,6 +85,17 @@ bool attributesUnsupported(int error) { return error == ENOTSUP || error == EOPN
 // left out: the item itself is what must not be lost.
 bool attributeRefused(int error) {
     return attributesUnsupported(error) || error == EPERM || error == ENOSPC || error == E2BIG || error == ERANGE;
+}
+
+// As `cp -a`, mode bits the target volume refuses (FAT-like volumes through FUSE answer EPERM for the
+// set-id and sticky bits, some for any change) are left out and the item kept: first only those bits,
+// then the whole mode.
+bool modeRefused(int error) { return error == EPERM || attributesUnsupported(error); }
+
+OSStatus keepMode(const std::function<int(mode_t)>& change, mode_t mode) {
+    if (change(mode & 07777) == 0) return noErr;
+    if (modeRefused(errno) && (change(mode & 0777) == 0 || modeRefused(errno))) return noErr;
+    return lastError();
 }
 
 // Reads a list or a value whose size may change between asking for it and reading it.
@@ -134,6 +152,23 @@ OSStatus copyAttributes(const std::string& from, const std::string& to, mode_t m
     return result;
 }
 
+// Moves within a volume and never over an existing name; answers 0 or the errno. Where the volume lacks
+// the kernel's no-replace rename (FUSE answers EINVAL), an empty item takes the name first and the rename
+// replaces it, as it takes a folder over an empty folder and any other item over a file.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    struct stat info {};
+    if (errno != EINVAL || lstat(from.c_str(), &info) != 0) return errno;
+    const bool folder = S_ISDIR(info.st_mode);
+    int taken = folder ? mkdir(to.c_str(), 0700) : open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (taken < 0) return errno;
+    if (!folder) close(taken);
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    int error = errno;
+    folder ? rmdir(to.c_str()) : unlink(to.c_str());
+    return error;
+}
+
 // The next region of data at or after offset within the stated size, as [start, end); {size, size} when
 // only a hole is left. Where the volume cannot tell, all that is left is data.
 std::pair<off_t, off_t> dataRegion(int fd, off_t offset, off_t size) {
@@ -142,6 +177,36 @@ std::pair<off_t, off_t> dataRegion(int fd, off_t offset, off_t size) {
     if (data >= size) return {size, size};
     off_t hole = lseek(fd, data, SEEK_HOLE);
     return {data, hole < 0 || hole > size ? size : hole};
+}
+
+// A volume that tells no holes (ramfs, some network volumes) of a file that takes fewer blocks than its
+// size needs: its runs of zero blocks are to be found by reading, as cp finds them.
+bool holesUntold(int fd, const struct stat& info) {
+    return info.st_blocks * 512 < info.st_size &&
+           dataRegion(fd, 0, info.st_size) == std::pair<off_t, off_t>{0, info.st_size};
+}
+
+bool writeAll(int out, const char* bytes, std::size_t length, off_t at) {
+    for (std::size_t done = 0; done < length;) {
+        ssize_t put = pwrite(out, bytes + done, length - done, at + static_cast<off_t>(done));
+        if (put < 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes bytes read from offset at, leaving out every block of zeros (blocks counted from the file's
+// start) as a hole; the rest goes in runs.
+bool writeLeavingHoles(int out, const char* bytes, std::size_t length, off_t at) {
+    std::size_t run = 0;  // where the data not yet written begins
+    for (std::size_t block = 0, size = 0; block < length; block += size) {
+        const auto intoBlock = static_cast<std::size_t>((at + static_cast<off_t>(block)) % kHoleBlock);
+        size = std::min(kHoleBlock - intoBlock, length - block);
+        if (bytes[block] != 0 || std::memcmp(bytes + block, bytes + block + 1, size - 1) != 0) continue;
+        if (block > run && !writeAll(out, bytes + run, block - run, at + static_cast<off_t>(run))) return false;
+        run = block + size;
+    }
+    return writeAll(out, bytes + run, length - run, at + static_cast<off_t>(run));
 }
 
 // At most one chunk of what lies between offset and end.
@@ -214,6 +279,13 @@ void FileOperation::publish(const std::string& current, int64_t bytes, int32_t o
     status_.throughput = elapsed > 0 ? status_.bytesCompleted * 1000 / elapsed : 0;
 }
 
+// A rename moves the whole tree at once: every counted item and byte is done.
+void FileOperation::publishAllDone(const std::string& current) {
+    Status counted = CurrentStatus();
+    publish(current, counted.totalBytes - counted.bytesCompleted,
+            std::max(counted.totalObjects - counted.objectsCompleted, 1));
+}
+
 void FileOperation::preflight(const std::string& path) {
     struct stat info {};
     if (cancelled_ || lstat(path.c_str(), &info) != 0) return;
@@ -222,8 +294,9 @@ void FileOperation::preflight(const std::string& path) {
         status_.totalObjects += 1;
         if (S_ISREG(info.st_mode)) status_.totalBytes += info.st_size;
     }
-    if (S_ISDIR(info.st_mode))
-        for (const std::string& name : namesIn(path)) preflight(path + "/" + name);
+    std::vector<std::string> names;
+    if (S_ISDIR(info.st_mode) && namesIn(path, names) == noErr)  // the copy itself reports what cannot be listed
+        for (const std::string& name : names) preflight(path + "/" + name);
 }
 
 void FileOperation::run(bool move, std::string source, std::string target, OptionBits options) {
@@ -240,12 +313,12 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
     bool moved = false;
     if (move) {
         // Same volume: one rename, never over an item unless asked.
-        unsigned flags = (options & Overwrite) ? 0 : RENAME_NOREPLACE;
-        moved = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), flags) == 0;
-        int renameErrno = moved ? 0 : errno;
+        int renameErrno = (options & Overwrite) ? (rename(source.c_str(), target.c_str()) == 0 ? 0 : errno)
+                                                : renameWithoutReplacing(source, target);
+        moved = renameErrno == 0;
         struct stat existing {};
         bool replacing = (options & Overwrite) && lstat(target.c_str(), &existing) == 0;
-        if (moved) publish(target, 0, 1);
+        if (moved) publishAllDone(target);
         else if (renameErrno == EXDEV) result = (options & DoNotMoveAcrossVolumes) ? diffVolErr : noErr;
         else if (!replacing) result = StatusForErrno(renameErrno);  // a folder over a folder goes the copying way
     }
@@ -289,10 +362,11 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
     int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return lastError();
     std::unique_ptr<int, void (*)(int*)> outHolder(&out, [](int* fd) { close(*fd); });
-    OSStatus result = copyContents(from, in, out, info.st_size);
+    OSStatus result = copyContents(from, in, out, info);
     if (result == noErr) result = copyAttributes(from, to, info.st_mode);
     if (result != noErr) return result;
-    if (fchmod(out, info.st_mode & 07777) != 0) return lastError();
+    result = keepMode([out](mode_t mode) { return fchmod(out, mode); }, info.st_mode);
+    if (result != noErr) return result;
     struct timespec times[2] = {info.st_atim, info.st_mtim};
     futimens(out, times);
     return close(*outHolder.release()) == 0 ? noErr : lastError();
@@ -302,20 +376,24 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
 // within one volume without shared blocks would write them out as zeros, and one onto a smaller volume
 // may not fit. A trailing hole is only the size; what a file holds beyond its stated size (a /proc
 // file states none) is read to the end of the file. Holes count as done in the progress.
-OSStatus FileOperation::copyContents(const std::string& from, int in, int out, off_t size) {
+OSStatus FileOperation::copyContents(const std::string& from, int in, int out, const struct stat& info) {
+    const off_t size = info.st_size;
+    const bool readForHoles = holesUntold(in, info);
     off_t offset = 0, written = 0;
     while (offset < size) {
         auto [data, hole] = dataRegion(in, offset, size);
         publish(from, data - offset, 0);
         offset = data;
         if (data == size) break;
-        OSStatus result = copyRange(from, in, out, offset, hole);
+        OSStatus result = readForHoles ? copyThroughBuffer(from, in, out, offset, hole, true)
+                                       : copyRange(from, in, out, offset, hole);
         if (result != noErr) return result;
         written = offset;
         if (offset < hole) break;  // cut short meanwhile: the copy ends where the file did
     }
-    if (written < offset && ftruncate(out, offset) != 0) return lastError();
-    return copyThroughBuffer(from, in, out, offset, std::numeric_limits<off_t>::max());
+    // Zeros left out at the end leave the copy short of its size, as a trailing hole does.
+    if ((written < offset || readForHoles) && ftruncate(out, offset) != 0) return lastError();
+    return copyThroughBuffer(from, in, out, offset, std::numeric_limits<off_t>::max(), false);
 }
 
 // Kernel to kernel where the file systems allow it, through the buffer where they do not. Both copies
@@ -325,7 +403,7 @@ OSStatus FileOperation::copyRange(const std::string& from, int in, int out, off_
         if (cancelled_) return userCanceledErr;
         off_t inOffset = offset, outOffset = offset;
         ssize_t got = copy_file_range(in, &inOffset, out, &outOffset, chunkBefore(offset, end), 0);
-        if (got < 0 && directCopyUnsupported(errno)) return copyThroughBuffer(from, in, out, offset, end);
+        if (got < 0 && directCopyUnsupported(errno)) return copyThroughBuffer(from, in, out, offset, end, false);
         if (got < 0) return lastError();
         if (got == 0) return noErr;
         offset += got;
@@ -334,18 +412,18 @@ OSStatus FileOperation::copyRange(const std::string& from, int in, int out, off_
     return noErr;
 }
 
-OSStatus FileOperation::copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end) {
+OSStatus FileOperation::copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end,
+                                          bool leaveHoles) {
     if (!buffer_) buffer_.reset(new char[kChunkSize]);
     while (offset < end) {
         if (cancelled_) return userCanceledErr;
         ssize_t got = pread(in, buffer_.get(), chunkBefore(offset, end), offset);
         if (got < 0) return lastError();
         if (got == 0) return noErr;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = pwrite(out, buffer_.get() + done, static_cast<std::size_t>(got - done), offset + done);
-            if (put < 0) return lastError();
-            done += put;
-        }
+        const auto length = static_cast<std::size_t>(got);
+        bool put = leaveHoles ? writeLeavingHoles(out, buffer_.get(), length, offset)
+                              : writeAll(out, buffer_.get(), length, offset);
+        if (!put) return lastError();
         offset += got;
         publish(from, got, 0);
     }
@@ -395,15 +473,18 @@ OSStatus FileOperation::copyLink(const std::string& from, const std::string& to,
 
 OSStatus FileOperation::copyFolder(const std::string& from, const std::string& to, const struct stat& info,
                                    OptionBits options) {
+    std::vector<std::string> names;
+    if (OSStatus listed = namesIn(from, names); listed != noErr) return listed;  // left out whole when skipped
     if (mkdir(to.c_str(), 0700) != 0) return lastError();
-    for (const std::string& name : namesIn(from)) {
+    for (const std::string& name : names) {
         OSStatus result = copyTree(from + "/" + name, to + "/" + name, options);
         bool skip = (options & SkipSourcePermissionErrors) && result == afpAccessDenied;
         if (result != noErr && !skip) return result;
     }
     OSStatus result = copyAttributes(from, to, info.st_mode);
     if (result != noErr) return result;
-    if (chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError();
+    result = keepMode([&to](mode_t mode) { return chmod(to.c_str(), mode); }, info.st_mode);
+    if (result != noErr) return result;
     keepTimes(to, info);
     return noErr;
 }

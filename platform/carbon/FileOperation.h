@@ -65,11 +65,12 @@ private:
     OSStatus copyLink(const std::string& from, const std::string& to, const struct stat& info);
     OSStatus copyFile(const std::string& from, const std::string& to, const struct stat& info);
     bool linkToFirstCopy(const struct stat& info, const std::string& to);
-    OSStatus copyContents(const std::string& from, int in, int out, off_t size);
+    OSStatus copyContents(const std::string& from, int in, int out, const struct stat& info);
     OSStatus copyRange(const std::string& from, int in, int out, off_t& offset, off_t end);
-    OSStatus copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end);
+    OSStatus copyThroughBuffer(const std::string& from, int in, int out, off_t& offset, off_t end, bool leaveHoles);
     void preflight(const std::string& path);
     void publish(const std::string& current, int64_t bytes, int32_t objects);
+    void publishAllDone(const std::string& current);
 
     mutable std::mutex mutex_;
     Status status_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/corefoundation/CFArray.h"
@@ -14,7 +13,9 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/corefoundation/PropertyListOutput.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -243,11 +244,14 @@ uint8_t sizeFor(uint64_t value) { return value <= 0xFF ? 1 : value <= 0xFFFF ? 2
 
 class Writer {
 public:
-    std::string Write(CFTypeRef list) {
-        add(list, 0);
+    explicit Writer(PropertyListOutput& out) : out_(out) {}
+
+    void Write(CFTypeRef list) {
+        PropertyListCheck::Check(list, kCFPropertyListBinaryFormat_v1_0);
+        add(list);
         refSize_ = sizeFor(objects_.size() - 1);
         std::vector<uint64_t> offsets;
-        out_ = kMagic;
+        out_ += kMagic;
         for (const Object& object : objects_) {
             offsets.push_back(out_.size());
             write(object);
@@ -261,7 +265,6 @@ public:
         bigEndian(objects_.size(), 8);
         bigEndian(0, 8);  // the top object is the first
         bigEndian(table, 8);
-        return std::move(out_);
     }
 
 private:
@@ -271,37 +274,26 @@ private:
         std::vector<uint64_t> refs;  // an array's elements; a dictionary's keys, then its values
     };
 
-    // Each object once, by identity, in the order first met; its index is its reference.
-    uint64_t add(CFTypeRef value, int depth) {
-        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
-        if (auto known = index_.find(value); known != index_.end()) {
-            if (onPath_.count(value)) fail("Property list holds itself");
-            return known->second;
-        }
+    // Each object once, by identity, in the order first met; its index is its reference. The list has
+    // passed the check, so it holds no cycle and only objects of the format.
+    uint64_t add(CFTypeRef value) {
+        if (auto known = index_.find(value); known != index_.end()) return known->second;
         CFTypeID type = CFGetTypeID(value);
-        if (type != kTypeString && type != kTypeNumber && type != kTypeBoolean && type != kTypeDate && type != kTypeData &&
-            type != kTypeArray && type != kTypeDictionary)
-            notAPropertyList(value);
         uint64_t index = objects_.size();
         index_[value] = index;
         objects_.push_back({value, type, {}});
-        onPath_.insert(value);
         std::vector<uint64_t> refs;
         if (type == kTypeArray) {
             std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(value))));
             CFArrayGetValues(static_cast<CFArrayRef>(value), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
-            for (CFTypeRef element : elements) refs.push_back(add(element, depth + 1));
+            for (CFTypeRef element : elements) refs.push_back(add(element));
         } else if (type == kTypeDictionary) {
             auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(value)));
             std::vector<CFTypeRef> keys(count), values(count);
             CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(value), keys.data(), values.data());
-            for (CFTypeRef key : keys) {
-                if (CFGetTypeID(key) != kTypeString) fail("Dictionary key is not a string");
-                refs.push_back(add(key, depth + 1));
-            }
-            for (CFTypeRef each : values) refs.push_back(add(each, depth + 1));
+            for (CFTypeRef key : keys) refs.push_back(add(key));
+            for (CFTypeRef each : values) refs.push_back(add(each));
         }
-        onPath_.erase(value);
         objects_[index].refs = std::move(refs);
         return index;
     }
@@ -369,7 +361,7 @@ private:
             case kTypeData: {
                 auto data = static_cast<CFDataRef>(object.value);
                 marker(0x40, static_cast<uint64_t>(CFDataGetLength(data)));
-                out_.append(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
+                out_ += std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
                 break;
             }
             case kTypeString: string(object.value); break;
@@ -381,9 +373,8 @@ private:
 
     std::vector<Object> objects_;
     std::unordered_map<CFTypeRef, uint64_t> index_;
-    std::unordered_set<CFTypeRef> onPath_;
     uint8_t refSize_ = 1;
-    std::string out_;
+    PropertyListOutput& out_;
 };
 
 }  // namespace
@@ -405,8 +396,8 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
     return list;
 }
 
-bool WriteBinaryPropertyList(objc::Id list, std::string& bytes, std::string& error) {
-    return runPropertyListWork(error, [&] { bytes = Writer().Write(list); });
+bool WriteBinaryPropertyList(objc::Id list, PropertyListOutput& bytes, std::string& error) {
+    return runPropertyListWork(error, [&] { Writer(bytes).Write(list); });
 }
 
 }  // namespace corefoundation

@@ -8,6 +8,8 @@
 #include "platform/corefoundation/CFError.h"
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListCheck.h"
+#include "platform/corefoundation/PropertyListFault.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/BundleLayout.h"
@@ -78,12 +80,11 @@ objc::Owned writeData(CFPropertyListRef list, CFPropertyListFormat format, std::
         error = "Unsupported property list format";
         return {};
     }
-    std::string bytes;
+    PropertyListOutput bytes;
     bool written = format == kCFPropertyListXMLFormat_v1_0 ? WriteXMLPropertyList(toId(list), bytes, error)
                                                           : WriteBinaryPropertyList(toId(list), bytes, error);
     if (!written) return {};
-    return objc::Owned(create("NSData", "initWithBytes:length:", static_cast<const void*>(bytes.data()),
-                              static_cast<objc::NSUInteger>(bytes.size())));
+    return bytes.TakeData();
 }
 
 CFIndex writeAll(CFWriteStreamRef stream, const objc::Owned& data, std::string& error) {
@@ -203,7 +204,7 @@ CFIndex CFPropertyListWriteToStream(CFPropertyListRef list, CFWriteStreamRef str
 Boolean CFPropertyListIsValid(CFPropertyListRef list, CFPropertyListFormat format) {
     return guarded(0, [&] {
         std::string reason;
-        return Boolean(writeData(list, format, reason).get() ? 1 : 0);
+        return Boolean(runPropertyListWork(reason, [&] { PropertyListCheck::Check(list, format); }) ? 1 : 0);
     });
 }
 

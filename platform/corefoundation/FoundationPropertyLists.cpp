@@ -16,14 +16,14 @@
 #include "platform/framework/DecimalPointScope.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
+#include "platform/objc/NativeStrings.h"
 
 using namespace corefoundation;
 
 namespace {
 
-gnustep::Original originalRead, originalWrite;
+gnustep::Original originalWrite;
 gnustep::Original domainSynchronize, defaultsSetObject;
-gnustep::Original dictionaryFromFile, dictionaryFromURL, arrayFromFile, arrayFromURL;
 
 constexpr char kToFile[] = "writeToFile:atomically:", kToURL[] = "writeToURL:atomically:";
 constexpr char kFromFile[] = "dataWithContentsOfFile:", kFromURL[] = "dataWithContentsOfURL:";
@@ -61,18 +61,23 @@ objc::Id readOwnFormat(objc::Id data, objc::NSUInteger options, CFPropertyListFo
     return autoreleased(std::move(list));
 }
 
+objc::Id readText(std::string_view bytes, objc::NSUInteger options, CFPropertyListFormat* format, objc::Id* error) {
+    std::string reason;
+    long read = 0;
+    int mutability = options > kCFPropertyListMutableContainersAndLeaves ? 0 : static_cast<int>(options);
+    objc::Owned list = ReadTextPropertyList(bytesOf(bytes), bytes.size(), mutability, read, reason);
+    if (!list.get()) return refuse(error, newError(kCFPropertyListReadCorruptError, reason.c_str()));
+    if (format) *format = read;
+    return autoreleased(std::move(list));
+}
+
 // +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
-// readers and the user defaults read through. GNUstep's own text format is left to Foundation's reader,
-// whose reals follow LC_NUMERIC, once the bytes hold one list and nothing after it.
-objc::Id propertyListWithData(objc::Id self, objc::Sel selector, objc::Id data, objc::NSUInteger options,
-                              CFPropertyListFormat* format, objc::Id* error) noexcept {
+// readers and the user defaults read through: every format is the layer's, GNUstep's text format too.
+objc::Id propertyListWithData(objc::Id, objc::Sel, objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format,
+                              objc::Id* error) noexcept {
     return guarded(objc::Id{nullptr}, [&] {
         std::string_view bytes = gnustep::BytesOf(data);
-        if (isOwnFormat(bytes)) return readOwnFormat(data, options, format, error);
-        if (!HoldsOneTextPropertyList(bytesOf(bytes), bytes.size()))
-            return refuse(error, newError(kCFPropertyListReadCorruptError, "Not one property list, or bytes after it"));
-        framework::DecimalPointScope numbers;
-        return originalRead.call<objc::Id>(self, selector, data, options, format, error);
+        return isOwnFormat(bytes) ? readOwnFormat(data, options, format, error) : readText(bytes, options, format, error);
     });
 }
 
@@ -108,40 +113,84 @@ objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
     });
 }
 
-// -[NSUserDefaults setObject:forKey:]: a collection no property-list file holds (a dictionary with a key that
-// is no string) would keep the whole domain from its file when it is written: it is refused here, and the
-// key keeps its value. Foundation refuses other objects itself.
+// -[NSUserDefaults setObject:forKey:]: a string or collection no property-list file holds (a dictionary with
+// a key that is no string, a string with an unpaired surrogate) would keep the whole domain from its file
+// when it is written: it is refused here, and the key keeps its value. Foundation refuses other objects itself.
 void setDefaultsObject(objc::Id self, objc::Sel selector, objc::Id value, objc::Id key) noexcept {
     guarded([&] {
-        bool collection = isKindOf(value, kDictionary) || isKindOf(value, kArray);
-        if (collection && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
+        bool checked = isKindOf(value, kDictionary) || isKindOf(value, kArray) || isKindOf(value, "NSString");
+        if (checked && !CFPropertyListIsValid(value, kCFPropertyListBinaryFormat_v1_0))
             std::fprintf(stderr, "setObject:forKey: refused a value no property-list file can hold\n");
         else
             defaultsSetObject.call<void>(self, selector, value, key);
     });
 }
 
+// A collection file's bytes as text, as Foundation reads a file of text: a UTF-8 mark is dropped and UTF-16
+// after its mark becomes UTF-8.
+std::string textOfFile(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+    bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+    if (!little && !big) return std::string(bytes);
+    std::u16string units;
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        auto first = static_cast<uint8_t>(bytes[at]), second = static_cast<uint8_t>(bytes[at + 1]);
+        units += static_cast<char16_t>(little ? second << 8 | first : first << 8 | second);
+    }
+    return objc::utf8OfCharacters(units);
+}
+
+// A collection file's list: a property list of any format, or a strings file ("key = value;").
+objc::Owned readCollectionFile(objc::Id data) {
+    if (isOwnFormat(gnustep::BytesOf(data)))
+        return objc::Owned(toId(CFPropertyListCreateWithData(nullptr, fromId<CFDataRef>(data), 0, nullptr, nullptr)));
+    std::string text = textOfFile(gnustep::BytesOf(data)), error;
+    long format = 0;
+    objc::Owned list = ReadTextPropertyList(bytesOf(text), text.size(), kCFPropertyListImmutable, format, error);
+    return list.get() ? std::move(list) : ReadStringsFile(bytesOf(text), text.size(), error);
+}
+
 // -[NSDictionary initWithContentsOfFile:] and the other file and URL readers of the two collections: the
-// bytes go through the property-list reader above, so binary lists read too. Text it refuses (text in another
-// encoding) goes to Foundation's own reader, which reads it as a string and that through the reader above.
-template <const char* DataReader, const char* Kind, const char* Initialiser, gnustep::Original* Foundation>
-objc::Id initWithContentsOf(objc::Id self, objc::Sel selector, objc::Id place) noexcept {
+// layer's readers read the file, binary lists and strings files too; nil when it holds no list of the kind.
+template <const char* DataReader, const char* Kind, const char* Initialiser>
+objc::Id initWithContentsOf(objc::Id self, objc::Sel, objc::Id place) noexcept {
     return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
         objc::AutoreleasePool pool;
         objc::Id data = objc::send<objc::Id>(objc::lookUpClass("NSData"), DataReader, place);
-        objc::Id list = data ? objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
-                                                    "propertyListWithData:options:format:error:", data,
-                                                    objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr),
-                                                    static_cast<objc::Id*>(nullptr))
-                             : nullptr;
-        if (isKindOf(list, Kind)) return objc::send<objc::Id>(self, Initialiser, list);
-        if (!data || list || isOwnFormat(gnustep::BytesOf(data))) {
-            objc::send(self, "release");
-            return nullptr;
-        }
-        framework::DecimalPointScope numbers;
-        return Foundation->call<objc::Id>(self, selector, place);
+        objc::Owned list = data ? readCollectionFile(data) : objc::Owned();
+        if (isKindOf(list.get(), Kind)) return objc::send<objc::Id>(self, Initialiser, list.get());
+        objc::send(self, "release");
+        return nullptr;
     });
+}
+
+// A string's text as a property list (its containers mutable, as Foundation reads it) or, failing that or
+// when asked for alone, as a strings file. Nil with the reason when it is neither, with none for no text.
+objc::Id readString(objc::Id string, bool listFirst, std::string& reason) noexcept {
+    return guarded(objc::Id{nullptr}, [&]() -> objc::Id {
+        objc::Id data = objc::send<objc::Id>(string, "dataUsingEncoding:", objc::NSUInteger{4});  // UTF-8
+        if (!data) reason = "The text is not Unicode";
+        std::string_view text = gnustep::BytesOf(data);
+        if (text.empty()) return nullptr;
+        std::string listError, stringsError;
+        long format = 0;
+        objc::Owned list;
+        if (listFirst) list = ReadTextPropertyList(bytesOf(text), text.size(), kCFPropertyListMutableContainers, format, listError);
+        if (!list.get()) list = ReadStringsFile(bytesOf(text), text.size(), stringsError);
+        if (list.get()) return autoreleased(std::move(list));
+        reason = listFirst ? "as property list {" + listError + "}, and as strings file {" + stringsError + "}" : stringsError;
+        return nullptr;
+    });
+}
+
+// -[NSString propertyList] and -[NSString propertyListFromStringsFileFormat]: text that holds no list
+// raises, as Foundation's own do.
+template <bool ListFirst>
+objc::Id stringPropertyList(objc::Id self, objc::Sel) {
+    std::string reason;
+    objc::Id list = readString(self, ListFirst, reason);
+    if (!list && !reason.empty()) gnustep::Raise("NSGenericException", "Parse failed - " + reason);
+    return list;
 }
 
 // -[NSDictionary writeToFile:atomically:] and the other writers of the two collections: an XML property
@@ -158,19 +207,23 @@ objc::BOOL writeTo(objc::Id self, objc::Sel, objc::Id place, objc::BOOL atomical
     // No message has reached these classes yet (one would run their +initialize at load, whose objects the
     // leak checker then reports): their own entries are replaced.
     objc::ClassRef serialization = gnustep::metaclassOf("NSPropertyListSerialization");
-    originalRead = gnustep::replaceBeforeFirstUse(serialization, "propertyListWithData:options:format:error:",
-                                                  objc::function_cast<objc::Imp>(&propertyListWithData));
+    gnustep::replaceBeforeFirstUse(serialization, "propertyListWithData:options:format:error:",
+                                   objc::function_cast<objc::Imp>(&propertyListWithData));
     originalWrite = gnustep::replaceBeforeFirstUse(serialization, "dataWithPropertyList:format:options:error:",
                                                    objc::function_cast<objc::Imp>(&dataWithPropertyList));
     objc::ClassRef dictionary = objc::lookUpClass(kDictionary), array = objc::lookUpClass(kArray);
-    dictionaryFromFile = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfFile:",
-        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kDictionary, kWithDictionary, &dictionaryFromFile>));
-    dictionaryFromURL = gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfURL:",
-        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kDictionary, kWithDictionary, &dictionaryFromURL>));
-    arrayFromFile = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfFile:",
-        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray, &arrayFromFile>));
-    arrayFromURL = gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
-        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray, &arrayFromURL>));
+    gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kDictionary, kWithDictionary>));
+    gnustep::replaceBeforeFirstUse(dictionary, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kDictionary, kWithDictionary>));
+    gnustep::replaceBeforeFirstUse(array, "initWithContentsOfFile:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromFile, kArray, kWithArray>));
+    gnustep::replaceBeforeFirstUse(array, "initWithContentsOfURL:",
+        objc::function_cast<objc::Imp>(&initWithContentsOf<kFromURL, kArray, kWithArray>));
+    objc::ClassRef string = objc::lookUpClass("NSString");
+    gnustep::replaceBeforeFirstUse(string, "propertyList", objc::function_cast<objc::Imp>(&stringPropertyList<true>));
+    gnustep::replaceBeforeFirstUse(string, "propertyListFromStringsFileFormat",
+                                   objc::function_cast<objc::Imp>(&stringPropertyList<false>));
     domainSynchronize = gnustep::replaceBeforeFirstUse(objc::lookUpClass("GSPersistentDomain"), "synchronize",
                                                        objc::function_cast<objc::Imp>(&synchronizeDomain));
     defaultsSetObject = gnustep::replaceBeforeFirstUse(objc::lookUpClass("NSUserDefaults"), "setObject:forKey:",

@@ -1,9 +1,10 @@
 #include "platform/corefoundation/XMLPropertyList.h"
 
 #include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/corefoundation/CFArray.h"
@@ -21,6 +23,7 @@
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
 #include "platform/framework/Decimal.h"
 
@@ -50,17 +53,9 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     std::vector<CFTypeRef> keys(count), values(count);
     CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary), keys.data(), values.data());
     std::vector<std::pair<std::u16string, CFTypeRef>> entries;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (CFGetTypeID(keys[i]) != kTypeString) fail("Dictionary key is not a string");
-        entries.emplace_back(characters(keys[i]), values[i]);
-    }
+    for (std::size_t i = 0; i < count; ++i) entries.emplace_back(characters(keys[i]), values[i]);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;
-}
-
-// Characters XML 1.0 cannot carry, not even as a character reference.
-bool outsideXML(char32_t c) {
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
 }
 
 void appendUTF8(std::string& out, char32_t c) {
@@ -85,15 +80,11 @@ void appendUTF8(std::string& out, char32_t c) {
 // reference, which a reader's line-end normalisation leaves alone.
 std::string escapedText(const std::u16string& units) {
     std::string out;
+    out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (outsideXML(c)) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-            fail(std::string("String holds U+") + code + ", which an XML property list cannot hold");
-        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -108,6 +99,7 @@ std::string escapedText(const std::u16string& units) {
 std::string base64(const uint8_t* bytes, std::size_t length) {
     const char* digits = kBase64Digits;
     std::string out;
+    out.reserve((length + 2) / 3 * 4);
     for (std::size_t i = 0; i < length; i += 3) {
         uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0) |
                          (i + 2 < length ? bytes[i + 2] : 0);
@@ -135,9 +127,7 @@ std::string integerText(CFTypeRef number) {
 
 // Whole seconds in UTC, as the format keeps them, in the years of four digits it has.
 std::string dateText(CFTypeRef date) {
-    constexpr double kYear1 = -62135596800.0, kYear10000 = 253402300800.0;  // seconds from 1970
     double since1970 = std::floor(CFDateGetAbsoluteTime(static_cast<CFDateRef>(date)) + kCFAbsoluteTimeIntervalSince1970);
-    if (!(since1970 >= kYear1 && since1970 < kYear10000)) fail("Date outside the years 1 to 9999 of the XML format");
     std::time_t seconds = static_cast<std::time_t>(since1970);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -157,39 +147,15 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string tagOf(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
-
-// The element's text: its text and CDATA pieces, with the markup characters and character references
-// already turned back by the parser. An element inside, or an entity of the document's own, is no text.
-std::string textOf(const xmlNode* element) {
-    std::string text;
-    for (const xmlNode* child = element->children; child; child = child->next) {
-        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
-            text += reinterpret_cast<const char*>(child->content);
-        else if (child->type == XML_ELEMENT_NODE)
-            fail("<" + tagOf(element) + "> holds an element");
-        else if (child->type == XML_ENTITY_REF_NODE)
-            fail("Entity references are not supported in a property list");
-    }
-    return text;
-}
-
-// The element children, in order; anything but white space, comments and processing instructions between
-// them is refused.
-std::vector<const xmlNode*> elementsOf(const xmlNode* parent) {
-    std::vector<const xmlNode*> elements;
-    for (const xmlNode* child = parent->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE)
-            elements.push_back(child);
-        else if ((child->type == XML_TEXT_NODE && !isBlank(reinterpret_cast<const char*>(child->content))) ||
-                 child->type == XML_CDATA_SECTION_NODE || child->type == XML_ENTITY_REF_NODE)
-            fail("<" + tagOf(parent) + "> holds text between its elements");
-    }
-    return elements;
-}
-
 std::vector<uint8_t> fromBase64(const std::string& text) {
+    static const std::array<int8_t, 256> kValues = [] {
+        std::array<int8_t, 256> values;
+        values.fill(-1);
+        for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Digits[i])] = static_cast<int8_t>(i);
+        return values;
+    }();
     std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
     uint32_t group = 0;
     int bits = 0;
     bool padded = false;
@@ -199,9 +165,9 @@ std::vector<uint8_t> fromBase64(const std::string& text) {
             padded = true;
             continue;
         }
-        const char* digit = c ? std::strchr(kBase64Digits, c) : nullptr;
-        if (!digit || padded) fail("<data> is not Base64");
-        group = group << 6 | static_cast<uint32_t>(digit - kBase64Digits);
+        int8_t digit = kValues[static_cast<unsigned char>(c)];
+        if (digit < 0 || padded) fail("<data> is not Base64");
+        group = group << 6 | static_cast<uint32_t>(digit);
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
@@ -250,37 +216,113 @@ objc::Owned realFrom(const std::string& text) {
     return objc::Owned(create("NSNumber", "initWithDouble:", value));
 }
 
+// Reads the document as libxml2's reader streams it, so that only the element at hand is held, never the
+// whole tree of the document.
 class Reader {
 public:
-    explicit Reader(int mutability) : mutability_(mutability) {}
+    Reader(xmlTextReaderPtr stream, int mutability) : stream_(stream), mutability_(mutability) {
+        xmlTextReaderSetStructuredErrorHandler(stream_, &Reader::noteError, this);
+    }
 
-    objc::Owned Read(const xmlNode* root) {
-        if (!root || tagOf(root) != "plist") fail("The document is no <plist>");
-        std::vector<const xmlNode*> values = elementsOf(root);
-        if (values.size() != 1) fail("<plist> does not hold exactly one value");
-        return value(values[0], 0);
+    objc::Owned Read() {
+        while (next() && type() != XML_READER_TYPE_ELEMENT) {}
+        if (type() != XML_READER_TYPE_ELEMENT || name() != "plist") fail("The document is no <plist>");
+        objc::Owned list;
+        children("plist", [&] {
+            if (list.get()) fail("<plist> does not hold exactly one value");
+            list = value(0);
+        });
+        if (!list.get()) fail("<plist> does not hold exactly one value");
+        while (next()) {}  // the rest of the document must be well-formed too
+        return list;
     }
 
 private:
-    objc::Owned value(const xmlNode* element, int depth) {
+    static void noteError(void* reader, xmlErrorPtr failure) {
+        std::string& error = static_cast<Reader*>(reader)->error_;
+        if (error.empty() && failure && failure->message) error = failure->message;
+    }
+
+    // The next node; false at the end of the document. A document that is not well-formed ends the read.
+    bool next() {
+        int read = xmlTextReaderRead(stream_);
+        if (read < 0 || !error_.empty()) {
+            std::string reason = "Malformed XML property list: " + trimmed(error_.empty() ? "no document" : error_);
+            // The parser quotes the input's bytes, valid UTF-8 or not; the reason keeps to ASCII.
+            for (char& c : reason)
+                if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+            fail(reason);
+        }
+        atEnd_ = read == 0;
+        return !atEnd_;
+    }
+
+    int type() const { return atEnd_ ? XML_READER_TYPE_NONE : xmlTextReaderNodeType(stream_); }
+    std::string name() const { return reinterpret_cast<const char*>(xmlTextReaderConstName(stream_)); }
+    const char* content() const {
+        const xmlChar* value = xmlTextReaderConstValue(stream_);
+        return value ? reinterpret_cast<const char*>(value) : "";
+    }
+
+    // The element's text, up to its end: its text and CDATA pieces, with the markup characters and character
+    // references already turned back by the parser. An element inside, or an entity of the document's own,
+    // is no text.
+    std::string text(const std::string& tag) {
+        std::string text;
+        if (xmlTextReaderIsEmptyElement(stream_)) return text;
+        for (;;) {
+            if (!next()) fail("<" + tag + "> has no end");
+            switch (type()) {
+                case XML_READER_TYPE_TEXT:
+                case XML_READER_TYPE_CDATA:
+                case XML_READER_TYPE_WHITESPACE:
+                case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: text += content(); break;
+                case XML_READER_TYPE_ELEMENT: fail("<" + tag + "> holds an element");
+                case XML_READER_TYPE_ENTITY_REFERENCE: fail("Entity references are not supported in a property list");
+                case XML_READER_TYPE_END_ELEMENT: return text;
+                default: break;  // comments and processing instructions
+            }
+        }
+    }
+
+    // Calls each for every element inside the current one, which reads it to its end; anything but white
+    // space, comments and processing instructions between them is refused.
+    template <typename Each>
+    void children(const std::string& tag, Each each) {
+        if (xmlTextReaderIsEmptyElement(stream_)) return;
+        for (;;) {
+            if (!next()) fail("<" + tag + "> has no end");
+            switch (type()) {
+                case XML_READER_TYPE_ELEMENT: each(); break;
+                case XML_READER_TYPE_END_ELEMENT: return;
+                case XML_READER_TYPE_TEXT:
+                    if (!isBlank(content())) fail("<" + tag + "> holds text between its elements");
+                    break;
+                case XML_READER_TYPE_CDATA:
+                case XML_READER_TYPE_ENTITY_REFERENCE: fail("<" + tag + "> holds text between its elements");
+                default: break;
+            }
+        }
+    }
+
+    objc::Owned value(int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
-        std::string tag = tagOf(element);
-        if (tag == "string") return string(textOf(element), mutability_ == 2);
-        if (tag == "integer") return integerFrom(trimmed(textOf(element)));
-        if (tag == "real") return realFrom(trimmed(textOf(element)));
+        std::string tag = name();
+        if (tag == "string") return string(text(tag), mutability_ == 2);
+        if (tag == "integer") return integerFrom(trimmed(text(tag)));
+        if (tag == "real") return realFrom(trimmed(text(tag)));
         if (tag == "true" || tag == "false") {
-            if (!elementsOf(element).empty() || !isBlank(textOf(element))) fail("<" + tag + "> is not empty");
+            if (!isBlank(text(tag))) fail("<" + tag + "> is not empty");
             return objc::retained(toId(tag == "true" ? kCFBooleanTrue : kCFBooleanFalse));
         }
-        if (tag == "date")
-            return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(trimmed(textOf(element)))));
+        if (tag == "date") return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(trimmed(text(tag)))));
         if (tag == "data") {
-            std::vector<uint8_t> bytes = fromBase64(textOf(element));
+            std::vector<uint8_t> bytes = fromBase64(text(tag));
             return objc::Owned(create(mutability_ == 2 ? "NSMutableData" : "NSData", "initWithBytes:length:",
                                       static_cast<const void*>(bytes.data()), static_cast<objc::NSUInteger>(bytes.size())));
         }
-        if (tag == "array") return array(element, depth);
-        if (tag == "dict") return dictionary(element, depth);
+        if (tag == "array") return array(depth);
+        if (tag == "dict") return dictionary(depth);
         fail("Unknown element <" + tag + "> in a property list");
     }
 
@@ -295,51 +337,65 @@ private:
         return out;
     }
 
-    objc::Owned array(const xmlNode* element, int depth) {
+    objc::Owned array(int depth) {
         std::vector<objc::Owned> values;
-        for (const xmlNode* child : elementsOf(element)) values.push_back(value(child, depth + 1));
+        children("array", [&] { values.push_back(value(depth + 1)); });
         std::vector<objc::Id> valueIds = ids(values);
         return objc::Owned(create(mutability_ ? "NSMutableArray" : "NSArray", "initWithObjects:count:", valueIds.data(),
                                   static_cast<objc::NSUInteger>(valueIds.size())));
     }
 
-    objc::Owned dictionary(const xmlNode* element, int depth) {
-        std::vector<const xmlNode*> children = elementsOf(element);
-        if (children.size() % 2) fail("<dict> holds a key without a value");
+    objc::Owned dictionary(int depth) {
         std::vector<objc::Owned> keys, values;
-        for (std::size_t i = 0; i < children.size(); i += 2) {
-            if (tagOf(children[i]) != "key") fail("<dict> holds <" + tagOf(children[i]) + "> where a <key> belongs");
-            keys.push_back(string(textOf(children[i]), false));
-            values.push_back(value(children[i + 1], depth + 1));
-        }
+        children("dict", [&] {
+            if (keys.size() == values.size()) {
+                if (name() != "key") fail("<dict> holds <" + name() + "> where a <key> belongs");
+                keys.push_back(string(text("key"), false));
+            } else {
+                values.push_back(value(depth + 1));
+            }
+        });
+        if (keys.size() != values.size()) fail("<dict> holds a key without a value");
         std::vector<objc::Id> keyIds = ids(keys), valueIds = ids(values);
         return objc::Owned(create(mutability_ ? "NSMutableDictionary" : "NSDictionary", "initWithObjects:forKeys:count:",
                                   valueIds.data(), keyIds.data(), static_cast<objc::NSUInteger>(keyIds.size())));
     }
 
+    xmlTextReaderPtr stream_;
     int mutability_;
+    bool atEnd_ = false;
+    std::string error_;
 };
 
 class Writer {
 public:
-    std::string Write(CFTypeRef list) {
-        out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    explicit Writer(PropertyListOutput& out) : out_(out) {}
+
+    void Write(CFTypeRef list) {
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
+        uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
+        out_.reserve(out_.size() + size + size / 4);  // and about as much indentation
         element(list, 0);
         out_ += "</plist>\n";
-        return std::move(out_);
     }
 
 private:
-    void line(int depth, const std::string& text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
+    void line(int depth, std::string_view text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
 
-    void simple(int depth, const char* tag, const std::string& text) {
-        line(depth, std::string("<") + tag + ">" + text + "</" + tag + ">");
+    void simple(int depth, std::string_view tag, std::string_view text) {
+        out_.append(static_cast<std::size_t>(depth), '\t');
+        out_ += '<';
+        out_ += tag;
+        out_ += '>';
+        out_ += text;
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\n";
     }
 
     void element(CFTypeRef object, int depth) {
-        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         switch (CFGetTypeID(object)) {
             case kTypeString: simple(depth, "string", escapedText(characters(object))); break;
             case kTypeBoolean: line(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "<true/>" : "<false/>"); break;
@@ -364,7 +420,8 @@ private:
         std::string text = base64(CFDataGetBytePtr(static_cast<CFDataRef>(object)),
                                   static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object))));
         line(depth, "<data>");
-        for (std::size_t at = 0; at < text.size(); at += kBase64Line) line(depth, text.substr(at, kBase64Line));
+        std::string_view digits = text;
+        for (std::size_t at = 0; at < digits.size(); at += kBase64Line) line(depth, digits.substr(at, kBase64Line));
         line(depth, "</data>");
     }
 
@@ -387,7 +444,7 @@ private:
         line(depth, "</dict>");
     }
 
-    std::string out_;
+    PropertyListOutput& out_;
 };
 
 }  // namespace
@@ -407,27 +464,21 @@ objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mu
         error = "Property list too large";
         return {};
     }
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        context ? xmlCtxtReadMemory(context.get(), reinterpret_cast<const char*>(bytes), static_cast<int>(length),
-                                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-                : nullptr,
-        xmlFreeDoc);
-    if (!document) {
-        const xmlError* failure = context ? xmlCtxtGetLastError(context.get()) : nullptr;
-        error = "Malformed XML property list: " + trimmed(failure && failure->message ? failure->message : "no document");
-        // The parser quotes the input's bytes, valid UTF-8 or not; the reason keeps to ASCII.
-        for (char& c : error)
-            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> stream(
+        xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeTextReader);
+    if (!stream) {
+        error = "Malformed XML property list: no document";
         return {};
     }
     objc::Owned list;
-    runPropertyListWork(error, [&] { list = Reader(mutability).Read(xmlDocGetRootElement(document.get())); });
+    runPropertyListWork(error, [&] { list = Reader(stream.get(), mutability).Read(); });
     return list;
 }
 
-bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error) {
-    return runPropertyListWork(error, [&] { xml = Writer().Write(list); });
+bool WriteXMLPropertyList(objc::Id list, PropertyListOutput& xml, std::string& error) {
+    return runPropertyListWork(error, [&] { Writer(xml).Write(list); });
 }
 
 }  // namespace corefoundation

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/corefoundation/PropertyListOutput.h"
 #include "platform/objc/Owned.h"
 
 namespace corefoundation {
@@ -21,8 +22,8 @@ std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length);
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error);
 
 // The list as an XML property list in UTF-8, or false with the reason in error: an object of another kind,
-// a key that is no string, nesting too deep, or a string with a character XML 1.0 cannot carry (a control
-// character, an unpaired surrogate).
-bool WriteXMLPropertyList(objc::Id list, std::string& xml, std::string& error);
+// a key that is no string, nesting too deep, a string with a character XML 1.0 cannot carry (a control
+// character, an unpaired surrogate), or shared objects that unfold past kMaxXMLPropertyListBytes.
+bool WriteXMLPropertyList(objc::Id list, PropertyListOutput& xml, std::string& error);
 
 }  // namespace corefoundation

@@ -13,11 +13,14 @@ void InstallAdditions() {
         AddCharacterSetMethods();
         AddColorMethods();
         AddControlMethods();
+        AddDataMethods();
         AddDateFormatterMethods();
         AddErrorMethods();
+        AddFileManagerMethods();
         AddFileWrapperMethods();
         AddFontMethods();
         AddLocaleMethods();
+        AddLoneSurrogateMethods();
         AddMenuMethods();
         AddProcessInfoMethods();
         AddRunLoopMethods();

@@ -17,11 +17,15 @@ void AddCalendarMethods();
 void AddCharacterSetMethods();
 void AddColorMethods();
 void AddControlMethods();
+void AddDataMethods();  // NSData's file writers, which take a name of any bytes
 void AddDateFormatterMethods();
 void AddErrorMethods();
+void AddFileManagerMethods();
 void AddFileWrapperMethods();
 void AddFontMethods();
 void AddLocaleMethods();
+// Texts holding a lone surrogate at the methods that cannot take them.
+void AddLoneSurrogateMethods();
 void AddMenuMethods();
 void AddProcessInfoMethods();
 void AddRunLoopMethods();

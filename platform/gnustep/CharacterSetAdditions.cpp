@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -16,17 +15,31 @@ namespace {
 constexpr unsigned kPlaneBytes = 8192;
 constexpr unsigned kPlanes = 17;
 
-// -[NSMutableBitmapCharSet bitmapRepresentation]: its storage, one bit per code point over all planes, up to
-// the end of the last plane with members. GNUstep's own copies that many bytes even where the storage ends
-// sooner (an editable set made from a bitmap cut after its last member), and copying and inverting the
+// A bitmap set's storage, one bit per code point, as long as GNUstep made it: not always whole planes.
+std::string_view storageOf(objc::Id set) {
+    return {instanceVariable<char*>(set, "_data"), instanceVariable<unsigned>(set, "_length")};
+}
+
+// -[NSBitmapCharSet hasMemberInPlane:] and the editable set's: GNUstep's reads the whole plane even where
+// the storage ends inside it (a set made from a bitmap cut after its last member). Here only the storage
+// is read.
+objc::BOOL hasMemberInPlane(objc::Id self, objc::Sel, uint8_t plane) noexcept {
+    return guarded<objc::BOOL>("hasMemberInPlane:", 0, [&] {
+        const std::string_view stored = storageOf(self);
+        const std::size_t start = std::size_t{plane} * kPlaneBytes;
+        if (plane >= kPlanes || start >= stored.size()) return objc::BOOL{0};
+        return objc::BOOL(stored.substr(start, kPlaneBytes).find_first_not_of('\0') != std::string_view::npos);
+    });
+}
+
+// -[NSMutableBitmapCharSet bitmapRepresentation]: its storage up to the end of the last plane with members.
+// GNUstep's own copies that many bytes even where the storage ends sooner, and copying and inverting the
 // set go through it. No byte past the storage is read here.
-objc::Id bitmapRepresentation(objc::Id self, objc::Sel) noexcept {
+objc::Id bitmapRepresentation(objc::Id self, objc::Sel selector) noexcept {
     return guarded<objc::Id>("bitmapRepresentation", nullptr, [&] {
         unsigned planes = kPlanes;
-        while (planes > 0 && (objc::send<objc::BOOL>(self, "hasMemberInPlane:", uint8_t(planes - 1)) & 1) == 0)
-            --planes;
-        unsigned length = std::min(planes * kPlaneBytes, instanceVariable<unsigned>(self, "_length"));
-        return AutoreleasedData(std::string_view(instanceVariable<char*>(self, "_data"), length));
+        while (planes > 0 && !(hasMemberInPlane(self, selector, uint8_t(planes - 1)) & 1)) --planes;
+        return AutoreleasedData(storageOf(self).substr(0, planes * kPlaneBytes));
     });
 }
 
@@ -63,6 +76,8 @@ void removeCharactersInString(objc::Id self, objc::Sel selector, objc::Id string
 
 void AddCharacterSetMethods() {
     objc::ClassRef editable = objc::lookUpClass("NSMutableBitmapCharSet");
+    for (objc::ClassRef bitmapSet : {objc::lookUpClass("NSBitmapCharSet"), editable})
+        replaceBeforeFirstUse(bitmapSet, "hasMemberInPlane:", objc::function_cast<objc::Imp>(&hasMemberInPlane));
     replaceBeforeFirstUse(editable, "bitmapRepresentation", objc::function_cast<objc::Imp>(&bitmapRepresentation));
     originalAdd = replaceBeforeFirstUse(editable, "addCharactersInString:",
                                         objc::function_cast<objc::Imp>(&addCharactersInString));

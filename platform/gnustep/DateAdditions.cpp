@@ -33,21 +33,6 @@ objc::Id nativeString(const std::string& text) {
     return objc::send<objc::Id>(objc::lookUpClass("NSString"), "stringWithUTF8String:", text.c_str());
 }
 
-std::string utf8(objc::Id string) {
-    const char* text = objc::send<const char*>(string, "UTF8String");
-    return text ? text : "";
-}
-
-std::u16string utf16(const std::string& text) {
-    std::u16string converted(text.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(reinterpret_cast<UChar*>(converted.data()), static_cast<int32_t>(converted.size()), &length,
-                  text.c_str(), -1, &status);
-    converted.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return converted;
-}
-
 objc::Id nativeString(const UChar* text, int32_t length) {
     std::string converted(static_cast<std::size_t>(length) * 3 + 1, '\0');
     int32_t written = 0;
@@ -83,7 +68,7 @@ std::optional<std::string> canonicalForm(const std::string& identifier) {
 objc::Id canonicalLocaleIdentifier(objc::Id, objc::Sel, objc::Id identifier) noexcept {
     return guarded<objc::Id>("canonicalLocaleIdentifierFromString:", nullptr, [&]() -> objc::Id {
         if (!identifier) return nullptr;
-        std::optional<std::string> canonical = canonicalForm(utf8(identifier));
+        std::optional<std::string> canonical = canonicalForm(objc::toUTF8(identifier));
         if (objc::Id answer = canonical ? nativeString(*canonical) : nullptr) return answer;
         return objc::send<objc::Id>(objc::send<objc::Id>(identifier, "copy"), "autorelease");
     });
@@ -132,7 +117,7 @@ objc::Id timeZoneWithAbbreviation(objc::Id self, objc::Sel selector, objc::Id ab
 }
 
 std::string localeIdentifierOf(objc::Id locale) {
-    return locale ? utf8(objc::send<objc::Id>(locale, "localeIdentifier")) : uloc_getDefault();
+    return locale ? objc::toUTF8(objc::send<objc::Id>(locale, "localeIdentifier")) : uloc_getDefault();
 }
 
 // The generic names, which GNUstep leaves empty, as ICU's generic zone patterns give them.
@@ -165,7 +150,7 @@ objc::Id zoneDisplayName(const std::u16string& zone, UCalendarDisplayNameType ty
 objc::Id localizedName(objc::Id self, objc::Sel, objc::NSInteger style, objc::Id locale) noexcept {
     return guarded<objc::Id>("localizedName:locale:", nullptr, [&]() -> objc::Id {
         static const UCalendarDisplayNameType types[] = {UCAL_STANDARD, UCAL_SHORT_STANDARD, UCAL_DST, UCAL_SHORT_DST};
-        std::u16string zone = utf16(utf8(objc::send<objc::Id>(self, "name")));
+        std::u16string zone = objc::charactersOf(objc::send<objc::Id>(self, "name"));
         std::string localeID = localeIdentifierOf(locale);
         if (style >= 0 && style < 4) return zoneDisplayName(zone, types[style], localeID);
         if (style == 4 || style == 5) return genericZoneName(zone, style == 5, localeID);
@@ -518,7 +503,7 @@ bool knownCalendarType(const std::string& identifier) {
 objc::Id initWithCalendarIdentifier(objc::Id self, objc::Sel selector, objc::Id identifier) noexcept {
     return guarded<objc::Id>("initWithCalendarIdentifier:", nullptr, [&]() -> objc::Id {
         // Nil asks for the locale's own calendar, as the current calendar does.
-        if (identifier && !knownCalendarType(utf8(identifier))) {
+        if (identifier && !knownCalendarType(objc::toUTF8(identifier))) {
             objc::send(self, "release");
             return nullptr;
         }
@@ -560,7 +545,7 @@ constexpr NameList kWeekdayLists[] = {
 };
 
 void setSymbol(UDateFormat* format, UDateFormatSymbolType type, int32_t index, objc::Id name) {
-    std::u16string text = utf16(utf8(name));
+    std::u16string text = objc::charactersOf(name);
     UErrorCode status = U_ZERO_ERROR;
     udat_setSymbols(format, type, index, reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
                     &status);
@@ -673,7 +658,7 @@ void setGregorianStartDate(objc::Id self, objc::Sel, objc::Id date) noexcept {
 
 // Parses the whole text over a calendar set to the default date, so that fields the text lacks come from it.
 objc::Id parsedOverDefault(UDateFormat* format, objc::Id text, objc::Id base) {
-    std::u16string chars = utf16(utf8(text));
+    std::u16string chars = objc::charactersOf(text);
     UErrorCode status = U_ZERO_ERROR;
     UCalendar* calendar = ucal_clone(udat_getCalendar(format), &status);
     ucal_setMillis(calendar, millisecondsOf(base), &status);
@@ -693,12 +678,28 @@ bool usesOlderFormats(objc::Id formatter) {
     return objc::send<objc::NSUInteger>(formatter, "formatterBehavior") == kBehavior10_0;
 }
 
+// The date as the formatter's ICU formatter shows it, in a string of the layer's own, which keeps a lone
+// surrogate of a name set on the formatter where GNUstep makes no string at all.
+objc::Id formattedByICU(UDateFormat* format, objc::Id date) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = udat_format(format, millisecondsOf(date), nullptr, 0, nullptr, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) return nullptr;
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    status = U_ZERO_ERROR;
+    udat_format(format, millisecondsOf(date), reinterpret_cast<UChar*>(text.data()), length + 1, nullptr, &status);
+    if (U_FAILURE(status)) return nullptr;
+    text.resize(static_cast<std::size_t>(length));
+    return objc::send<objc::Id>(objc::newNSString(text).take(), "autorelease");
+}
+
 // With the older "%"-formats GNUstep's -stringFromDate: and -dateFromString: misread the format, while
 // its NSFormatter methods are right: the two go through those.
 objc::Id stringFromDate(objc::Id self, objc::Sel selector, objc::Id date) noexcept {
     return guarded<objc::Id>("stringFromDate:", nullptr, [&] {
         if (usesOlderFormats(self)) return objc::send<objc::Id>(self, "stringForObjectValue:", date);
-        return originalStringFromDate.call<objc::Id>(self, selector, date);
+        objc::Id shown = originalStringFromDate.call<objc::Id>(self, selector, date);
+        UDateFormat* format = shown || !date ? nullptr : icuFormatter(self);
+        return format ? formattedByICU(format, date) : shown;
     });
 }
 

@@ -1,12 +1,20 @@
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
+#include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
@@ -16,6 +24,8 @@ namespace gnustep {
 namespace {
 
 constexpr objc::NSUInteger utf8 = 4;  // NSUTF8StringEncoding
+
+Original domainSynchronize, defaultsSynchronize;
 
 objc::Id constant(const char* symbol) {
     auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
@@ -92,6 +102,113 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
     return 0;
 }
 
+// Changes a persistent domain holds that its file does not have yet: GNUstep clears them once the file is
+// written, and keeps them when the write fails.
+bool hasUnsavedChanges(objc::Id domain) {
+    for (const char* changes : {"added", "modified", "removed"})
+        if (objc::send<objc::NSUInteger>(instanceVariable<objc::Id>(domain, changes), "count") > 0) return true;
+    return false;
+}
+
+// A domain file that is there but cannot be read as a dictionary: cut short, empty, no regular file, a
+// link loop. A missing file is no damage: the domain has no file yet, or it was removed.
+bool isDamaged(const std::string& path) {
+    framework::RegularFile file(path);
+    if (!file.IsOpen()) return file.Error() != ENOENT;
+    auto bytes = file.ReadAll();
+    if (!bytes) return true;
+    objc::AutoreleasePool pool;
+    objc::Id data = AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    objc::Id list = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                         "propertyListWithData:options:format:error:", data, objc::NSUInteger{0},
+                                         static_cast<objc::NSUInteger*>(nullptr), static_cast<objc::Id*>(nullptr));
+    return !isKind(list, "NSDictionary");
+}
+
+// Moves a damaged domain file to the first free name beside it, never over an earlier one, so that what it
+// held can still be looked at. No ".plist" name: GNUstep would read that as a domain of its own.
+bool keepAside(const std::string& path) {
+    for (int number = 1; number <= 1000; ++number) {
+        std::string aside = path + ".damaged" + (number > 1 ? "." + std::to_string(number) : "");
+        int moved = renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        struct stat taken {};
+        // FUSE volumes refuse the flag: there the free name is looked for first.
+        if (moved != 0 && errno == EINVAL && lstat(aside.c_str(), &taken) != 0 && errno == ENOENT)
+            moved = rename(path.c_str(), aside.c_str());
+        if (moved == 0) {
+            std::fprintf(stderr, "The defaults file %s could not be read; it is kept as %s\n", path.c_str(),
+                         aside.c_str());
+            return true;
+        }
+        if (errno != EEXIST && errno != EINVAL) break;
+    }
+    std::fprintf(stderr, "The damaged defaults file %s could not be kept aside: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
+// Runs the body while the defaults' file lock is held, taking it unless the caller holds it already; NO when
+// it cannot be had.
+template <typename Body>
+objc::BOOL withFileLock(objc::Id defaults, Body body) {
+    objc::BOOL held = 0;
+    if (!(objc::send<objc::BOOL>(defaults, "_lockDefaultsFile:", &held) & 1)) return 0;
+    auto release = [&] {
+        if (!(held & 1)) objc::send(defaults, "_unlockDefaultsFile");
+    };
+    objc::BOOL result = 0;
+    try {
+        result = body();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    return result;
+}
+
+// -[GSPersistentDomain synchronize] reads a file it cannot parse as an empty domain, drops every key this
+// process holds and writes its own changes over the file. Here such a file is left alone until this process
+// has a change to store; then it is kept aside and the domain is written whole, the keys read from the file
+// before it was damaged included.
+objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
+    return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
+        objc::Id name = instanceVariable<objc::Id>(self, "path");
+        const char* path = objc::send<const char*>(name, "fileSystemRepresentation");
+        objc::Id owner = instanceVariable<objc::Id>(self, "owner");
+        bool holdsKeys = instanceVariable<objc::BOOL>(self, "loaded") & 1;
+        if (!path || !holdsKeys) return domainSynchronize.call<objc::BOOL>(self, selector);
+        if (!hasUnsavedChanges(self) || (objc::send<objc::BOOL>(owner, "_readOnly") & 1))
+            return isDamaged(path) ? 0 : domainSynchronize.call<objc::BOOL>(self, selector);
+        return withFileLock(owner, [&]() -> objc::BOOL {
+            if (isDamaged(path)) {
+                if (!keepAside(path)) return 0;
+                objc::Id contents = instanceVariable<objc::Id>(self, "contents");
+                objc::send(instanceVariable<objc::Id>(self, "added"), "addObjectsFromArray:",
+                           objc::send<objc::Id>(contents, "allKeys"));
+            }
+            return domainSynchronize.call<objc::BOOL>(self, selector);
+        });
+    });
+}
+
+// -[NSUserDefaults synchronize] answers YES when a domain's file could not be written; the domain's changes
+// are then still unsaved, and NO says that they were not stored.
+objc::BOOL synchronize(objc::Id self, objc::Sel selector) noexcept {
+    return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
+        objc::BOOL answer = defaultsSynchronize.call<objc::BOOL>(self, selector);
+        objc::AutoreleasePool pool;
+        // The domains as they are now, taken under the defaults' own lock (copying them raises nothing).
+        objc::Id lock = instanceVariable<objc::Id>(self, "_lock");
+        objc::send(lock, "lock");
+        objc::Id domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
+        objc::send(lock, "unlock");
+        for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(domains, "count"); i < count; ++i)
+            if (hasUnsavedChanges(objc::send<objc::Id>(domains, "objectAtIndex:", i))) return 0;
+        return answer;
+    });
+}
+
 }  // namespace
 
 void AddUserDefaultsMethods() {
@@ -101,6 +218,10 @@ void AddUserDefaultsMethods() {
                     "v32@0:8@16@24");
     class_addMethod(defaults, sel_registerName("objectIsForcedForKey:"),
                     objc::function_cast<objc::Imp>(&objectIsForcedForKey), "C24@0:8@16");
+    // No message has reached either class at load: their own method entries are replaced.
+    domainSynchronize = replaceBeforeFirstUse(objc_getClass("GSPersistentDomain"), "synchronize",
+                                              objc::function_cast<objc::Imp>(&synchronizeDomain));
+    defaultsSynchronize = replaceBeforeFirstUse(defaults, "synchronize", objc::function_cast<objc::Imp>(&synchronize));
 }
 
 }  // namespace gnustep

@@ -111,6 +111,14 @@ char32_t nextCodePoint(std::u16string_view units, std::size_t& at) {
     return unit;
 }
 
+bool holdsLoneSurrogate(std::u16string_view units) {
+    for (std::size_t at = 0; at < units.size();) {
+        char32_t c = nextCodePoint(units, at);
+        if (isHighSurrogate(c) || isLowSurrogate(c)) return true;
+    }
+    return false;
+}
+
 std::string utf8OfCharacters(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
@@ -146,6 +154,8 @@ std::u16string charactersOf(Id nsstring) {
     if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
     return units;
 }
+
+bool holdsLoneSurrogate(Id nsstring) { return nsstring && holdsLoneSurrogate(charactersOf(nsstring)); }
 
 std::string toUTF8(Id nsstring) { return utf8OfCharacters(charactersOf(nsstring)); }
 

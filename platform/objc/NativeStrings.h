@@ -24,6 +24,8 @@ std::u16string charactersOfUTF8(std::string_view bytes, StrayBytes stray = Stray
 // The code point at `at`, which moves past it: a surrogate pair gives its character, a surrogate that is no
 // half of a pair stays itself.
 char32_t nextCodePoint(std::u16string_view units, std::size_t& at);
+// True when a surrogate in the units is no half of a pair: text no well-formed source makes.
+bool holdsLoneSurrogate(std::u16string_view units);
 // UTF-16 code units as UTF-8: U+EF80-U+EFFF gives back its byte; an unpaired surrogate, which no UTF-8
 // text can hold, becomes U+FFFD.
 std::string utf8OfCharacters(std::u16string_view units);
@@ -36,6 +38,8 @@ std::string strayBytesRestored(std::string_view bytes);
 std::u16string charactersOf(Id nsstring);
 // An NSString's text as UTF-8 (utf8OfCharacters); nil gives the empty string.
 std::string toUTF8(Id nsstring);
+// True when the NSString holds a lone surrogate; nil holds none.
+bool holdsLoneSurrogate(Id nsstring);
 // A new NSString holding the UTF-16 code units, an unpaired surrogate included; the caller owns it.
 Owned newNSString(const std::u16string& units);
 

@@ -4,9 +4,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -277,6 +279,32 @@ TEST(CopiesAsCpA, CopiesCarryTheSourcesAccessListsAndNoneTheTargetFolderWouldGiv
     EXPECT_EQ(accessListsThatDiffer(source, into + "/byRoot", items), std::vector<std::string>{});
 }
 
+// 4 KB of data at each offset given in a file of the size given; the rest is never written.
+std::string blockAt(off_t at) { return std::string(4096, static_cast<char>('a' + at % 23)); }
+
+void writeSparse(const std::string& path, off_t size, const std::vector<off_t>& dataAt) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << path;
+    for (off_t at : dataAt) EXPECT_EQ(pwrite(fd, blockAt(at).data(), 4096, at), 4096);
+    EXPECT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+// A copy of such a file keeps its size and data and takes no more room than given.
+void expectSparseCopy(const std::string& copy, off_t size, const std::vector<off_t>& dataAt, off_t room) {
+    struct stat copied {};
+    ASSERT_EQ(stat(copy.c_str(), &copied), 0) << copy;
+    EXPECT_EQ(copied.st_size, size);
+    EXPECT_LE(copied.st_blocks * 512, room);
+    int fd = open(copy.c_str(), O_RDONLY);
+    std::string bytes(4096, '\0');
+    for (off_t at : dataAt) {
+        EXPECT_EQ(pread(fd, bytes.data(), 4096, at), 4096);
+        EXPECT_EQ(bytes, blockAt(at)) << at;
+    }
+    close(fd);
+}
+
 // A sparse file of 1 GiB holding 12 KB of data and ending in a hole, copied within one ext4 volume of
 // 64 MB and moved onto a memory volume of 16 MB: it stays as sparse, its size and its data kept.
 TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
@@ -285,8 +313,7 @@ TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
     for (const ScratchVolume* volume : {&ext4, &memory})
         if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
     constexpr off_t kSize = off_t{1} << 30;
-    const off_t dataAt[] = {0, off_t{300} << 20, off_t{700} << 20};
-    auto dataOf = [](off_t at) { return std::string(4096, static_cast<char>('a' + at % 23)); };
+    const std::vector<off_t> dataAt = {0, off_t{300} << 20, off_t{700} << 20};
     struct Case {
         const char* name;
         bool move;
@@ -296,26 +323,12 @@ TEST(CopiesAsCpA, HolesStayHolesWithinAVolumeAndAcrossVolumes) {
          {Case{"copied within the volume", false, ext4.Path()}, Case{"moved onto the memory volume", true, memory.Path()}}) {
         SCOPED_TRACE(c.name);
         const std::string source = ext4.Path() + "/" + (c.move ? "moving" : "copying"), copy = c.folder + "/sparse";
-        int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        for (off_t at : dataAt) ASSERT_EQ(pwrite(fd, dataOf(at).data(), 4096, at), 4096);
-        ASSERT_EQ(ftruncate(fd, kSize), 0);
-        close(fd);
+        writeSparse(source, kSize, dataAt);
 
         FileOperation::Status status = runToEnd(c.move, source, c.folder, "sparse");
         EXPECT_EQ(status.error, noErr);
         EXPECT_EQ(status.bytesCompleted, kSize);  // a hole is done by being left out
-        struct stat copied {};
-        ASSERT_EQ(stat(copy.c_str(), &copied), 0);
-        EXPECT_EQ(copied.st_size, kSize);
-        EXPECT_LE(copied.st_blocks * 512, 64 << 10);
-        fd = open(copy.c_str(), O_RDONLY);
-        std::string bytes(4096, '\0');
-        for (off_t at : dataAt) {
-            ASSERT_EQ(pread(fd, bytes.data(), 4096, at), 4096);
-            EXPECT_EQ(bytes, dataOf(at)) << at;
-        }
-        close(fd);
+        expectSparseCopy(copy, kSize, dataAt, 64 << 10);
         EXPECT_EQ(exists(source), !c.move);
         unlink(copy.c_str());
     }
@@ -355,6 +368,148 @@ TEST(CopiesAsCpA, NamesOfOneFileStayNamesOfOneFile) {
         ASSERT_EQ(stat((copy + "/d").c_str(), &d), 0);
         EXPECT_EQ(d.st_nlink, 1u);
         EXPECT_EQ(exists(c.source), !c.move);
+    }
+}
+
+// Every file and folder under a folder, by its path within it: a file with its contents, a folder ending in "/".
+std::vector<std::string> contentsOf(const std::string& folder) {
+    std::vector<std::string> found;
+    if (!exists(folder)) return found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().string().substr(folder.size() + 1);
+        found.push_back(entry.is_directory() ? name + "/" : name + "=" + read(entry.path()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Copies as another user; exits with 0 when the copy ends with the error expected.
+int copyAsAnotherUserEndsWith(const std::string& source, const std::string& into, const std::string& name,
+                              OptionBits options, OSStatus expected) {
+    if (!testing_support::becomeAnotherUser()) return 10;
+    FileOperation operation;
+    if (operation.Copy(source, into, name, options) != noErr) return 11;
+    FileOperation::Status status = finished(operation);
+    std::fprintf(stderr, "error %d\n", static_cast<int>(status.error));
+    return status.stage == FileOperation::Complete && status.error == expected ? 0 : 1;
+}
+
+// A folder the user cannot list fails the copy as a file the user cannot read does: no empty folder in its
+// place, no old item given up for the copy, and, told to skip what cannot be read, a copy without it.
+TEST(CopiesAsCpA, AFolderThatCannotBeListedFailsTheCopyAndKeepsWhatItWouldReplace) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
+    const std::string tree = home() + "/tree", into = home() + "/into";
+    if (!exists(tree)) {  // a death test's child runs the test again over the trees made
+        write(tree + "/open", "anyone reads this");
+        write(tree + "/secret/one", "one");
+        write(tree + "/secret/two", "two");
+        ASSERT_EQ(chmod((tree + "/secret").c_str(), 0700), 0);
+        write(into + "/backup/open", "old");
+        write(into + "/backup/secret/one", "old one");
+        write(into + "/backup/secret/two", "old two");
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + into + "'").c_str()), 0);
+        testing_support::letAnotherUserReach(tree);
+        testing_support::letAnotherUserReach(into);
+    }
+    struct Case {
+        const char* name;
+        OptionBits options;
+        OSStatus error;
+        std::vector<std::string> left;  // what the target holds afterwards
+    };
+    const Case cases[] = {
+        {"copy", 0, afpAccessDenied, {}},
+        {"backup", FileOperation::Overwrite, afpAccessDenied,
+         {"open=old", "secret/", "secret/one=old one", "secret/two=old two"}},
+        {"skipped", FileOperation::SkipSourcePermissionErrors, noErr, {"open=anyone reads this"}},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, so only it drops privileges
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(std::_Exit(copyAsAnotherUserEndsWith(tree, into, c.name, c.options, c.error)),
+                    testing::ExitedWithCode(0), "error");
+        EXPECT_EQ(contentsOf(into + "/" + c.name), c.left);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(into)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"backup", "skipped"})) << "nothing beside the copies";
+}
+
+// On exFAT through FUSE, which has no no-replace rename: a folder and a file move within the volume.
+TEST(CopiesAsCpA, MovesWithinAVolumeWithoutTheNoReplaceRename) {
+    ScratchVolume exfat(ScratchVolume::ExFat, home() + "/exfat", "32m");
+    if (!exfat.Mounted()) GTEST_SKIP() << exfat.Reason();
+    const std::string from = exfat.Path() + "/a", into = exfat.Path() + "/b";
+    write(from + "/docs/letter", "a folder's file");
+    write(from + "/note", "a file");
+    ASSERT_EQ(mkdir(into.c_str(), 0755), 0);
+    const std::vector<std::string> before = contentsOf(from);
+    for (const char* name : {"docs", "note"}) EXPECT_EQ(runToEnd(true, from + "/" + name, into, name).error, noErr) << name;
+    EXPECT_EQ(contentsOf(from), std::vector<std::string>{});
+    EXPECT_EQ(contentsOf(into), before);
+}
+
+// Set-id and sticky bits, which exFAT through FUSE refuses, are left out and every item is copied with
+// the permissions the volume keeps.
+TEST(CopiesAsCpA, ModesTheTargetVolumeRefusesAreLeftOutAndTheItemsCopied) {
+    ScratchVolume exfat(ScratchVolume::ExFat, home() + "/exfat", "32m");
+    if (!exfat.Mounted()) GTEST_SKIP() << exfat.Reason();
+    const std::string tree = home() + "/tree", copy = exfat.Path() + "/tree", probe = exfat.Path() + "/probe";
+    const std::pair<const char*, mode_t> items[] = {
+        {"/shared", 02775}, {"/shared/tool", 04755}, {"/drop", 01777}, {"/drop/plain", 0640}};
+    write(tree + "/shared/tool", "#!/bin/sh\n");
+    write(tree + "/drop/plain", "plain");
+    for (const auto& [item, mode] : items) ASSERT_EQ(chmod((tree + item).c_str(), mode), 0) << item;
+
+    EXPECT_EQ(runToEnd(false, tree, exfat.Path(), "tree").error, noErr);
+    EXPECT_EQ(contentsOf(copy), contentsOf(tree));
+    write(probe, "");
+    for (const auto& [item, mode] : items) {
+        struct stat copied {}, kept {};
+        ASSERT_EQ(chmod(probe.c_str(), mode & 0777), 0);
+        ASSERT_EQ(stat(probe.c_str(), &kept), 0);
+        ASSERT_EQ(stat((copy + item).c_str(), &copied), 0) << item;
+        EXPECT_EQ(copied.st_mode & 07777, kept.st_mode & 07777) << item;
+    }
+}
+
+// A ramfs file tells no holes, yet takes only the blocks written: copied onto a memory volume smaller than
+// its size, its runs of zeros become holes.
+TEST(CopiesAsCpA, ZerosOfAFileWhoseVolumeTellsNoHolesBecomeHoles) {
+    ScratchVolume ramfs(ScratchVolume::Ramfs, home() + "/ramfs", "");
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "8m");
+    for (const ScratchVolume* volume : {&ramfs, &memory})
+        if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
+    constexpr off_t kSize = off_t{64} << 20;
+    const std::vector<off_t> dataAt = {0, off_t{32} << 20};
+    writeSparse(ramfs.Path() + "/sparse", kSize, dataAt);
+
+    EXPECT_EQ(runToEnd(false, ramfs.Path() + "/sparse", memory.Path(), "sparse").error, noErr);
+    expectSparseCopy(memory.Path() + "/sparse", kSize, dataAt, 16 << 10);
+}
+
+// At the end every counted item and byte is done, whether the tree was copied or moved.
+TEST(CopiesAsCpA, TheStatusAtTheEndHasNothingLeftToDo) {
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "16m");
+    if (!memory.Mounted()) GTEST_SKIP() << memory.Reason();
+    struct Case {
+        const char* name;
+        bool move;
+        std::string folder;
+    };
+    for (const Case& c : {Case{"copied", false, home()}, Case{"moved within the volume", true, home()},
+                          Case{"moved across volumes", true, memory.Path()}}) {
+        SCOPED_TRACE(c.name);
+        const std::string source = home() + "/tree";
+        write(source + "/a", std::string(1000, 'a'));
+        write(source + "/sub/b", std::string(24, 'b'));
+        FileOperation::Status status = runToEnd(c.move, source, c.folder, c.name);
+        EXPECT_EQ(status.error, noErr);
+        EXPECT_EQ(status.totalObjects, 4);
+        EXPECT_EQ(status.objectsCompleted, status.totalObjects);
+        EXPECT_EQ(status.totalBytes, 1024);
+        EXPECT_EQ(status.bytesCompleted, status.totalBytes);
     }
 }
 

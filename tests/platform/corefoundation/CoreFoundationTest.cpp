@@ -182,6 +182,29 @@ TEST(CFLayer, ATextHoldingALoneSurrogateSurvivesCopiesAndNormalization) {
     }
 }
 
+// Around a lone surrogate the text is normalized as without it; the lone unit stays where it is.
+TEST(CFLayer, NormalizationWorksAroundALoneSurrogate) {
+    struct Case {
+        CFStringNormalizationForm form;
+        std::u16string text, expected;
+    };
+    const Case cases[] = {
+        {kCFStringNormalizationFormC, u"a\u0301 \xDFFF", u"\u00E1 \xDFFF"},
+        {kCFStringNormalizationFormD, u"\xD800\u00E9", u"\xD800" u"e\u0301"},
+        {kCFStringNormalizationFormKC, u"\uFB01\xDBFF" u"e\u0301", u"fi\xDBFF\u00E9"},
+        {kCFStringNormalizationFormKD, u"\xDC00\u00BD\xD83D", u"\xDC00" u"1\u20442\xD83D"},
+        {kCFStringNormalizationFormC, u"e\xD801\u0301", u"e\xD801\u0301"},  // nothing composes across it
+        {kCFStringNormalizationFormC, u"\xD83D\xDE00" u"a\u0301", u"\xD83D\xDE00\u00E1"},  // a pair is no lone unit
+    };
+    for (const Case& c : cases) {
+        objc::Owned text = objc::newNSString(c.text);
+        Owned<CFMutableStringRef> copy{
+            CFStringCreateMutableCopy(nullptr, 0, static_cast<CFStringRef>(static_cast<const void*>(text.get())))};
+        CFStringNormalize(copy.get(), c.form);
+        EXPECT_EQ(objc::charactersOf(objc::as_id(copy.get())), c.expected) << c.form;
+    }
+}
+
 TEST(CFLayer, FindResultsAreRangeObjectsEveryReaderCanHandle) {
     framework::CFStringRef haystack("abcabcab"), needle("ab");
     Owned<CFArrayRef> found{

@@ -6,17 +6,22 @@
 #include <vector>
 
 #include "platform/corefoundation/CFPropertyList.h"
+#include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/OwnHelperServers.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
+#include "tests/platform/corefoundation/DoublingArrays.h"
 
 namespace {
 
+using CoreFoundation::Owned;
 using objc::Id;
 
 objc::ClassRef serialization() { return objc::lookUpClass("NSPropertyListSerialization"); }
@@ -44,8 +49,8 @@ std::string binaryList(const std::string& objects, const std::vector<char>& offs
 }
 
 // Bytes that begin as a binary or an XML list are the layer's alone: damaged, they answer nil with an error
-// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format stays its own, but
-// bytes after the list, and a key that reader cannot read, are refused before it leaks what it read.
+// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format is read by the
+// layer's own reader, which refuses bytes after the list and a key it cannot read.
 TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"header alone", "bplist00"},
@@ -141,7 +146,7 @@ std::string runPhase(const std::string& phase) {
     Id nul = objc::send<Id>(objc::lookUpClass("NSString"), "stringWithCharacters:length:", u"a\0b", objc::NSUInteger{3});
     Id text = gnustep::AutoreleasedString(kText);
     Id nulKey = gnustep::AutoreleasedString("nul"), textKey = gnustep::AutoreleasedString("text");
-    Id numberKeys = gnustep::AutoreleasedString("number keys");
+    Id numberKeys = gnustep::AutoreleasedString("number keys"), loneKey = gnustep::AutoreleasedString("lone");
     if (phase == "write") {
         objc::send(defaults(), "setObject:forKey:", text, textKey);
         objc::send(defaults(), "setObject:forKey:", nul, nulKey);
@@ -149,6 +154,8 @@ std::string runPhase(const std::string& phase) {
                                   objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1));
         objc::send(defaults(), "setObject:forKey:", keyed, numberKeys);
         if (objc::send<Id>(defaults(), "objectForKey:", numberKeys)) return "a dictionary with a number key was kept";
+        objc::send(defaults(), "setObject:forKey:", objc::newNSString(u"a\xD800" "b").get(), loneKey);
+        if (objc::send<Id>(defaults(), "objectForKey:", loneKey)) return "a string with an unpaired surrogate was kept";
         return objc::send<objc::BOOL>(defaults(), "synchronize") ? "" : "synchronize failed";
     }
     std::string wrong;
@@ -159,6 +166,25 @@ std::string runPhase(const std::string& phase) {
     return wrong;
 }
 
+// The current test again in a process of its own for each phase, each given the phase, all with one home
+// and GNUstep.conf of their own and the defaults folder prepared by the caller; answers the folder.
+std::string runPhases(const std::vector<const char*>& phases, void (*prepare)(const std::string& folder) = nullptr) {
+    std::string home = harness::temporaryFolder("corvane-defaults"), folder = home + "/GNUstep/Defaults";
+    std::filesystem::create_directories(folder);
+    testfiles::write(home + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + home + "/GNUstep\nGNUSTEP_USER_DEFAULTS_DIR=" + folder + "\n");
+    if (prepare) prepare(folder);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    for (const char* phase : phases) {
+        auto environment = harness::environmentWith({"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf",
+                                                     std::string(kPhase) + "=" + phase});
+        harness::ProgramResult run = harness::runProgram({self, filter}, environment, 120);
+        EXPECT_EQ(run.status, 0) << phase << ":\n" << run.output;
+    }
+    return folder;
+}
+
 // Each value a program stores reads back the same in the next process, which has its own home and
 // GNUstep.conf; a string XML cannot carry damages no other value, and python3's plistlib reads the file.
 TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
@@ -167,27 +193,50 @@ TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
         EXPECT_EQ(wrong, "") << phase;
         return;
     }
-    std::string home = harness::temporaryFolder("corvane-defaults"), folder = home + "/GNUstep/Defaults";
-    std::filesystem::create_directories(folder);
-    testfiles::write(home + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + home + "/GNUstep\nGNUSTEP_USER_DEFAULTS_DIR=" + folder + "\n");
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    for (const char* phase : {"write", "read"}) {
-        auto environment = harness::environmentWith({"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf",
-                                                     std::string(kPhase) + "=" + phase});
-        harness::ProgramResult run = harness::runProgram({self, filter}, environment, 120);
-        ASSERT_EQ(run.status, 0) << phase << ":\n" << run.output;
-    }
+    std::string folder = runPhases({"write", "read"});
     const char* script =
         "import glob, plistlib, sys\n"
         "[path] = glob.glob(sys.argv[1] + '/*.plist')\n"
         "with open(path, 'rb') as f: value = plistlib.load(f)\n"
         "assert value['nul'] == 'a\\0b', value\n"
         "assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
-        "assert 'number keys' not in value, value\n";
+        "assert 'number keys' not in value and 'lone' not in value, value\n";
     EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
-    std::filesystem::remove_all(home);
+    std::filesystem::remove_all(std::filesystem::path(folder).parent_path().parent_path());
+}
+
+// A domain whose value holds one array at many places, 2^40 of them unfolded: another process sets a key
+// and synchronizes in time, and the next one reads both.
+TEST(SharedObjects, UserDefaultsWriteADomainOfSharedArraysInTime) {
+    if (const char* phase = std::getenv(kPhase)) {
+        objc::AutoreleasePool pool;
+        Id key = gnustep::AutoreleasedString("other"), value = gnustep::AutoreleasedString("x");
+        if (std::string(phase) == "set") {
+            objc::send(defaults(), "setObject:forKey:", value, key);
+            EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        } else {
+            EXPECT_TRUE(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", key), "isEqual:", value) & 1);
+            Id shared = objc::send<Id>(defaults(), "objectForKey:", gnustep::AutoreleasedString("shared"));
+            ASSERT_TRUE(shared && objc::send<objc::BOOL>(shared, "isKindOfClass:", objc::lookUpClass("NSArray")) & 1);
+            EXPECT_EQ(objc::send<objc::NSUInteger>(shared, "count"), 2u);
+        }
+        return;
+    }
+    runPhases({"set", "read"}, [](const std::string& folder) {
+        Owned<CFArrayRef> shared = doublingArrays(40);
+        Owned<CFStringRef> key{CFStringCreateWithCString(nullptr, "shared", kCFStringEncodingUTF8)};
+        const void* keys[] = {key.get()};
+        const void* values[] = {shared.get()};
+        Owned<CFDictionaryRef> domain{CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                                                         &kCFTypeDictionaryValueCallBacks)};
+        Owned<CFDataRef> file{CFPropertyListCreateData(nullptr, domain.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr)};
+        ASSERT_NE(file.get(), nullptr);
+        objc::AutoreleasePool pool;
+        Id process = objc::send<Id>(objc::lookUpClass("NSProcessInfo"), "processInfo");
+        std::string name = objc::toString(objc::send<Id>(process, "processName")).ToUTF8();
+        testfiles::write(folder + "/" + name + ".plist",
+                         std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(file.get())), static_cast<std::size_t>(CFDataGetLength(file.get()))));
+    });
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
@@ -121,6 +123,96 @@ TEST(PropertyListWriters, EveryKindOfValueRoundTripsInBothFormats) {
         auto written = write(list.get(), format);
         EXPECT_TRUE(CFEqual(read(written.get(), format).get(), list.get())) << format;
     }
+}
+
+// Seeded random lists of strings built from awkward UTF-16 units (a pair, an unpaired surrogate, NUL,
+// U+FFFE, markup), numbers, data and nested collections.
+class RandomLists {
+public:
+    // The list, and in holdsLone whether one of its strings holds an unpaired surrogate.
+    Owned<CFTypeRef> Next(bool& holdsLone) {
+        holdsLone = false;
+        return value(0, holdsLone);
+    }
+
+private:
+    Owned<CFTypeRef> value(int depth, bool& holdsLone) {
+        switch (pick(depth < 3 ? 6 : 4)) {
+            case 0: return Owned<CFTypeRef>(text(holdsLone).take());
+            case 1: {
+                long long whole = static_cast<long long>(random_()) - (1LL << 31);
+                return Owned<CFTypeRef>(CFNumberCreate(nullptr, kCFNumberLongLongType, &whole));
+            }
+            case 2: {
+                std::string bytes(pick(40), '\0');
+                for (char& byte : bytes) byte = static_cast<char>(random_());
+                return Owned<CFTypeRef>(::data(bytes).take());
+            }
+            case 3: return Owned<CFTypeRef>(CFRetain(pick(2) ? kCFBooleanTrue : kCFBooleanFalse));
+            case 4: {
+                std::vector<Owned<CFTypeRef>> values;
+                std::vector<const void*> elements;
+                for (std::size_t i = pick(4); i > 0; --i) elements.push_back(values.emplace_back(value(depth + 1, holdsLone)).get());
+                return Owned<CFTypeRef>(CFArrayCreate(nullptr, elements.data(), static_cast<CFIndex>(elements.size()), &kCFTypeArrayCallBacks));
+            }
+            default: {
+                Owned<CFMutableDictionaryRef> dictionary(
+                    CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+                // Keys of their own, so that no entry replaces another.
+                for (std::size_t i = pick(4); i > 0; --i)
+                    CFDictionarySetValue(dictionary.get(), text(holdsLone, std::u16string(i, u'k')).get(), value(depth + 1, holdsLone).get());
+                return Owned<CFTypeRef>(dictionary.take());
+            }
+        }
+    }
+
+    // Keys hold no unpaired surrogate: Foundation's dictionaries copy their keys, and a copy of such a string
+    // is nil. No string starts with one: GNUstep makes other characters of such a string.
+    Owned<CFStringRef> text(bool& holdsLone, const std::u16string& key = u"s") {
+        static const std::u16string kUnits[] = {u"a", u"Z", u" ", u"\u00e9", u"\U0001F600", u"&", u"<", u"\r",
+                                                std::u16string(1, u'\0'), u"\xFFFE", u"\xD800", u"\xDC00"};
+        std::u16string units = key;
+        for (std::size_t i = pick(6); i > 0; --i) units += kUnits[pick(std::size(kUnits) - (key == u"s" ? 0 : 2))];
+        // Pieces side by side may pair up: the string's own units tell.
+        for (std::size_t at = 0; at < units.size();)
+            if (char32_t c = objc::nextCodePoint(units, at); c >= 0xD800 && c <= 0xDFFF) holdsLone = true;
+        return Owned<CFStringRef>(static_cast<CFStringRef>(static_cast<const void*>(objc::newNSString(units).take())));
+    }
+
+    std::size_t pick(std::size_t count) { return random_() % count; }
+
+    std::mt19937 random_{64};
+};
+
+// Whatever either writer writes reads back equal; a string with an unpaired surrogate, which neither format
+// can hold, is refused by both with an error.
+TEST(PropertyListWriters, RandomListsReadBackEqualOrAreRefusedByBothFormats) {
+    RandomLists lists;
+    int written = 0, refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        bool holdsLone = false;
+        Owned<CFTypeRef> list = lists.Next(holdsLone);
+        for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+            CFErrorRef error = nullptr;
+            Owned<CFDataRef> data(CFPropertyListCreateData(nullptr, list.get(), format, 0, &error));
+            Owned<CFErrorRef> held(error);
+            EXPECT_EQ(data.get() == nullptr, error != nullptr) << i;
+            if (holdsLone) {
+                EXPECT_EQ(data.get(), nullptr) << i << " " << format;
+            }
+            if (!data.get()) {
+                ++refused;
+                continue;
+            }
+            ++written;
+            CFErrorRef readError = nullptr;
+            Owned<CFPropertyListRef> back(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, &readError));
+            Owned<CFErrorRef> heldRead(readError);
+            EXPECT_TRUE(back.get() && CFEqual(back.get(), list.get())) << i << " " << format << "\n" << bytes(data.get());
+        }
+    }
+    EXPECT_GT(written, 100);
+    EXPECT_GT(refused, 100);
 }
 
 TEST(XMLPropertyList, KeepsTheFormatsShape) {

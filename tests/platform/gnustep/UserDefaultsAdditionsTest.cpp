@@ -1,8 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/OwnHelperServers.h"
+#include "tests/harness/ScratchVolume.h"
+#include "tests/harness/TestFiles.h"
 
 namespace {
 
@@ -52,6 +64,132 @@ TEST(UserDefaultsAdditions, OnlyACommandLineValueIsForced) {
     objc::send(defaults(), "removeVolatileDomainForName:", argumentDomain.get());
     objc::send(defaults(), "setVolatileDomain:forName:", arguments, argumentDomain.get());
     EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "objectIsForcedForKey:", key.get()));
+}
+
+// What happens to the domain file between a process's first read and its next change.
+struct Damage {
+    const char* name;
+    void (*apply)(const std::string& file);
+    mode_t kind;  // of the damaged file, kept aside; 0 where the process cannot store its change at all
+};
+
+void cutInHalf(const std::string& file) {
+    std::string whole = testfiles::read(file);
+    testfiles::write(file, whole.substr(0, whole.size() / 2));
+}
+void emptied(const std::string& file) { testfiles::write(file, ""); }
+void replacedByFifo(const std::string& file) {
+    unlink(file.c_str());
+    mkfifo(file.c_str(), 0600);
+}
+void replacedByLinkLoop(const std::string& file) {
+    unlink(file.c_str());
+    symlink(file.c_str(), file.c_str());
+}
+void replacedByFolder(const std::string& file) {
+    unlink(file.c_str());
+    mkdir(file.c_str(), 0700);
+}
+// The file stays whole, but the volume it is on has no room left for another.
+void volumeFilled(const std::string& file) {
+    std::ofstream filler(std::filesystem::path(file).parent_path() / "filler", std::ios::binary);
+    for (std::string block(4096, 'x'); filler.write(block.data(), block.size()) && filler.flush();) {
+    }
+}
+
+const Damage kDamages[] = {{"cut in half", cutInHalf, S_IFREG}, {"empty", emptied, S_IFREG},
+                           {"fifo", replacedByFifo, S_IFIFO},    {"link loop", replacedByLinkLoop, S_IFLNK},
+                           {"folder", replacedByFolder, S_IFDIR}, {"full volume", volumeFilled, 0}};
+
+constexpr char kPhase[] = "CORVANE_DOMAIN_PHASE", kDamage[] = "CORVANE_DOMAIN_DAMAGE", kFile[] = "CORVANE_DOMAIN_FILE";
+
+// One process's part, as it answers wrongly: "write" stores a and b; "change" reads a, meets the damage and
+// stores c; "read", a fresh process, finds every key stored, or a and b alone where nothing could be.
+std::string runDomainPhase(const std::string& phase, const Damage& damage) {
+    objc::AutoreleasePool pool;
+    objc::Owned a = objc::toNSString("a"), b = objc::toNSString("b"), c = objc::toNSString("c");
+    auto synchronized = [] { return objc::send<objc::BOOL>(defaults(), "synchronize") & 1; };
+    if (phase == "write") {
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, a.get());
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{2}, b.get());
+        return synchronized() ? "" : "synchronize answered NO";
+    }
+    if (phase == "change") {
+        if (objc::send<objc::NSInteger>(defaults(), "integerForKey:", a.get()) != 1) return "a was not read";
+        damage.apply(std::getenv(kFile));
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{3}, c.get());
+        return synchronized() == (damage.kind != 0) ? "" : "synchronize answered the other way";
+    }
+    std::string keys;
+    for (objc::Id key : {a.get(), b.get(), c.get()})
+        if (objc::send<objc::Id>(defaults(), "objectForKey:", key)) keys += objc::toString(key).ToUTF8();
+    return keys == (damage.kind ? "abc" : "ab") ? "" : "read back: " + keys;
+}
+
+// A home of its own with a GNUstep.conf that puts the defaults into its Defaults folder; answers that folder.
+std::string defaultsHome(const std::string& home) {
+    testfiles::write(home + "/GNUstep.conf",
+                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/Defaults\n");
+    return home + "/Defaults";
+}
+
+// A domain file damaged under a running process costs none of the keys that process read from it: the
+// file is kept aside beside an earlier kept one and the domain written whole; where nothing can be
+// written, synchronize answers NO and the file stays as it was. Each process has its own start; the
+// file the first one writes is the start of every case.
+TEST(UserDefaultsAdditions, ADamagedDomainFileIsKeptAsideAndCostsNoKeyAProcessHolds) {
+    if (const char* phase = std::getenv(kPhase)) {
+        for (const Damage& damage : kDamages) {
+            if (damage.name == std::string(std::getenv(kDamage))) {
+                EXPECT_EQ(runDomainPhase(phase, damage), "") << phase;
+            }
+        }
+        return;
+    }
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string name = "/" + std::filesystem::path(self).filename().string() + ".plist";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    auto run = [&](const std::string& home, const char* phase, const Damage& damage) {
+        auto environment = harness::environmentWith(
+            {"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf", std::string(kPhase) + "=" + phase,
+             std::string(kDamage) + "=" + damage.name, std::string(kFile) + "=" + home + "/Defaults" + name});
+        harness::ProgramResult result = harness::runProgram({self, filter}, environment, 120);
+        EXPECT_EQ(result.status, 0) << damage.name << ", " << phase << ":\n" << result.output;
+    };
+    std::string first = harness::temporaryFolder("corvane-domain");
+    std::filesystem::create_directory(defaultsHome(first));
+    run(first, "write", kDamages[0]);
+    std::string written = testfiles::read(first + "/Defaults" + name);
+    std::filesystem::remove_all(first);
+    ASSERT_NE(written, "");
+
+    std::string skipped;
+    for (const Damage& damage : kDamages) {
+        std::string home = harness::temporaryFolder("corvane-domain");
+        std::string folder = defaultsHome(home), file = folder + name;
+        // A full volume is a small one of the case's own; every other case has a plain folder.
+        std::optional<testing_support::ScratchVolume> volume;
+        if (damage.kind == 0)
+            volume.emplace(testing_support::ScratchVolume::Memory, folder, "256k");
+        else
+            std::filesystem::create_directory(folder);
+        if (volume && !volume->Mounted()) {
+            skipped = std::string(damage.name) + ": " + volume->Reason();
+        } else {
+            testfiles::write(file, written);
+            testfiles::write(file + ".damaged", "kept earlier");
+            run(home, "change", damage);
+            run(home, "read", damage);
+            EXPECT_EQ(testfiles::read(file + ".damaged"), "kept earlier") << damage.name;
+            struct stat kept {};
+            lstat((file + ".damaged.2").c_str(), &kept);
+            EXPECT_EQ(kept.st_mode & S_IFMT, damage.kind) << damage.name;
+        }
+        volume.reset();
+        std::filesystem::remove_all(home);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness/ProcessZone.h"
+#include "tests/harness/UnitsText.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSCalendar.h"
@@ -84,6 +85,22 @@ TEST(NSDateFormatter, SetNamesSurviveALaterChangeOfFormatZoneOrLocale) {
     formatter->Locale(New<Cocoa::NSLocale>(String("de_DE")));
     EXPECT_EQ(formatter->WeekdaySymbols()->Operator_ConvertStrings(), days);
     EXPECT_EQ(formatter->StringValue(NSDate::DateSince1970(0)), "D5 vorm.");  // 01:00 on a Thursday in Berlin
+}
+
+// A text holding a lone surrogate parses to no date and leaves nothing behind; a name holding one shows.
+TEST(NSDateFormatter, ATextHoldingALoneSurrogateParsesToNoDateAndShowsAsAName) {
+    using testing_support::TextOfUnits;
+    const String olderFormat("%Y-%m-%d %H:%M:%S");
+    for (bool naturalLanguage : {false, true}) {
+        auto formatter = New<NSDateFormatter>(olderFormat, naturalLanguage);
+        for (const char16_t* text : {u"ab\xD9A9", u"2020-02-03 10:00:00\xDC00", u"\xD800"})
+            EXPECT_EQ(formatter->DateValue(TextOfUnits(text)), nullptr) << naturalLanguage;
+        EXPECT_NE(formatter->DateValue("2020-02-03 10:00:00"), nullptr) << naturalLanguage;
+    }
+
+    auto named = inUTC("a MMM");
+    named->AMSymbol(TextOfUnits(u"x\xDC00"));
+    EXPECT_EQ(named->StringValue(NSDate::DateSince1970(0)).Bytes(), "x\uFFFD Jan");  // U+FFFD shows the lone unit
 }
 
 TEST(NSDateFormatter, DefaultAndGregorianStartDatesReadBackAndTheDefaultFillsMissingFields) {

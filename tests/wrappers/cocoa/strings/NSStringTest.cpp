@@ -6,8 +6,10 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "tests/harness/UnitsText.h"
 #include "wrappers/core/CocoaClasses.h"
 
 using Cocoa::NSString;
@@ -193,6 +195,30 @@ TEST(NSString, ValuesReadFromTheText) {
     EXPECT_EQ(objc::send<objc::NSUInteger>(objc::as_id(parsed), "count"), 2u);
     EXPECT_EQ(objc::retainCount(list->id()), before);
     EXPECT_EQ(list->StringValue(), "(a, b)");
+}
+
+
+// A path holding a lone surrogate, which no file name can hold, standardizes to nothing and leaves nothing
+// behind; normal forms are made around the lone unit. Well-formed text keeps its answers.
+TEST(NSString, PathsAndNormalFormsOfATextHoldingALoneSurrogate) {
+    struct Case {
+        std::u16string text;
+        std::string standardized, abbreviated;
+        std::u16string composed;
+    };
+    const std::string home = New<NSString>(String("~"))->ExpandedPath().Bytes();
+    const Case cases[] = {
+        {u"/tmp/a\xDC00/../b", "", "", u"/tmp/a\xDC00/../b"},
+        {u"\xD9A9" u"a\u0301", "", "", u"\xD9A9\u00E1"},
+        {u"/tmp/a/../e\u0301", "/tmp/e\xCC\x81", "/tmp/e\xCC\x81", u"/tmp/a/../\u00E9"},
+        {u"~/x", home + "/x", "~/x", u"~/x"},
+    };
+    for (const Case& c : cases) {
+        auto path = New<NSString>(testing_support::TextOfUnits(c.text));
+        EXPECT_EQ(path->StandardizePath().Bytes(), c.standardized);
+        EXPECT_EQ(path->AbbreviatedPath().Bytes(), c.abbreviated);
+        EXPECT_EQ(objc::charactersOf(path->precomposedStringWithCanonicalMapping()->id()), c.composed);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// What a property list must be before a writer writes it, checked with each distinct object visited once: a
+// list may hold one object at many places, and a check that followed every place could take time
+// exponential in the list's size.
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/corefoundation/CFPropertyList.h"
+#include "platform/corefoundation/Objects.h"
+
+namespace corefoundation {
+
+// An XML list writes a shared object again at each place it stands: a text larger than this is refused.
+constexpr uint64_t kMaxXMLPropertyListBytes = uint64_t{1} << 30;
+
+class PropertyListCheck {
+public:
+    // Fails (PropertyListFault) with the reason when the list holds an object of another kind, a key that is
+    // no string, itself, nesting deeper than kMaxPropertyListDepth, or a string or date the format cannot
+    // carry; in XML also when its text would pass kMaxXMLPropertyListBytes. Answers the XML text's size
+    // without its indentation.
+    static uint64_t Check(CFTypeRef list, CFPropertyListFormat format);
+
+private:
+    struct Visit {
+        bool onPath = true;
+        int height = 0;        // the nesting below the object
+        uint64_t xmlBytes = 0;  // its XML text without the indentation, at most a little past the limit
+    };
+
+    explicit PropertyListCheck(bool xml) : xml_(xml) {}
+    Visit visit(CFTypeRef object, int depth);
+    void measure(CFTypeRef object, Visit& visit, int depth);
+    void add(Visit& visit, CFTypeRef child, int depth);
+    uint64_t string(CFTypeRef string) const;
+
+    bool xml_;
+    std::unordered_map<CFTypeRef, Visit> visits_;
+};
+
+}  // namespace corefoundation

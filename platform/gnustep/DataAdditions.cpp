@@ -1,0 +1,154 @@
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "platform/gnustep/Additions.h"
+#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/URLAdditions.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
+
+// NSData's own file writers take a path's bytes from its UTF-8 and not from Foundation's file-system
+// representation, which writes a name of stray bytes to another file. These write over POSIX calls
+// instead and take the path's bytes as every other file road does.
+
+namespace gnustep {
+
+namespace {
+
+using objc::Id;
+using objc::Sel;
+
+constexpr objc::NSUInteger kDataWritingAtomic = 1, kDataWritingWithoutOverwriting = 2;
+
+Original urlWriter, urlWriterWithOptions;
+
+// 0, or the errno of the write that failed.
+int writeAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes the bytes to the open file and closes it.
+int writeAndClose(int file, std::string_view bytes, bool durable) {
+    int failure = writeAll(file, bytes);
+    if (!failure && durable && fsync(file) != 0) failure = errno;
+    if (close(file) != 0 && !failure) failure = errno;
+    return failure;
+}
+
+// Written in place, through a link at the name as the platform's plain writes are; a write that must not
+// overwrite makes the file itself and takes it away again when the write fails.
+int writeInPlace(const std::string& path, std::string_view bytes, bool overwrite) {
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0666);
+    if (file < 0) return errno;
+    int failure = writeAndClose(file, bytes, false);
+    if (failure && !overwrite) unlink(path.c_str());
+    return failure;
+}
+
+// A new working file beside the named one, under a fresh name nothing held (O_EXCL, so no link found
+// there is followed), made as any new file is; its name lands in working. The open file, or -1 with errno.
+int createWorkingFile(const std::string& path, std::string& working) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string folder = path.substr(0, path.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        working = folder + ".corvane-";
+        for (unsigned char r : random) working += kLetters[r % (sizeof kLetters - 1)];
+        int file = open(working.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file >= 0 || errno != EEXIST) return file;
+    }
+    return -1;
+}
+
+// Written beside and renamed over the name, so that a failure leaves the old file whole and a link at the
+// name is replaced, its target left alone. The file keeps the permissions of the one it replaces.
+int writeAtomically(const std::string& path, std::string_view bytes) {
+    if (path.back() == '/') return EISDIR;  // the working file would land inside the folder
+    std::string working;
+    int file = createWorkingFile(path, working);
+    if (file < 0) return errno;
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(file, old.st_mode & 0777);
+    int failure = writeAndClose(file, bytes, true);
+    if (!failure && rename(working.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) unlink(working.c_str());
+    return failure;
+}
+
+// Writes the data at the path's bytes; a failure is kept in error when asked for.
+objc::BOOL writeData(Id data, const std::string& path, objc::NSUInteger options, Id* error) {
+    std::string_view bytes = BytesOf(data);
+    int failure = path.empty() ? ENOENT
+                  : (options & kDataWritingWithoutOverwriting) ? writeInPlace(path, bytes, false)
+                  : (options & kDataWritingAtomic)             ? writeAtomically(path, bytes)
+                                                               : writeInPlace(path, bytes, true);
+    if (failure && error) *error = ErrnoError(kFileWriteUnknown, path, "Cannot write", failure);
+    return failure ? 0 : 1;
+}
+
+// The bytes Foundation's file roads take for the path: empty for nil and for a path they refuse.
+std::string bytesOfPath(Id path) {
+    const char* bytes = path ? objc::send<const char*>(path, "fileSystemRepresentation") : nullptr;
+    return bytes ? bytes : "";
+}
+
+bool isFileURL(Id url) { return url && (objc::send<objc::BOOL>(url, "isFileURL") & 1); }
+
+objc::BOOL toFile(Id self, Sel, Id path, objc::BOOL atomically) noexcept {
+    return guarded<objc::BOOL>("-[NSData writeToFile:atomically:]", 0, [&] {
+        return writeData(self, bytesOfPath(path), atomically & 1 ? kDataWritingAtomic : 0, nullptr);
+    });
+}
+
+objc::BOOL toFileWithOptions(Id self, Sel, Id path, objc::NSUInteger options, Id* error) noexcept {
+    return guarded<objc::BOOL>("-[NSData writeToFile:options:error:]", 0, [&] {
+        return writeData(self, bytesOfPath(path), options, error);
+    });
+}
+
+// URLs of other schemes stay Foundation's.
+objc::BOOL toURL(Id self, Sel selector, Id url, objc::BOOL atomically) noexcept {
+    return guarded<objc::BOOL>("-[NSData writeToURL:atomically:]", 0, [&]() -> objc::BOOL {
+        if (url && !isFileURL(url)) return urlWriter.call<objc::BOOL>(self, selector, url, atomically);
+        return writeData(self, FilePath(url), atomically & 1 ? kDataWritingAtomic : 0, nullptr);
+    });
+}
+
+objc::BOOL toURLWithOptions(Id self, Sel selector, Id url, objc::NSUInteger options, Id* error) noexcept {
+    return guarded<objc::BOOL>("-[NSData writeToURL:options:error:]", 0, [&]() -> objc::BOOL {
+        if (url && !isFileURL(url)) return urlWriterWithOptions.call<objc::BOOL>(self, selector, url, options, error);
+        return writeData(self, FilePath(url), options, error);
+    });
+}
+
+}  // namespace
+
+void AddDataMethods() {
+    // Foundation has sent NSData messages by the time the library loads, or may have: one message first
+    // makes sure of it, so that the replacements land in NSData's own dispatch table.
+    objc::ClassRef data = objc::lookUpClass("NSData");
+    objc::send<objc::Id>(objc::as_id(data), "class");
+    auto replaced = [data](const char* selector, auto function) {
+        return replace(data, selector, objc::function_cast<objc::Imp>(function));
+    };
+    replaced("writeToFile:atomically:", &toFile);
+    replaced("writeToFile:options:error:", &toFileWithOptions);
+    urlWriter = replaced("writeToURL:atomically:", &toURL);
+    urlWriterWithOptions = replaced("writeToURL:options:error:", &toURLWithOptions);
+}
+
+}  // namespace gnustep
