@@ -1,9 +1,5 @@
 #include "platform/corefoundation/CFString.h"
 
-#include <unicode/stringoptions.h>
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
-
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -16,6 +12,7 @@
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/AsciiCase.h"
+#include "platform/gnustep/StringSearch.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
@@ -79,80 +76,23 @@ objc::NSUInteger foundationOptions(CFStringCompareFlags options) {
     return result;
 }
 
-// Letter case is Unicode's default case folding, the same in every locale: Foundation's literal
-// case-insensitive comparison misses letters beyond ASCII and follows the locale's rules for the rest.
-// A localized comparison keeps Foundation's own answer.
-bool foldsCase(CFStringCompareFlags options) {
-    return (options & kCFCompareCaseInsensitive) && !(options & kCFCompareLocalized);
-}
-
-constexpr CFStringCompareFlags kCaseSensitive = ~static_cast<CFStringCompareFlags>(kCFCompareCaseInsensitive);
-
-// The range of a string's text case folded, and for each folded unit the units of the character it
-// comes from: a character may fold to more units than it has (ß to ss).
-struct FoldedText {
-    objc::Owned text;
-    std::vector<CFRange> origins;
-};
-
-// A caller's range, checked before Foundation is handed it.
-NSRange within(CFStringRef string, CFRange range) {
-    if (range.location < 0 || range.length < 0 || range.length > CFStringGetLength(string) - range.location)
+// A caller's range, checked before any of its units are read.
+CFRange within(CFStringRef string, CFRange range) {
+    if (range.location < 0 || range.length < 0 ||
+        !gnustep::StringSearch::Within(static_cast<std::size_t>(CFStringGetLength(string)),
+                                       static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length)))
         throw std::out_of_range("The range is outside the string");
-    return toNSRange(range);
+    return range;
 }
 
-FoldedText folded(CFStringRef string, CFRange range) {
+std::u16string unitsIn(CFStringRef string, CFRange range) {
     within(string, range);
-    std::u16string units(static_cast<std::size_t>(range.length), u'\0');
-    if (!units.empty()) objc::send(toId(string), "getCharacters:range:", units.data(), toNSRange(range));
-    std::u16string folds;
-    std::vector<CFRange> origins;
-    for (int32_t at = 0, length = static_cast<int32_t>(units.size()); at < length;) {
-        const int32_t start = at;
-        U16_FWD_1(units.data(), at, length);
-        std::u16string_view character(units.data() + start, static_cast<std::size_t>(at - start));
-        UChar fold[8];  // full case folding gives three units at most
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t foldLength = u_strFoldCase(fold, 8, reinterpret_cast<const UChar*>(character.data()), at - start,
-                                           U_FOLD_CASE_DEFAULT, &status);
-        std::u16string_view folding =
-            U_SUCCESS(status) ? std::u16string_view(reinterpret_cast<const char16_t*>(fold), foldLength) : character;
-        folds += folding;
-        origins.insert(origins.end(), folding.size(), CFRangeMake(range.location + start, at - start));
-    }
-    objc::AutoreleasePool pool;
-    objc::Owned text = objc::newNSString(folds);
-    if (!text.get()) throw std::runtime_error("Foundation made no string of the folded text");
-    return {std::move(text), std::move(origins)};
+    return gnustep::StringSearch::UnitsOf(toId(string), static_cast<std::size_t>(range.location),
+                                          static_cast<std::size_t>(range.length));
 }
 
-// The range of the original units a match in the folded text covers: from the character its first unit
-// comes from to the end of the one its last unit comes from.
-CFRange originalRange(const FoldedText& text, NSRange match) {
-    const CFRange& first = text.origins[match.location];
-    const CFRange& last = text.origins[match.location + match.length - 1];
-    return CFRangeMake(first.location, last.location + last.length - first.location);
-}
-
-constexpr NSRange kNoMatch{kNSNotFound, 0};
-
-// The first match in range of text (the last, searching backwards), or kNoMatch. Foundation's anchored
-// search answers the rest of the range as the match, so anchoring is decided here: the match has to
-// start the range, or end it when searching backwards, and one that runs outside the range is none.
-NSRange match(objc::Id text, objc::Id target, CFStringCompareFlags options, NSRange range) {
-    constexpr CFStringCompareFlags unanchored = ~static_cast<CFStringCompareFlags>(kCFCompareAnchored);
-    auto found = objc::send<NSRange>(text, "rangeOfString:options:range:", target,
-                                     foundationOptions(options & unanchored), range);
-    const objc::NSUInteger end = range.location + range.length;
-    if (found.location == kNSNotFound || found.length == 0 || found.location < range.location ||
-        found.length > end - found.location)
-        return kNoMatch;
-    if (options & kCFCompareAnchored) {
-        const bool backwards = options & kCFCompareBackwards;
-        if (backwards ? found.location + found.length != end : found.location != range.location) return kNoMatch;
-    }
-    return found;
+CFRange found(const gnustep::StringSearch::Match& match, CFRange range) {
+    return CFRangeMake(range.location + static_cast<CFIndex>(match.location), static_cast<CFIndex>(match.length));
 }
 
 objc::Id mutableString(CFMutableStringRef string) { return toId(string); }
@@ -255,12 +195,10 @@ CFStringEncoding CFStringConvertIANACharSetNameToEncoding(CFStringRef name) {
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
                                               CFStringCompareFlags options) {
     return guarded(kCFCompareEqualTo, [&] {
-        if (!foldsCase(options))
-            return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
-                toId(a), "compare:options:range:", toId(b), foundationOptions(options), within(a, rangeOfA)));
-        FoldedText foldedA = folded(a, rangeOfA), foldedB = folded(b, CFRangeMake(0, CFStringGetLength(b)));
-        return static_cast<CFComparisonResult>(objc::send<objc::NSInteger>(
-            foldedA.text.get(), "compare:options:", foldedB.text.get(), foundationOptions(options & kCaseSensitive)));
+        within(a, rangeOfA);
+        return static_cast<CFComparisonResult>(
+            gnustep::StringSearch::Compare(toId(a), static_cast<std::size_t>(rangeOfA.location),
+                                           static_cast<std::size_t>(rangeOfA.length), toId(b), foundationOptions(options)));
     });
 }
 
@@ -272,37 +210,29 @@ Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange ra
                                 CFRange* result) {
     if (!string || !find || CFStringGetLength(find) == 0) return 0;
     return guarded(0, [&]() -> Boolean {
-        if (!foldsCase(options)) {
-            NSRange found = match(toId(string), toId(find), options, within(string, range));
-            if (found.location == kNSNotFound) return 0;
-            if (result) *result = CFRangeMake(static_cast<CFIndex>(found.location), static_cast<CFIndex>(found.length));
-            return 1;
-        }
-        FoldedText text = folded(string, range), target = folded(find, CFRangeMake(0, CFStringGetLength(find)));
-        NSRange found = match(text.text.get(), target.text.get(), options & kCaseSensitive,
-                              NSRange{0, text.origins.size()});
-        if (found.location == kNSNotFound) return 0;
-        if (result) *result = originalRange(text, found);
+        gnustep::StringSearch search(objc::charactersOf(toId(find)), foundationOptions(options));
+        std::optional<gnustep::StringSearch::Match> match = search.In(unitsIn(string, range));
+        if (!match) return 0;
+        if (result) *result = found(*match, range);
         return 1;
     });
 }
 
 CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef, CFStringRef string, CFStringRef find, CFRange range,
                                               CFStringCompareFlags options) {
+    if (!string || !find) return nullptr;
     return guarded(nullptr, [&]() -> CFArrayRef {
-        objc::Owned results{create("NSMutableArray", "init")};
-        CFRange rest = range, match{};
         CFStringCompareFlags forward = options & ~static_cast<CFStringCompareFlags>(kCFCompareBackwards);
-        while (rest.length > 0 && CFStringFindWithOptions(string, find, rest, forward, &match)) {
+        gnustep::StringSearch search(objc::charactersOf(toId(find)), foundationOptions(forward));
+        std::vector<gnustep::StringSearch::Match> matches = search.AllIn(unitsIn(string, range));
+        if (matches.empty()) return nullptr;
+        objc::Owned results{create("NSMutableArray", "init")};
+        for (const gnustep::StringSearch::Match& match : matches) {
             objc::AutoreleasePool pool;
             objc::send(results.get(), "addObject:",
                        objc::send<objc::Id>(objc::lookUpClass("NSValue"), "valueWithRange:",
-                                            NSRange{static_cast<objc::NSUInteger>(match.location),
-                                                    static_cast<objc::NSUInteger>(match.length)}));
-            CFIndex end = match.location + (match.length > 0 ? match.length : 1);
-            rest = CFRangeMake(end, range.location + range.length - end);
+                                            toNSRange(found(match, range))));
         }
-        if (objc::send<objc::NSUInteger>(results.get(), "count") == 0) return nullptr;
         return fromId<CFArrayRef>(made(results.get(), "copy"));
     });
 }

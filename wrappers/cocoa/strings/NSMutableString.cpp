@@ -81,9 +81,13 @@ void NSMutableString::Insert(const framework::String& text, uint32_t index) {
     objc::send(id(), "insertString:atIndex:", native.get(), NSUInteger{index});
 }
 
-void NSMutableString::Delete(NSRange range) { objc::send(id(), "deleteCharactersInRange:", range); }
+void NSMutableString::Delete(NSRange range) {
+    CheckRange(range);
+    objc::send(id(), "deleteCharactersInRange:", range);
+}
 
 void NSMutableString::Replace(NSRange range, const framework::String& text) {
+    CheckRange(range);
     objc::Owned native = objc::toNSString(text);
     objc::send(id(), "replaceCharactersInRange:withString:", range, native.get());
 }

@@ -1,10 +1,15 @@
 #include "wrappers/cocoa/strings/NSString.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/framework/Scheduler.h"
+#include "platform/gnustep/StringSearch.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
@@ -43,6 +48,14 @@ std::vector<framework::String> stringsOf(Id array) {
 bool lowestBit(BOOL answer) { return (answer & 1) != 0; }
 
 NSComparisonResult comparison(NSInteger answer) { return static_cast<NSComparisonResult>(answer); }
+
+using gnustep::StringSearch;
+
+// The receiver's range against the other string; a nil receiver answers 0, as a message to nil does.
+NSComparisonResult compared(Id receiver, NSRange range, Id other, NSUInteger options) {
+    if (!receiver) return 0;
+    return StringSearch::Compare(receiver, range.location, range.length, other, options);
+}
 
 framework::String unicharText(const char16_t* units, std::size_t count) {
     return framework::String::FromBytes(std::string(reinterpret_cast<const char*>(units), count * 2),
@@ -103,7 +116,7 @@ framework::Variant NSString::VariantValue() const { return StringValue(); }
 // Comparison, equality, hash and concatenation
 
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other) const {
-    return comparison(objc::send<NSInteger>(id(), "compare:", NativeOf(other.get())));
+    return NSString::Compare(other, 0);
 }
 
 int32_t NSString::Operator_Compare(const NSString* other) const {
@@ -148,10 +161,8 @@ framework::String NSString::Char(uint32_t index) const {
 }
 
 framework::String NSString::Chars(NSRange range) const {
-    // The buffer never needs more than the whole string: a range reaching past it is refused natively
-    // before anything is written.
-    std::u16string units(std::min<NSUInteger>(range.length, Len()), u'\0');
-    objc::send(id(), "getCharacters:range:", units.data(), range);
+    CheckRange(range);
+    std::u16string units = StringSearch::UnitsOf(id(), range.location, range.length);
     return unicharText(units.data(), units.size());
 }
 
@@ -160,6 +171,7 @@ framework::Ref<NSString> NSString::Left(uint32_t count) const {
 }
 
 framework::Ref<NSString> NSString::Mid(NSRange range) const {
+    CheckRange(range);
     return wrap(objc::send<Id>(id(), "substringWithRange:", range));
 }
 
@@ -270,13 +282,17 @@ bool NSString::AbsolutePath() const { return lowestBit(objc::send<BOOL>(id(), "i
 // Comparison with options, search and transformation
 
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options) const {
-    return comparison(objc::send<NSInteger>(id(), "compare:options:", NativeOf(other.get()), NSUInteger{options}));
+    return compared(id(), NSRange{0, Len()}, NativeOf(other.get()), options);
 }
 
+// A locale collates in Foundation; without one the layer compares the range alone.
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options, NSRange range,
                                      const framework::Ref<NSLocale>& locale) const {
-    return comparison(objc::send<NSInteger>(id(), "compare:options:range:locale:", NativeOf(other.get()),
-                                            NSUInteger{options}, range, NativeOf(locale.get())));
+    CheckRange(range);
+    if (NativeOf(locale.get()))
+        return comparison(objc::send<NSInteger>(id(), "compare:options:range:locale:", NativeOf(other.get()),
+                                                NSUInteger{options}, range, NativeOf(locale.get())));
+    return compared(id(), range, NativeOf(other.get()), options);
 }
 
 NSComparisonResult NSString::CompareCaseInsensitive(const framework::Ref<NSString>& other) const {
@@ -329,31 +345,32 @@ NSRange NSString::Instr(const framework::Ref<NSCharacterSet>& set, uint32_t opti
         objc::send<NSRange>(id(), "rangeOfCharacterFromSet:options:", NativeOf(set.get()), NSUInteger{options}));
 }
 
-uint32_t NSString::Instr(const framework::String& text) const {
-    objc::Owned native = objc::toNSString(text);
-    auto found = objc::send<NSRange>(id(), "rangeOfString:", native.get());
-    return static_cast<uint32_t>(FromNativeLocation(id() ? found.location : kPlatformNotFound));
-}
+uint32_t NSString::Instr(const framework::String& text) const { return Instr(text, 0); }
 
 uint32_t NSString::Instr(const framework::String& text, uint32_t options) const {
-    objc::Owned native = objc::toNSString(text);
-    auto found = objc::send<NSRange>(id(), "rangeOfString:options:", native.get(), NSUInteger{options});
-    return static_cast<uint32_t>(FromNativeLocation(id() ? found.location : kPlatformNotFound));
+    if (!id()) return static_cast<uint32_t>(kNotFound);
+    std::optional<StringSearch::Match> found =
+        StringSearch(objc::toCharacters(text), options).In(objc::charactersOf(id()));
+    return static_cast<uint32_t>(found ? found->location : kNotFound);
 }
 
 framework::String NSString::ReplaceAll(const framework::String& find, const framework::String& replacement) const {
-    objc::Owned nativeFind = objc::toNSString(find);
-    objc::Owned nativeReplacement = objc::toNSString(replacement);
-    return textOf(objc::send<Id>(id(), "stringByReplacingOccurrencesOfString:withString:", nativeFind.get(),
-                                 nativeReplacement.get()));
+    return ReplaceAll(find, replacement, 0, NSRange{0, Len()});
 }
 
+// Every match in the range, found as the search finds them, in a copy of the text.
 framework::String NSString::ReplaceAll(const framework::String& find, const framework::String& replacement,
                                        uint32_t options, NSRange range) const {
-    objc::Owned nativeFind = objc::toNSString(find);
-    objc::Owned nativeReplacement = objc::toNSString(replacement);
-    return textOf(objc::send<Id>(id(), "stringByReplacingOccurrencesOfString:withString:options:range:",
-                                 nativeFind.get(), nativeReplacement.get(), NSUInteger{options}, range));
+    CheckRange(range);
+    std::u16string units = objc::charactersOf(id());
+    const std::u16string put = objc::toCharacters(replacement);
+    std::vector<StringSearch::Match> matches = StringSearch(objc::toCharacters(find), options)
+                                                   .AllIn(std::u16string_view(units).substr(range.location, range.length));
+    std::sort(matches.begin(), matches.end(),
+              [](const StringSearch::Match& a, const StringSearch::Match& b) { return a.location > b.location; });
+    for (const StringSearch::Match& match : matches) units.replace(range.location + match.location, match.length, put);
+    objc::Owned text = objc::newNSString(units);
+    return textOf(text.get());
 }
 
 std::vector<framework::String> NSString::Split(const framework::Ref<NSCharacterSet>& separators) const {
@@ -371,6 +388,11 @@ framework::Ref<NSString> NSString::Trim(const framework::Ref<NSCharacterSet>& se
     Id native = NativeOf(set.get());
     if (!native) return nullptr;
     return wrap(objc::send<Id>(id(), "stringByTrimmingCharactersInSet:", native));
+}
+
+void NSString::CheckRange(NSRange range) const {
+    if (id() && !StringSearch::Within(Len(), range.location, range.length))
+        throw framework::ObjCException("NSRangeException", "The range is outside the string");
 }
 
 // Drawing and measurement

@@ -131,6 +131,11 @@ public:
 
     framework::String ClassName() const override { return "Cocoa.NSString"; }
 
+protected:
+    // Raises ObjCException (NSRangeException, as Foundation names it) for a range outside the text, before
+    // anything is sent with it.
+    void CheckRange(NSRange range) const;
+
     // The comparison operators between two strings compare their text natively ("compare:").
     friend bool operator==(const NSString& a, const NSString& b) { return a.Operator_Compare(&b) == 0; }
     friend std::strong_ordering operator<=>(const NSString& a, const NSString& b) {

@@ -2,7 +2,10 @@
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
+#include "wrappers/cocoa/strings/NSMutableString.h"
 #include "wrappers/cocoa/datetime/NSLocale.h"
 #include "wrappers/cocoa/strings/NSCharacterSet.h"
 #include "wrappers/cocoa/strings/NSString.h"
@@ -166,6 +169,66 @@ TEST(NSStringSearch, NormalizationForms) {
     auto second = plain->precomposedStringWithCanonicalMapping();
     EXPECT_NE(first, second);
     EXPECT_EQ(first->StringValue(), "abc");
+}
+
+// A wrapper of the UTF-16 units, lone surrogates kept.
+Ref<NSString> units(const std::u16string& text) { return New<NSString>(objc::newNSString(text).take(), true); }
+
+TEST(NSStringSearch, FindsAndComparesAnswerAsTheCFunctionsDo) {
+    constexpr uint32_t kLiteral = 2;
+    EXPECT_EQ(units(u"ı𐐨")->Instr(String("𐐨"), kBackwards), 1u);
+    EXPECT_EQ(units(u"x😀")->Instr(String("😀"), kBackwards), 1u);
+    EXPECT_EQ(units(u"e\u0301")->Instr(String("é")), 0u);
+    EXPECT_EQ(units(u"xé")->Instr(String("e")), 2147483647u);
+    EXPECT_EQ(units(u"xé")->Instr(String("e"), kLiteral), 2147483647u);
+    EXPECT_EQ(units(u"e\u0301")->Compare(ns("e"), 0, NSMakeRange(0, 1), nullptr), 0);
+    EXPECT_EQ(units(u"é")->Compare(units(u"e\u0301")), 0);
+    EXPECT_EQ(ns("eeeeee")->ReplaceAll("e", "E", 0, NSMakeRange(2, 3)), "eeEEEe");
+    EXPECT_EQ(units(u"e\u0301 e")->ReplaceAll("é", "x"), "x e");
+    EXPECT_EQ(ns("abcabc")->ReplaceAll("B", "-", kCaseInsensitive | kBackwards, NSMakeRange(0, 6)), "a-ca-c");
+}
+
+TEST(NSStringSearch, NumericComparesAreATotalOrderInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        const std::u16string texts[] = {u"١١", u"١b", u"9", u"file10", u"File2", u"٩", u"b"};
+        std::string wrong;
+        for (const auto& a : texts)
+            for (const auto& b : texts)
+                for (const auto& c : texts) {
+                    auto numeric = [](const std::u16string& x, const std::u16string& y) {
+                        return units(x)->Compare(units(y), kNumeric);
+                    };
+                    auto standard = [](const std::u16string& x, const std::u16string& y) {
+                        return units(x)->CompareLocalizedStandard(units(y));
+                    };
+                    for (auto order : {+numeric, +standard})
+                        if (order(a, b) <= 0 && order(b, c) <= 0 && order(a, c) > 0)
+                            wrong += objc::utf8OfCharacters(a + u" " + b + u" " + c) + " out of order\n";
+                }
+        if (units(u"١١")->Compare(units(u"9"), kNumeric) != 1) wrong += "١١ before 9\n";
+        return wrong;
+    });
+}
+
+TEST(NSStringSearch, ARangeOutsideTheTextIsRefusedBeforeItIsSent) {
+    constexpr uint32_t kLiteral = 2;
+    const std::pair<objc::NSUInteger, objc::NSUInteger> bad[] = {
+        {objc::NSUInteger(-1), 1}, {objc::NSUInteger(-5), 10}, {2, 5}, {7, 0}};
+    for (const auto& [location, length] : bad) {
+        const Cocoa::NSRange range{location, length};
+        SCOPED_TRACE(std::to_string(location) + "," + std::to_string(length));
+        auto text = ns("eeeeee");
+        EXPECT_THROW(text->ReplaceAll("e", "E", 0, range), objc::ObjCException);
+        EXPECT_THROW(text->ReplaceAll("e", "E", kLiteral, range), objc::ObjCException);
+        EXPECT_THROW(text->Compare(ns("e"), 0, range, nullptr), objc::ObjCException);
+        EXPECT_THROW(text->Compare(ns("e"), 0, range, New<Cocoa::NSLocale>(String("en_US"))), objc::ObjCException);
+        EXPECT_THROW(text->Chars(range), objc::ObjCException);
+        EXPECT_THROW(text->Mid(range), objc::ObjCException);
+        auto mutableText = New<Cocoa::NSMutableString>(String("eeeeee"));
+        EXPECT_THROW(mutableText->Delete(range), objc::ObjCException);
+        EXPECT_THROW(mutableText->Replace(range, "x"), objc::ObjCException);
+        EXPECT_EQ(mutableText->StringValue(), "eeeeee");
+    }
 }
 
 }  // namespace
