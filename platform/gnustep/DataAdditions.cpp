@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <string_view>
 
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/FreshName.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
@@ -59,19 +59,20 @@ int writeInPlace(const std::string& path, std::string_view bytes, bool overwrite
 }
 
 // A new working file beside the named one, under a fresh name nothing held (O_EXCL, so no link found
-// there is followed), made as any new file is; its name lands in working. The open file, or -1 with errno.
+// there is followed), made as any new file is; its path lands in working. The open file, or -1 with errno.
 int createWorkingFile(const std::string& path, std::string& working) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string folder = path.substr(0, path.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[8];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
-        working = folder + ".corvane-";
-        for (unsigned char r : random) working += kLetters[r % (sizeof kLetters - 1)];
-        int file = open(working.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (file >= 0 || errno != EEXIST) return file;
-    }
-    return -1;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    int file = -1;
+    std::string name;
+    int failure = MakeUnderFreshName(
+        [&](const std::string& fresh) {
+            file = open((folder + fresh).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            return file < 0 ? errno : 0;
+        },
+        name);
+    working = folder + name;
+    errno = failure;
+    return failure ? -1 : file;
 }
 
 // Written beside and renamed over the name, so that a failure leaves the old file whole and a link at the

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/FreshName.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/URLAdditions.h"
@@ -379,16 +379,8 @@ int writeItem(Id wrapper, int folder, const std::string& name, Making making) {
 // A folder of this write's own beside the target, under a name no one can foretell and taken only while
 // free, open to no one else: the working item is made in it whole.
 int makeWorkingFolder(int folder, std::string& working) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[12] = {};
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return errno;
-        working = ".corvane-";
-        for (unsigned char byte : random) working += kLetters[byte % (sizeof kLetters - 1)];
-        if (mkdirat(folder, working.c_str(), 0700) == 0) return 0;
-        if (errno != EEXIST) return errno;
-    }
-    return EEXIST;
+    return MakeUnderFreshName(
+        [folder](const std::string& name) { return mkdirat(folder, name.c_str(), 0700) == 0 ? 0 : errno; }, working);
 }
 
 // Puts the working folder's item in the target's place whole. The old item, swapped or moved into the

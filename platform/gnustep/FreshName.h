@@ -1,0 +1,12 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace gnustep {
+
+// Makes a working item under a name no one can foretell (".corvane-" and random letters), tried again
+// while the name is taken, so that nothing found there is ever written through. make(name) answers 0 or
+// the errno of its failure; the answer is 0 with the name in made, or that errno.
+int MakeUnderFreshName(const std::function<int(const std::string& name)>& make, std::string& made);
+
+}  // namespace gnustep
