@@ -12,6 +12,9 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
+// GNUstep's own switch between its path conventions.
+extern "C" const char* GSPathHandling(const char* mode);
+
 namespace gnustep {
 
 namespace {
@@ -71,6 +74,9 @@ objc::NSInteger localizedStandardCompare(objc::Id self, objc::Sel, objc::Id othe
 }  // namespace
 
 void AddStringMethods() {
+    // On Linux a backslash is part of a name and "C:" no drive: the path methods of strings and URLs keep
+    // to the one separator "/" instead of also reading Windows paths.
+    GSPathHandling("unix");
     class_addMethod(objc_getClass("NSString"), sel_registerName("localizedStandardCompare:"),
                     objc::function_cast<objc::Imp>(&localizedStandardCompare), "q24@0:8@16");
 }

@@ -17,6 +17,7 @@
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/TestFiles.h"
+#include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/corefoundation/CFURL.h"
 
@@ -91,6 +92,10 @@ std::vector<std::pair<std::string, std::function<objc::Owned(const std::string&)
          [owned](const std::string& path) {
              return owned(CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const uint8_t*>(path.data()),
                                                                   static_cast<CFIndex>(path.size()), false));
+         }},
+        {"NSURL.AppendComponent",
+         [item](const std::string& path) {
+             return objc::retained(Cocoa::NSURL(item("/d/")).AppendComponent(String(path.substr(3)))->id());
          }},
         {"CFURLCreateCopyAppendingPathComponent",
          [owned](const std::string& path) {
@@ -258,6 +263,11 @@ TEST(PathURLRoads, TheLastComponentKeepsABackslash) {
     CoreFoundation::Owned<CFStringRef> last{CFURLCopyLastPathComponent(url.get())};
     EXPECT_EQ(objc::toUTF8(ns(last.get())), "back\\slash");
     EXPECT_EQ(Cocoa::NSURL(ns(url.get()), false).LastPathComponent().ToUTF8(), "back\\slash");
+    // The string's path methods take it as part of the name too.
+    const Cocoa::NSString path(String("/d/dir/back\\slash"));
+    EXPECT_EQ(path.LastPathComponent().ToUTF8(), "back\\slash");
+    EXPECT_EQ(Cocoa::NSString(String("/d")).AppendPathComponent(String("a\\b")).ToUTF8(), "/d/a\\b");
+    EXPECT_EQ(path.PathComponents().size(), 4u);
 }
 
 }  // namespace
