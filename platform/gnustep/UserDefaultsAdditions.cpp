@@ -147,25 +147,24 @@ bool keepAside(const std::string& path) {
     return false;
 }
 
-// Runs the body while the defaults' file lock is held, taking it unless the caller holds it already; NO when
-// it cannot be had.
-template <typename Body>
-objc::BOOL withFileLock(objc::Id defaults, Body body) {
-    objc::BOOL held = 0;
-    if (!(objc::send<objc::BOOL>(defaults, "_lockDefaultsFile:", &held) & 1)) return 0;
-    auto release = [&] {
-        if (!(held & 1)) objc::send(defaults, "_unlockDefaultsFile");
-    };
-    objc::BOOL result = 0;
-    try {
-        result = body();
-    } catch (...) {
-        release();
-        throw;
+// The defaults' file lock, taken unless the caller holds it already, and given back when this goes.
+class FileLock {
+public:
+    explicit FileLock(objc::Id defaults) : defaults_(defaults) {
+        taken_ = objc::send<objc::BOOL>(defaults, "_lockDefaultsFile:", &heldBefore_) & 1;
     }
-    release();
-    return result;
-}
+    ~FileLock() {
+        if (taken_ && !(heldBefore_ & 1)) objc::send(defaults_, "_unlockDefaultsFile");
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    objc::Id defaults_;
+    objc::BOOL heldBefore_ = 0;
+    bool taken_ = false;
+};
 
 // -[GSPersistentDomain synchronize] reads a file it cannot parse as an empty domain, drops every key this
 // process holds and writes its own changes over the file. Here such a file is left alone until this process
@@ -180,15 +179,15 @@ objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
         if (!path || !holdsKeys) return domainSynchronize.call<objc::BOOL>(self, selector);
         if (!hasUnsavedChanges(self) || (objc::send<objc::BOOL>(owner, "_readOnly") & 1))
             return isDamaged(path) ? 0 : domainSynchronize.call<objc::BOOL>(self, selector);
-        return withFileLock(owner, [&]() -> objc::BOOL {
-            if (isDamaged(path)) {
-                if (!keepAside(path)) return 0;
-                objc::Id contents = instanceVariable<objc::Id>(self, "contents");
-                objc::send(instanceVariable<objc::Id>(self, "added"), "addObjectsFromArray:",
-                           objc::send<objc::Id>(contents, "allKeys"));
-            }
-            return domainSynchronize.call<objc::BOOL>(self, selector);
-        });
+        FileLock lock(owner);
+        if (!lock.Taken()) return 0;
+        if (isDamaged(path)) {
+            if (!keepAside(path)) return 0;
+            objc::Id contents = instanceVariable<objc::Id>(self, "contents");
+            objc::send(instanceVariable<objc::Id>(self, "added"), "addObjectsFromArray:",
+                       objc::send<objc::Id>(contents, "allKeys"));
+        }
+        return domainSynchronize.call<objc::BOOL>(self, selector);
     });
 }
 
