@@ -247,6 +247,99 @@ private:
     std::u16string pool_;
 };
 
+// One character's fold: from the cache where there is one, else into `uncached`.
+FoldedCharacter foldedCharacter(UChar32 c, std::u16string_view original, const Folding& folding, FoldCache* cache,
+                                std::u16string& uncached) {
+    if (cache && c <= 0xFFFF) return cache->Of(c);
+    uncached = folding.Of(c, original);
+    return FoldedCharacter::Classified(uncached);
+}
+
+// The folding of the options, and the thread's cache of it for a text long enough to meet its characters again.
+Folding foldingOf(objc::NSUInteger options) {
+    return {(options & StringSearch::kCaseInsensitive) != 0, (options & StringSearch::kWidthInsensitive) != 0,
+            !(options & StringSearch::kLiteral) || (options & StringSearch::kDiacriticInsensitive),
+            (options & StringSearch::kDiacriticInsensitive) != 0};
+}
+
+FoldCache* cacheFor(std::u16string_view units, const Folding& folding) {
+    return units.size() > kCachedFrom ? &FoldCache::For(folding) : nullptr;
+}
+
+// A text's folded units one by one, where each character folds alone (nothing is decomposed, so no marks
+// are reordered): the same units as a whole fold, without making them all when two texts differ early.
+class FoldedUnits {
+public:
+    FoldedUnits(std::u16string_view units, const Folding& folding)
+        : units_(units), folding_(folding), cache_(cacheFor(units, folding)) {}
+
+    // The next folded unit, or -1 past the end.
+    int Next() {
+        while (pendingAt_ == pending_.size()) {
+            if (at_ == units_.size()) return -1;
+            const char16_t unit = units_[at_];
+            if (unit < 0x80) {  // as a whole fold does: nothing but letter case changes an ASCII character
+                ++at_;
+                return (folding_.caseless && unit >= u'A' && unit <= u'Z') ? unit + 0x20 : unit;
+            }
+            const std::size_t start = at_;
+            UChar32 c;
+            U16_NEXT(units_.data(), at_, units_.size(), c);
+            pending_ = foldedCharacter(c, units_.substr(start, at_ - start), folding_, cache_, uncached_).units;
+            pendingAt_ = 0;
+        }
+        return pending_[pendingAt_++];
+    }
+
+    // Passes over what two texts both go on with that folds alike unit for unit: equal whole characters, and
+    // ASCII letters that differ in case alone.
+    static void SkipAlike(FoldedUnits& x, FoldedUnits& y) {
+        if (x.pendingAt_ != x.pending_.size() || y.pendingAt_ != y.pending_.size()) return;
+        const bool caseless = x.folding_.caseless;
+        std::u16string_view a = x.units_, b = y.units_;
+        std::size_t i = x.at_, j = y.at_;
+        while (i < a.size() && j < b.size()) {
+            const char16_t p = a[i], q = b[j];
+            if (p == q) {
+                if (!U16_IS_LEAD(p)) {
+                    ++i, ++j;
+                    continue;
+                }
+                // A lead unit: the same character only where what follows it is the same in both.
+                if (i + 1 == a.size() || j + 1 == b.size() || a[i + 1] != b[j + 1]) break;
+                const std::size_t step = U16_IS_TRAIL(a[i + 1]) ? 2 : 1;
+                i += step, j += step;
+                continue;
+            }
+            if (!caseless || p >= 0x80 || q >= 0x80 || (p | 0x20) != (q | 0x20) || (p | 0x20) < u'a' ||
+                (p | 0x20) > u'z')
+                break;
+            ++i, ++j;
+        }
+        x.at_ = i, y.at_ = j;
+    }
+
+private:
+    std::u16string_view units_;
+    Folding folding_;
+    FoldCache* cache_;
+    std::size_t at_ = 0, pendingAt_ = 0;
+    std::u16string_view pending_;
+    std::u16string uncached_;
+};
+
+// Two texts in the order of their folded units, where each character folds alone.
+int compareFoldedAlone(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
+    const Folding folding = foldingOf(options);
+    FoldedUnits x(a, folding), y(b, folding);
+    for (;;) {
+        FoldedUnits::SkipAlike(x, y);
+        const int p = x.Next(), q = y.Next();
+        if (p != q) return p < q ? -1 : 1;
+        if (p < 0) return 0;
+    }
+}
+
 // Whether the character at `at` folds the same whatever precedes it: it starts no surrogate pair's second
 // half, combines with nothing before it, is no wide or narrow form (a narrow sound mark becomes a combining
 // one) and continues no digit run.
@@ -285,11 +378,9 @@ StringSearch::Folded StringSearch::Fold(std::u16string_view units, objc::NSUInte
 }
 
 void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins) {
-    const Folding folding{(options & kCaseInsensitive) != 0, (options & kWidthInsensitive) != 0,
-                          !(options & kLiteral) || (options & kDiacriticInsensitive),
-                          (options & kDiacriticInsensitive) != 0};
+    const Folding folding = foldingOf(options);
     // A long text meets the same characters again and again: each is folded once a thread.
-    FoldCache* cache = units.size() > kCachedFrom ? &FoldCache::For(folding) : nullptr;
+    FoldCache* cache = cacheFor(units, folding);
     text.units.clear(), text.from.clear(), text.to.clear();
     text.units.reserve(units.size());
     if (withOrigins) text.from.reserve(units.size()), text.to.reserve(units.size());
@@ -313,13 +404,9 @@ void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUIn
         }
         UChar32 c;
         U16_NEXT(units.data(), at, length, c);
-        FoldedCharacter character;
-        if (cache && c <= 0xFFFF) {
-            character = cache->Of(c);
-        } else {
-            uncached = folding.Of(c, units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
-            character = FoldedCharacter::Classified(uncached);
-        }
+        const FoldedCharacter character = foldedCharacter(
+            c, units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)), folding, cache,
+            uncached);
         if (folding.decompose && !character.units.empty()) {
             reordered |= character.firstClass != 0 && character.firstClass < lastClass;
             lastClass = character.lastClass;
@@ -445,6 +532,9 @@ int StringSearch::Compare(std::u16string_view a, std::u16string_view b, objc::NS
     // What both begin with folds alike, up to where a character may join what follows it.
     const std::size_t shared = sharedStart(a, b, options);
     a.remove_prefix(shared), b.remove_prefix(shared);
+    // Literal folds without digit runs take each character alone: the texts are folded only as far as they agree.
+    if (folds && (options & kLiteral) && !(options & (kDiacriticInsensitive | kNumeric)))
+        return compareFoldedAlone(a, b, options);
     thread_local Folded x, y;
     if (folds) {
         FoldInto(x, a, options, false), FoldInto(y, b, options, false);
