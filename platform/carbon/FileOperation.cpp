@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/carbon/Errors.h"
+#include "platform/framework/RenameWithoutReplacing.h"
 
 namespace carbon {
 
@@ -150,23 +151,6 @@ OSStatus copyAttributes(const std::string& from, const std::string& to, mode_t m
     OSStatus result = S_ISLNK(mode) || accessKept ? noErr : dropInheritedAccessList(to, kAccessList);
     if (result == noErr && S_ISDIR(mode) && !defaultKept) result = dropInheritedAccessList(to, kDefaultAccessList);
     return result;
-}
-
-// Moves within a volume and never over an existing name; answers 0 or the errno. Where the volume lacks
-// the kernel's no-replace rename (FUSE answers EINVAL), an empty item takes the name first and the rename
-// replaces it, as it takes a folder over an empty folder and any other item over a file.
-int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    struct stat info {};
-    if (errno != EINVAL || lstat(from.c_str(), &info) != 0) return errno;
-    const bool folder = S_ISDIR(info.st_mode);
-    int taken = folder ? mkdir(to.c_str(), 0700) : open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (taken < 0) return errno;
-    if (!folder) close(taken);
-    if (rename(from.c_str(), to.c_str()) == 0) return 0;
-    int error = errno;
-    folder ? rmdir(to.c_str()) : unlink(to.c_str());
-    return error;
 }
 
 // The next region of data at or after offset within the stated size, as [start, end); {size, size} when
@@ -314,7 +298,7 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
     if (move) {
         // Same volume: one rename, never over an item unless asked.
         int renameErrno = (options & Overwrite) ? (rename(source.c_str(), target.c_str()) == 0 ? 0 : errno)
-                                                : renameWithoutReplacing(source, target);
+                                                : framework::RenameWithoutReplacing(source, target);
         moved = renameErrno == 0;
         struct stat existing {};
         bool replacing = (options & Overwrite) && lstat(target.c_str(), &existing) == 0;

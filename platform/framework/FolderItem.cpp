@@ -19,6 +19,7 @@
 #include "platform/framework/AsciiCase.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/RenameWithoutReplacing.h"
 #include "platform/framework/System.h"
 #include "platform/framework/URLPath.h"
 
@@ -208,9 +209,7 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destination) {
     if (!exists(path_)) return setError(ENOENT);
     std::string target = destination->Directory() ? joined(destination->path_, Name().ToUTF8()) : destination->path_;
     // Never replace what is at the destination: a move must not lose a file.
-    int result = renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && errno == EINVAL && !exists(target)) result = rename(path_.c_str(), target.c_str());
-    setError(result == 0 ? 0 : errno, /*destinationMissing=*/true);
+    setError(RenameWithoutReplacing(path_, target), /*destinationMissing=*/true);
 }
 
 void FolderItem::Launch(bool) const {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/framework/FolderItem.h"
@@ -14,6 +18,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/System.h"
 #include "tests/harness/EveryLocale.h"
+#include "tests/harness/ScratchVolume.h"
 
 using namespace framework;
 
@@ -238,6 +243,38 @@ TEST_F(FolderItemTest, MovesIntoFoldersAndToNewNamesButNeverOverAnItem) {
     gone->MoveFileTo(item("into"));
     EXPECT_EQ(gone->LastErrorCode(), FolderItem::FileNotFound);
     EXPECT_THROW(renamed->MoveFileTo(nullptr), NilObjectException);
+}
+
+// exFAT through FUSE has no no-replace rename. While another thread creates the target names with O_EXCL,
+// no move replaces a file that thread made: where it made one, the move is refused and its file stays.
+TEST_F(FolderItemTest, AMoveOnAVolumeWithoutNoReplaceRenameNeverReplacesAFileMadeMeanwhile) {
+    testing_support::ScratchVolume exfat(testing_support::ScratchVolume::ExFat, root + "/exfat", "64m");
+    if (!exfat.Mounted()) GTEST_SKIP() << exfat.Reason();
+    constexpr int kMoves = 300;
+    auto target = [&](int i) { return exfat.Path() + "/taken" + std::to_string(i); };
+    std::barrier together(2);
+    std::vector<char> made(kMoves);
+    std::thread racer([&] {
+        for (int i = 0; i < kMoves; ++i) {
+            together.arrive_and_wait();
+            int fd = open(target(i).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            made[i] = fd >= 0 && ::write(fd, "theirs", 6) == 6;
+            if (fd >= 0) close(fd);
+            together.arrive_and_wait();
+        }
+    });
+    int replaced = 0;
+    for (int i = 0; i < kMoves; ++i) {
+        write("exfat/ours", "ours");
+        auto ours = item("exfat/ours");
+        together.arrive_and_wait();
+        ours->MoveFileTo(New<FolderItem>(String(target(i))));
+        together.arrive_and_wait();
+        if (made[i] && (ours->LastErrorCode() == 0 || read(target(i)) != "theirs")) ++replaced;
+        unlink((root + "/exfat/ours").c_str());
+    }
+    racer.join();
+    EXPECT_EQ(replaced, 0) << "of " << kMoves << " moves";
 }
 
 }  // namespace
