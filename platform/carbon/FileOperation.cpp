@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -163,13 +166,6 @@ std::pair<off_t, off_t> dataRegion(int fd, off_t offset, off_t size) {
     return {data, hole < 0 || hole > size ? size : hole};
 }
 
-// A volume that tells no holes (ramfs, some network volumes) of a file that takes fewer blocks than its
-// size needs: its runs of zero blocks are to be found by reading, as cp finds them.
-bool holesUntold(int fd, const struct stat& info) {
-    return info.st_blocks * 512 < info.st_size &&
-           dataRegion(fd, 0, info.st_size) == std::pair<off_t, off_t>{0, info.st_size};
-}
-
 bool writeAll(int out, const char* bytes, std::size_t length, off_t at) {
     for (std::size_t done = 0; done < length;) {
         ssize_t put = pwrite(out, bytes + done, length - done, at + static_cast<off_t>(done));
@@ -196,6 +192,43 @@ bool writeLeavingHoles(int out, const char* bytes, std::size_t length, off_t at)
 // At most one chunk of what lies between offset and end.
 std::size_t chunkBefore(off_t offset, off_t end) {
     return static_cast<std::size_t>(std::min<off_t>(end - offset, static_cast<off_t>(kChunkSize)));
+}
+
+// The next run of pages at or after offset that a ramfs file holds, as [start, end) within size; {size,
+// size} when none is left. Every page of ramfs stays in memory, so a page it does not hold is a hole.
+// Where the pages cannot be asked for, all that is left is data.
+std::pair<off_t, off_t> heldRegion(int fd, off_t offset, off_t size) {
+    const auto page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> held;
+    off_t start = -1;
+    for (off_t at = offset / page * page; at < size; at += static_cast<off_t>(kChunkSize)) {
+        const std::size_t length = chunkBefore(at, size);
+        void* pages = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, at);
+        if (pages == MAP_FAILED) return {start < 0 ? offset : start, size};
+        held.resize((length + static_cast<std::size_t>(page) - 1) / static_cast<std::size_t>(page));
+        const int told = mincore(pages, length, held.data());
+        munmap(pages, length);
+        if (told != 0) return {start < 0 ? offset : start, size};
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            const off_t pageAt = at + static_cast<off_t>(index) * page;
+            if (start < 0 && (held[index] & 1)) start = std::max(pageAt, offset);
+            if (start >= 0 && !(held[index] & 1)) return {start, pageAt};
+        }
+    }
+    return start < 0 ? std::pair{size, size} : std::pair{start, size};
+}
+
+// How the data of a file is found, as cp finds it: where the volume tells its holes, by asking; in a file
+// that takes fewer blocks than its size needs on a volume that tells none, by reading for runs of zero
+// blocks. Reading a ramfs hole fills it with a page of zeros, so there only the pages it holds are read.
+enum class HoleSearch { Told, HeldPages, Reading };
+
+HoleSearch holeSearchFor(int fd, const struct stat& info) {
+    if (info.st_blocks * 512 >= info.st_size ||
+        dataRegion(fd, 0, info.st_size) != std::pair<off_t, off_t>{0, info.st_size})
+        return HoleSearch::Told;
+    struct statfs volume {};
+    return fstatfs(fd, &volume) == 0 && volume.f_type == RAMFS_MAGIC ? HoleSearch::HeldPages : HoleSearch::Reading;
 }
 
 // Times are set last: filling a folder or writing a file changes them again.
@@ -362,10 +395,11 @@ OSStatus FileOperation::copyFile(const std::string& from, const std::string& to,
 // file states none) is read to the end of the file. Holes count as done in the progress.
 OSStatus FileOperation::copyContents(const std::string& from, int in, int out, const struct stat& info) {
     const off_t size = info.st_size;
-    const bool readForHoles = holesUntold(in, info);
+    const HoleSearch search = holeSearchFor(in, info);
+    const bool readForHoles = search != HoleSearch::Told;
     off_t offset = 0, written = 0;
     while (offset < size) {
-        auto [data, hole] = dataRegion(in, offset, size);
+        auto [data, hole] = search == HoleSearch::HeldPages ? heldRegion(in, offset, size) : dataRegion(in, offset, size);
         publish(from, data - offset, 0);
         offset = data;
         if (data == size) break;

@@ -474,19 +474,43 @@ TEST(CopiesAsCpA, ModesTheTargetVolumeRefusesAreLeftOutAndTheItemsCopied) {
     }
 }
 
-// A ramfs file tells no holes, yet takes only the blocks written: copied onto a memory volume smaller than
-// its size, its runs of zeros become holes.
+// A ramfs file tells no holes, yet takes only the pages written, and reading one of its holes gives it a
+// page of zeros. A tree of such files, copied twice onto a memory volume smaller than one of them, keeps
+// their holes both times, and the source stays as small in memory as it was.
 TEST(CopiesAsCpA, ZerosOfAFileWhoseVolumeTellsNoHolesBecomeHoles) {
     ScratchVolume ramfs(ScratchVolume::Ramfs, home() + "/ramfs", "");
     ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "8m");
     for (const ScratchVolume* volume : {&ramfs, &memory})
         if (!volume->Mounted()) GTEST_SKIP() << volume->Reason();
-    constexpr off_t kSize = off_t{64} << 20;
-    const std::vector<off_t> dataAt = {0, off_t{32} << 20};
-    writeSparse(ramfs.Path() + "/sparse", kSize, dataAt);
-
-    EXPECT_EQ(runToEnd(false, ramfs.Path() + "/sparse", memory.Path(), "sparse").error, noErr);
-    expectSparseCopy(memory.Path() + "/sparse", kSize, dataAt, 16 << 10);
+    struct Case {
+        const char* name;
+        off_t size;
+        std::vector<off_t> dataAt;
+        off_t room;  // what the copy may take
+    };
+    const std::vector<Case> cases = {{"twoBlocks", off_t{64} << 20, {0, off_t{32} << 20}, 16 << 10},
+                                     {"lastBlock", off_t{1} << 20, {(off_t{1} << 20) - 4096}, 4096},
+                                     {"oneHole", off_t{3} << 20, {}, 0}};
+    const std::string tree = ramfs.Path() + "/tree";
+    ASSERT_EQ(mkdir(tree.c_str(), 0755), 0);
+    std::map<std::string, blkcnt_t> blocks;
+    for (const Case& c : cases) {
+        writeSparse(tree + "/" + c.name, c.size, c.dataAt);
+        struct stat info {};
+        ASSERT_EQ(stat((tree + "/" + c.name).c_str(), &info), 0);
+        blocks[c.name] = info.st_blocks;
+    }
+    for (const char* copy : {"first", "second"}) {
+        SCOPED_TRACE(copy);
+        ASSERT_EQ(runToEnd(false, tree, memory.Path(), copy).error, noErr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            expectSparseCopy(memory.Path() + "/" + copy + "/" + c.name, c.size, c.dataAt, c.room);
+            struct stat source {};
+            ASSERT_EQ(stat((tree + "/" + c.name).c_str(), &source), 0);
+            EXPECT_EQ(source.st_blocks, blocks[c.name]);
+        }
+    }
 }
 
 // At the end every counted item and byte is done, whether the tree was copied or moved.
