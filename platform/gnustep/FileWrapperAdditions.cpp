@@ -376,15 +376,16 @@ int writeItem(Id wrapper, int folder, const std::string& name, Making making) {
     return writeFolder(wrapper, folder, name, making);
 }
 
-// A folder of this write's own beside the target, under a name no one can foretell and taken only while
-// free, open to no one else: the working item is made in it whole.
+// A folder of this write's own in the folder, under a name no one can foretell and taken only while free,
+// open to no one else: the working item is made in it whole.
 int makeWorkingFolder(int folder, std::string& working) {
     return MakeUnderFreshName(
         [folder](const std::string& name) { return mkdirat(folder, name.c_str(), 0700) == 0 ? 0 : errno; }, working);
 }
 
-// Puts the working folder's item in the target's place whole. The old item, swapped or moved into the
-// working folder, goes with it. On failure the target is as it was.
+// Puts the working folder's item in the target's place whole. The old item, swapped, or moved aside into
+// a working folder of its own inside this one (where its name cannot meet the new item's, even on a volume
+// that ignores case), goes with it. On failure the target is as it was.
 int replaceWith(int folder, int work, const std::string& name) {
     if (renameat2(work, name.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0) return 0;
     if (errno != ENOENT && errno != EINVAL) return errno;
@@ -392,11 +393,14 @@ int replaceWith(int folder, int work, const std::string& name) {
     // folder; anything else is moved aside first.
     if (renameat(work, name.c_str(), folder, name.c_str()) == 0) return 0;
     if (errno != ENOTEMPTY && errno != EEXIST && errno != EISDIR && errno != ENOTDIR) return errno;
-    std::string aside = name == "old" ? "older" : "old";
-    if (renameat(folder, name.c_str(), work, aside.c_str()) != 0) return errno;
+    std::string asideName;
+    if (int failure = makeWorkingFolder(work, asideName)) return failure;
+    Descriptor aside(openat(work, asideName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (aside.get() < 0) return errno;
+    if (renameat(folder, name.c_str(), aside.get(), name.c_str()) != 0) return errno;
     if (renameat(work, name.c_str(), folder, name.c_str()) == 0) return 0;
     int failure = errno;
-    renameat(work, aside.c_str(), folder, name.c_str());
+    renameat(aside.get(), name.c_str(), folder, name.c_str());
     return failure;
 }
 

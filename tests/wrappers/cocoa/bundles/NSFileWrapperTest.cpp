@@ -11,6 +11,7 @@
 
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
+#include "tests/harness/ScratchVolume.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
 #include "wrappers/cocoa/bundles/NSError.h"
@@ -204,6 +205,30 @@ TEST(NSFileWrapper, AnAtomicWriteNeverFollowsALinkAtAWorkingName) {
     ASSERT_TRUE(write(folderOf({{"page", fileOf("NEWER")}}), place + "/doc", true, error));
     EXPECT_EQ(testfiles::read(place + "/doc/page"), "NEWER");
     EXPECT_EQ(treeOf(outside), (Tree{{"victim", "victim"}}));
+}
+
+// exFAT cannot swap two items and ignores case: an atomic write of a file or a package named in another
+// case over a package takes its place whole, under the new name, and leaves nothing beside it.
+TEST(NSFileWrapper, AnAtomicWriteOnExFatReplacesAPackageNamedInAnotherCase) {
+    testing_support::ScratchVolume exfat(testing_support::ScratchVolume::ExFat, testfiles::home() + "/exfat", "64m");
+    if (!exfat.Mounted()) GTEST_SKIP() << exfat.Reason();
+    const std::string place = exfat.Path() + "/D";
+    struct Case {
+        const char* name;
+        Ref<NSFileWrapper> wrapper;
+        Tree tree;
+    };
+    for (const Case& c : {Case{"Old", folderOf({{"page", fileOf("new")}}), {{"Old", "/"}, {"Old/page", "new"}}},
+                          Case{"OLD", folderOf({{"page", fileOf("new")}}), {{"OLD", "/"}, {"OLD/page", "new"}}},
+                          Case{"Old", fileOf("new"), {{"Old", "new"}}}}) {
+        SCOPED_TRACE(c.name + std::string(c.tree.size() > 1 ? " package" : " file"));
+        std::filesystem::remove_all(place);
+        testfiles::write(place + "/old/page", "old");
+        testfiles::write(place + "/old/sub/deep", "old");
+        Ref<NSError> error;
+        EXPECT_TRUE(write(c.wrapper, place + "/" + c.name, true, error));
+        EXPECT_EQ(treeOf(place), c.tree);
+    }
 }
 
 TEST(NSFileWrapper, TwoChildrenOfOneNameKeepTwoKeysAndBothReachTheDisk) {
