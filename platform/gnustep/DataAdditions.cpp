@@ -9,6 +9,7 @@
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/FreshName.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/ReplacedPermissions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
@@ -82,8 +83,7 @@ int writeAtomically(const std::string& path, std::string_view bytes) {
     std::string working;
     int file = createWorkingFile(path, working);
     if (file < 0) return errno;
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(file, old.st_mode & 0777);
+    KeepReplacedPermissions(path, file);
     int failure = writeAndClose(file, bytes, true);
     if (!failure && rename(working.c_str(), path.c_str()) != 0) failure = errno;
     if (failure) unlink(working.c_str());

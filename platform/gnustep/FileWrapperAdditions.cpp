@@ -17,6 +17,7 @@
 #include "platform/gnustep/FreshName.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/ReplacedPermissions.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
@@ -404,6 +405,12 @@ int replaceWith(int folder, int work, const std::string& name) {
     return failure;
 }
 
+// The new item takes the permission bits of the one it replaces, as the data writers keep them.
+void keepPermissions(int work, const std::string& name, const std::string& path) {
+    Descriptor made(openat(work, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (made.get() >= 0) KeepReplacedPermissions(path, made.get());
+}
+
 // Writes the wrapper as the item at the path, never through a link found there. An atomic write is made
 // whole apart and then takes the item's place, so a failure leaves the old item.
 int writeAt(Id wrapper, const std::string& path, bool atomically) {
@@ -419,6 +426,7 @@ int writeAt(Id wrapper, const std::string& path, bool atomically) {
     {
         Descriptor work(openat(folder.get(), working.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         failure = work.get() < 0 ? errno : writeItem(wrapper, work.get(), name, Making::Fresh);
+        if (!failure) keepPermissions(work.get(), name, path);
         if (!failure) failure = replaceWith(folder.get(), work.get(), name);
     }
     removeTree(folder.get(), working);

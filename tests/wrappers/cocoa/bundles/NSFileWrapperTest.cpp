@@ -231,6 +231,28 @@ TEST(NSFileWrapper, AnAtomicWriteOnExFatReplacesAPackageNamedInAnotherCase) {
     }
 }
 
+// An atomic write keeps the permission bits of the file or package it replaces, as the data writers do.
+TEST(NSFileWrapper, AnAtomicWriteKeepsThePermissionsOfTheItemItReplaces) {
+    const std::string place = testfiles::home() + "/P";
+    std::filesystem::create_directories(place);
+    struct Case {
+        bool package;
+        mode_t mode;
+    };
+    for (const Case& c : {Case{false, 0444}, Case{false, 0640}, Case{false, 0755}, Case{true, 0700}, Case{true, 0750}}) {
+        SCOPED_TRACE(::testing::Message() << (c.package ? "package " : "file ") << std::oct << c.mode);
+        const std::string target = place + "/doc";
+        std::filesystem::remove_all(target);
+        c.package ? testfiles::write(target + "/page", "old") : testfiles::write(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        Ref<NSError> error;
+        ASSERT_TRUE(write(c.package ? folderOf({{"page", fileOf("new")}}) : fileOf("new"), target, true, error));
+        struct stat written {};
+        ASSERT_EQ(stat(target.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, c.mode);
+    }
+}
+
 TEST(NSFileWrapper, TwoChildrenOfOneNameKeepTwoKeysAndBothReachTheDisk) {
     auto folder = emptyFolder();
     String first = folder->AddFileWrapper(fileWith("one", "x.txt"));
