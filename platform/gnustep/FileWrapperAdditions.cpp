@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +72,8 @@ private:
     int descriptor_;
 };
 
-// The items of the open folder, "." and ".." left out.
+// The items of the open folder, "." and ".." left out. The copy shares the folder's reading place with
+// it: an earlier listing left that at the end.
 std::vector<std::string> entriesOf(int folder) {
     std::vector<std::string> names;
     int copy = dup(folder);
@@ -80,6 +82,7 @@ std::vector<std::string> entriesOf(int folder) {
         if (copy >= 0) close(copy);
         return names;
     }
+    rewinddir(listing);
     while (dirent* entry = readdir(listing))
         if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.emplace_back(entry->d_name);
     closedir(listing);
@@ -405,6 +408,45 @@ int replaceWith(int folder, int work, const std::string& name) {
     return failure;
 }
 
+// The old item a write killed while replacing it had moved aside goes back where the target is missing.
+void restoreSetAside(int folder, int work, const std::string& name) {
+    struct stat info {};
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return;
+    for (const std::string& entry : entriesOf(work)) {
+        if (!IsFreshName(entry)) continue;
+        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (aside.get() >= 0 && renameat(aside.get(), name.c_str(), folder, name.c_str()) == 0) return;
+    }
+}
+
+// Whether the working folder is one of a write to the name: it holds the name, or holds a working folder
+// of its own that holds the name.
+bool workingFolderOf(int work, const std::string& name) {
+    struct stat info {};
+    if (fstatat(work, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    for (const std::string& entry : entriesOf(work)) {
+        if (!IsFreshName(entry)) continue;
+        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (aside.get() >= 0 && fstatat(aside.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    }
+    return false;
+}
+
+// Removes the working folders a killed write to the target left beside it: folders of this user under a
+// name only the fresh-name maker makes, of a write to the target, that no running write holds locked.
+// Anything else there may be someone's own and stays.
+void removeLeftWorkingFolders(int folder, const std::string& name) {
+    for (const std::string& entry : entriesOf(folder)) {
+        if (!IsFreshName(entry)) continue;
+        Descriptor work(openat(folder, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (work.get() < 0 || fstat(work.get(), &info) != 0 || info.st_uid != geteuid()) continue;
+        if (!workingFolderOf(work.get(), name) || flock(work.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        restoreSetAside(folder, work.get(), name);
+        removeTree(folder, entry);
+    }
+}
+
 // The new item takes the permission bits of the one it replaces, as the data writers keep them.
 void keepPermissions(int work, const std::string& name, const std::string& path) {
     Descriptor made(openat(work, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -412,20 +454,23 @@ void keepPermissions(int work, const std::string& name, const std::string& path)
 }
 
 // Writes the wrapper as the item at the path, never through a link found there. An atomic write is made
-// whole apart and then takes the item's place, so a failure leaves the old item.
+// whole apart and then takes the item's place, so a failure leaves the old item; it holds its working
+// folder locked, so that a later write tells it from one a killed write left.
 int writeAt(Id wrapper, const std::string& path, bool atomically) {
     std::string name = baseName(path);
     if (!isOneName(name)) return EINVAL;
     std::string parent = path.substr(0, path.rfind(name));
     Descriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return errno;
+    removeLeftWorkingFolders(folder.get(), name);
     if (!atomically) return writeItem(wrapper, folder.get(), name, Making::Over);
     std::string working;
     if (int failure = makeWorkingFolder(folder.get(), working)) return failure;
     int failure = 0;
     {
         Descriptor work(openat(folder.get(), working.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        failure = work.get() < 0 ? errno : writeItem(wrapper, work.get(), name, Making::Fresh);
+        failure = work.get() < 0 || flock(work.get(), LOCK_EX) != 0 ? errno
+                                                                   : writeItem(wrapper, work.get(), name, Making::Fresh);
         if (!failure) keepPermissions(work.get(), name, path);
         if (!failure) failure = replaceWith(folder.get(), work.get(), name);
     }

@@ -9,4 +9,7 @@ namespace gnustep {
 // the errno of its failure; the answer is 0 with the name in made, or that errno.
 int MakeUnderFreshName(const std::function<int(const std::string& name)>& make, std::string& made);
 
+// Whether the name is one MakeUnderFreshName can have made: ".corvane-" and twelve of its letters.
+bool IsFreshName(const std::string& name);
+
 }  // namespace gnustep

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,6 +252,49 @@ TEST(NSFileWrapper, AnAtomicWriteKeepsThePermissionsOfTheItemItReplaces) {
         struct stat written {};
         ASSERT_EQ(stat(target.c_str(), &written), 0);
         EXPECT_EQ(written.st_mode & 07777, c.mode);
+    }
+}
+
+// The working folders a killed write left beside its target go with the next write to that target, and
+// an old package such a write had set aside comes back first where the target is missing. What only
+// looks like one stays: a name the fresh-name maker cannot make, a link, a folder holding another
+// target's name, and the folder of a write still running (holding it locked).
+TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
+    const std::string place = testfiles::home() + "/K", outside = testfiles::home() + "/outside";
+    testfiles::write(outside + "/doc", "outside");
+    const Tree others = {{".corvane-ABCDEFGHIJKL", "/"}, {".corvane-ABCDEFGHIJKL/doc", "left"},
+                         {".corvane-abcdefghijk", "/"}, {".corvane-abcdefghijk/doc", "left"},
+                         {".corvane-other0000000", "/"}, {".corvane-other0000000/other", "left"},
+                         {".corvane-other0000000/.corvane-aside0000000", "/"},
+                         {".corvane-other0000000/.corvane-aside0000000/other", "left"},
+                         {".corvane-running00000", "/"}, {".corvane-running00000/doc", "left"},
+                         {".corvane-link00000000", "-> " + outside}};
+    struct Case {
+        const char* name;
+        bool atomically;
+        Tree expected;
+    };
+    for (const Case& c : {Case{"atomic", true, {{"doc", "/"}, {"doc/page", "new"}}},
+                          Case{"plain", false, {{"doc", "/"}, {"doc/page", "new"}, {"doc/kept", "old"}}}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(place);
+        for (const auto& [name, contents] : others)
+            if (contents != "/") contents[0] == '-' ? std::filesystem::create_symlink(outside, place + "/" + name)
+                                                   : testfiles::write(place + "/" + name, contents);
+        // Killed while writing, and killed between setting the old package aside and putting the new in.
+        testfiles::write(place + "/.corvane-0killed00000/doc/page", "partial");
+        testfiles::write(place + "/.corvane-1killed00000/doc/page", "whole");
+        testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/page", "old");
+        testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/kept", "old");
+        int running = open((place + "/.corvane-running00000").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(running, LOCK_EX), 0);
+        Ref<NSError> error;
+        EXPECT_TRUE(write(folderOf({{"page", fileOf("new")}}), place + "/doc", c.atomically, error));
+        close(running);
+        Tree expected = others;
+        expected.merge(Tree(c.expected));
+        EXPECT_EQ(treeOf(place), expected);
+        EXPECT_EQ(treeOf(outside), (Tree{{"doc", "outside"}}));
     }
 }
 
