@@ -52,8 +52,8 @@ int writeAndClose(int file, std::string_view bytes, bool durable) {
 // overwrite makes the file itself (no link found there is followed) and takes it away again when the write
 // fails. The open never waits: a FIFO with no reader is refused (ENXIO) instead of blocking.
 int writeInPlace(const std::string& path, std::string_view bytes, bool overwrite) {
-    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (overwrite ? O_TRUNC : O_EXCL),
-                    0666);
+    const int mode = overwrite ? O_TRUNC : O_EXCL;
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | mode, 0666);
     if (file < 0) return errno;
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     int failure = writeAndClose(file, bytes, false);

@@ -72,7 +72,8 @@ objc::Id contentsOfDirectoryAtURL(objc::Id self, objc::Sel, objc::Id url, objc::
             if (error) *error = FileError(kFileReadUnsupportedScheme, "", "The URL names no file");
             return nullptr;
         }
-        objc::Id names = objc::send<objc::Id>(self, "contentsOfDirectoryAtPath:error:", AutoreleasedString(folder), error);
+        objc::Id names =
+            objc::send<objc::Id>(self, "contentsOfDirectoryAtPath:error:", AutoreleasedString(folder), error);
         if (!names) return nullptr;
         objc::Id urls = objc::send<objc::Id>(objc::lookUpClass("NSMutableArray"), "array");
         const auto count = objc::send<objc::NSUInteger>(names, "count");

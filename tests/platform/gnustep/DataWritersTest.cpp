@@ -20,8 +20,8 @@
 namespace {
 
 constexpr objc::NSUInteger kAtomic = 1, kWithoutOverwriting = 2;
-constexpr const char* kWriters[] = {"writeToFile:atomically:", "writeToFile:options:error:", "writeToURL:atomically:",
-                                    "writeToURL:options:error:"};
+constexpr const char* kWriters[] = {
+    "writeToFile:atomically:", "writeToFile:options:error:", "writeToURL:atomically:", "writeToURL:options:error:"};
 
 struct Range {
     objc::NSUInteger location, length;
@@ -47,18 +47,25 @@ std::vector<Maker> makers(const std::string& source) {
     return {
         {"dataWithBytes", [] { return dataOf("NSData", "NEW"); }},
         {"mutable dataWithBytes", [] { return dataOf("NSMutableData", "NEW"); }},
-        {"dataWithBytesNoCopy", [] {
+        {"dataWithBytesNoCopy",
+         [] {
              return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithBytesNoCopy:length:freeWhenDone:",
                                          const_cast<void*>(static_cast<const void*>(kStatic)), objc::NSUInteger{3},
                                          objc::BOOL{0});
          }},
-        {"subdataWithRange", [] { return objc::send<objc::Id>(dataOf("NSData", "<NEW>"), "subdataWithRange:", Range{1, 3}); }},
+        {"subdataWithRange",
+         [] {
+             return objc::send<objc::Id>(dataOf("NSData", "<NEW>"), "subdataWithRange:", Range{1, 3});
+         }},
         {"mutableCopy", [] { return autoreleased(objc::send<objc::Id>(dataOf("NSData", "NEW"), "mutableCopy")); }},
-        {"dataWithContentsOfFile", [source] {
+        {"dataWithContentsOfFile",
+         [source] {
              return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfFile:", pathString(source));
          }},
-        {"dataWithContentsOfMappedFile", [source] {
-             return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfMappedFile:", pathString(source));
+        {"dataWithContentsOfMappedFile",
+         [source] {
+             return objc::send<objc::Id>(objc::lookUpClass("NSData"),
+                                         "dataWithContentsOfMappedFile:", pathString(source));
          }},
     };
 }
@@ -90,10 +97,12 @@ Answer run(objc::Id data, const Write& write, const std::string& path) {
     if (std::strstr(write.writer, "URL"))
         target = objc::send<objc::Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:", target);
     if (!std::strstr(write.writer, "options"))
-        return {(objc::send<objc::BOOL>(data, write.writer, target, objc::BOOL(write.options & kAtomic)) & 1) != 0, false};
+        return {(objc::send<objc::BOOL>(data, write.writer, target, objc::BOOL(write.options & kAtomic)) & 1) != 0,
+                false};
     objc::Id error = nullptr;
     bool written = (objc::send<objc::BOOL>(data, write.writer, target, write.options, &error) & 1) != 0;
-    return {written, error != nullptr && (objc::send<objc::BOOL>(error, "isKindOfClass:", objc::lookUpClass("NSError")) & 1)};
+    return {written,
+            error != nullptr && (objc::send<objc::BOOL>(error, "isKindOfClass:", objc::lookUpClass("NSError")) & 1)};
 }
 
 // What the folder holds: "name=bytes" for a file, "name|" for a FIFO, "name->target" for a link, "name/" for
@@ -130,6 +139,10 @@ struct Target {
     std::string item;  // the name written to, inside the folder
     void (*plant)(const std::string& folder);
     std::optional<std::string> plain, atomic, withoutOverwriting;
+
+    const std::optional<std::string>& after(objc::NSUInteger options) const {
+        return options == kWithoutOverwriting ? withoutOverwriting : options == kAtomic ? atomic : plain;
+    }
 };
 
 // Every class of NSData's cluster, mutable ones too, answers its four writers alike: the answer, the error
@@ -160,9 +173,7 @@ TEST(DataWriters, EveryClassOfTheClusterAnswersItsWritersAlike) {
                 const std::string box = home + "/w" + std::to_string(n++), folder = box + "/in";
                 std::filesystem::create_directories(folder);
                 target.plant(folder);
-                const std::optional<std::string>& expected = write.options == kWithoutOverwriting ? target.withoutOverwriting
-                                                             : write.options == kAtomic ? target.atomic
-                                                                                        : target.plain;
+                const std::optional<std::string>& expected = target.after(write.options);
                 const Answer answer = run(data, write, folder + "/" + target.item);
                 if (!answer.written && std::strstr(write.writer, "options")) {
                     EXPECT_TRUE(answer.errorSet);

@@ -21,7 +21,9 @@ constexpr objc::NSUInteger kSkipsHiddenFiles = 1 << 2;
 
 objc::Id manager() { return objc::send<objc::Id>(objc::lookUpClass("NSFileManager"), "defaultManager"); }
 
-objc::Id string(const std::string& bytes) { return objc::send<objc::Id>(objc::toNSString(bytes).take(), "autorelease"); }
+objc::Id string(const std::string& bytes) {
+    return objc::send<objc::Id>(objc::toNSString(bytes).take(), "autorelease");
+}
 
 std::vector<objc::Id> elements(objc::Id array) {
     std::vector<objc::Id> all;
@@ -33,8 +35,9 @@ std::vector<objc::Id> elements(objc::Id array) {
 // What Foundation reads at the path it is handed: the file's bytes, "folder" for a folder, "none" when it
 // reaches nothing.
 std::string readThrough(objc::Id data, objc::Id path) {
-    if (data) return std::string(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
-                                 objc::send<objc::NSUInteger>(data, "length"));
+    if (data)
+        return std::string(static_cast<const char*>(objc::send<const void*>(data, "bytes")),
+                           objc::send<objc::NSUInteger>(data, "length"));
     objc::BOOL folder = 0;
     return (objc::send<objc::BOOL>(manager(), "fileExistsAtPath:isDirectory:", path, &folder) & 1) && (folder & 1)
                ? "folder"
@@ -76,34 +79,41 @@ std::vector<Road> roads(const std::string& folderBytes) {
         {"contentsOfDirectoryAtPath:error:", false,
          [](objc::Id folder) {
              objc::Id error = nullptr;
-             return namesThroughPaths(folder, objc::send<objc::Id>(manager(), "contentsOfDirectoryAtPath:error:", folder, &error));
+             return namesThroughPaths(
+                 folder, objc::send<objc::Id>(manager(), "contentsOfDirectoryAtPath:error:", folder, &error));
          }},
         {"subpathsAtPath:", true,
-         [](objc::Id folder) { return namesThroughPaths(folder, objc::send<objc::Id>(manager(), "subpathsAtPath:", folder)); }},
+         [](objc::Id folder) {
+             return namesThroughPaths(folder, objc::send<objc::Id>(manager(), "subpathsAtPath:", folder));
+         }},
         {"subpathsOfDirectoryAtPath:error:", true,
          [](objc::Id folder) {
              objc::Id error = nullptr;
-             return namesThroughPaths(folder, objc::send<objc::Id>(manager(), "subpathsOfDirectoryAtPath:error:", folder, &error));
+             return namesThroughPaths(
+                 folder, objc::send<objc::Id>(manager(), "subpathsOfDirectoryAtPath:error:", folder, &error));
          }},
         {"enumeratorAtPath:", true,
          [](objc::Id folder) {
              std::vector<Listed> listed;
              objc::Id enumerator = objc::send<objc::Id>(manager(), "enumeratorAtPath:", folder);
-             while (objc::Id next = objc::send<objc::Id>(enumerator, "nextObject")) listed.push_back(throughPath(folder, next));
+             while (objc::Id next = objc::send<objc::Id>(enumerator, "nextObject"))
+                 listed.push_back(throughPath(folder, next));
              return listed;
          }},
         {"contentsOfDirectoryAtURL:…", false,
          [folderBytes](objc::Id folder) {
              std::vector<Listed> listed;
-             objc::Id url = objc::send<objc::Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:", folder), error = nullptr;
+             objc::Id url = objc::send<objc::Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:", folder),
+                      error = nullptr;
              for (objc::Id item : elements(objc::send<objc::Id>(
                       manager(), "contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:", url,
                       objc::Id{nullptr}, objc::NSUInteger{0}, &error))) {
                  std::string path = gnustep::FilePath(item);
                  bool inside = path.starts_with(folderBytes + "/");
-                 listed.push_back({inside ? path.substr(folderBytes.size() + 1) : "outside: " + path,
-                                   readThrough(objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfURL:", item),
-                                               objc::send<objc::Id>(item, "path"))});
+                 listed.push_back(
+                     {inside ? path.substr(folderBytes.size() + 1) : "outside: " + path,
+                      readThrough(objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfURL:", item),
+                                  objc::send<objc::Id>(item, "path"))});
              }
              return listed;
          }},
@@ -115,7 +125,7 @@ std::vector<Road> roads(const std::string& folderBytes) {
 // of its bytes, and each listed name reaches its own file, whatever the current folder.
 TEST(FileManagerListings, EveryRoadListsEachNameOfAnyBytesAndReachesItsOwnFile) {
     const std::string folder = testfiles::home() + "/names";
-    const std::vector<std::string> names = {"\xee\xbe\x80", "\x80",        "\xee\xbf\xbf", "\xff",  "caf\xe9",
+    const std::vector<std::string> names = {"\xee\xbe\x80", "\x80",         "\xee\xbf\xbf", "\xff", "caf\xe9",
                                             "caf\xc3\xa9",  "\xed\xa0\x80", "plain",        ".dot"};
     const std::string inner = "sub\x80/\xee\xbe\x80";
     std::vector<Listed> top, deep;
@@ -160,7 +170,8 @@ TEST(FileManagerListings, TheURLListingSkipsHiddenItemsAndReportsFailures) {
     testfiles::write(folder + "/shown", "");
     objc::AutoreleasePool pool;
     auto list = [](objc::Id url, objc::NSUInteger options, objc::Id* error) {
-        return objc::send<objc::Id>(manager(), "contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:", url,
+        return objc::send<objc::Id>(manager(),
+                                    "contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:", url,
                                     objc::Id{nullptr}, options, error);
     };
     auto fileURL = [](const std::string& path) {
