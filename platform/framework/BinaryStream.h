@@ -11,8 +11,9 @@ namespace framework {
 // Bytes read from and written to a file. The file closes when the stream goes.
 class BinaryStream : public Object {
 public:
-    // Nil when the file cannot be opened. Create makes the file, emptying one that is there only when
-    // overwrite is set (else it answers nil for an existing file).
+    // Nil when the file cannot be opened or is no regular file (a FIFO, a folder, a device), which is left
+    // as it was. Create makes the file, emptying one that is there only when overwrite is set (else it
+    // answers nil for an existing file).
     static Ref<BinaryStream> Open(const Ref<FolderItem>& file, bool readWrite = false);
     static Ref<BinaryStream> Create(const Ref<FolderItem>& file, bool overwrite = false);
 

@@ -50,10 +50,13 @@ int writeAndClose(int file, std::string_view bytes, bool durable) {
 }
 
 // Written in place, through a link at the name as the platform's plain writes are; a write that must not
-// overwrite makes the file itself and takes it away again when the write fails.
+// overwrite makes the file itself (no link found there is followed) and takes it away again when the write
+// fails. The open never waits: a FIFO with no reader is refused (ENXIO) instead of blocking.
 int writeInPlace(const std::string& path, std::string_view bytes, bool overwrite) {
-    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0666);
+    const int mode = overwrite ? O_TRUNC : O_EXCL;
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | mode, 0666);
     if (file < 0) return errno;
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     int failure = writeAndClose(file, bytes, false);
     if (failure && !overwrite) unlink(path.c_str());
     return failure;
@@ -140,11 +143,12 @@ objc::BOOL toURLWithOptions(Id self, Sel selector, Id url, objc::NSUInteger opti
 
 void AddDataMethods() {
     // Foundation has sent NSData messages by the time the library loads, or may have: one message first
-    // makes sure of it, so that the replacements land in NSData's own dispatch table.
+    // makes sure of it, so that the replacements land in NSData's own dispatch table. Real data objects are
+    // of the cluster's concrete classes (mutable ones too), which must run them as well.
     objc::ClassRef data = objc::lookUpClass("NSData");
     objc::send<objc::Id>(objc::as_id(data), "class");
     auto replaced = [data](const char* selector, auto function) {
-        return replace(data, selector, objc::function_cast<objc::Imp>(function));
+        return replaceInCluster(data, selector, objc::function_cast<objc::Imp>(function));
     };
     replaced("writeToFile:atomically:", &toFile);
     replaced("writeToFile:options:error:", &toFileWithOptions);

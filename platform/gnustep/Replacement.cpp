@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace gnustep {
 
@@ -10,6 +11,22 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
     objc::Imp previous = method ? method_getImplementation(method) : nullptr;
     class_replaceMethod(cls, sel_registerName(selector), replacement, method ? method_getTypeEncoding(method) : "");
     return {previous};
+}
+
+Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
+    Original previous = replace(cls, selector, replacement);
+    const char* types = method_getTypeEncoding(class_getInstanceMethod(cls, sel_registerName(selector)));
+    std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
+    classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
+    for (objc::ClassRef member : classes) {
+        objc::ClassRef above = class_getSuperclass(member);
+        while (above && above != cls) above = class_getSuperclass(above);
+        // Adding the method renews the member's table (this runtime's class_replaceMethod would replace the
+        // inherited one instead); a member with its own implementation has its record swapped.
+        if (above && !class_addMethod(member, sel_registerName(selector), replacement, types))
+            replaceBeforeFirstUse(member, selector, replacement);
+    }
+    return previous;
 }
 
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types) {

@@ -20,6 +20,12 @@ struct Original {
 
 // Puts the replacement in place of the class's method (inherited or its own) and answers what was there.
 Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement);
+// The same on the class and on every subclass the runtime knows, for a cluster whose concrete classes are
+// what real objects are: this runtime keeps a copy of an inherited method in a messaged subclass's dispatch
+// table and does not always renew it when the superclass's method is replaced, so those objects would go on
+// running the old one. Each subclass gets the replacement as its own method. Answers the class's own
+// implementation.
+Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement);
 // Puts the implementation in place, whether the class had the method or not, under the given type
 // encoding, and answers what was there.
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);

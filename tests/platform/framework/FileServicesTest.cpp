@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/SpecialFolder.h"
 #include "platform/framework/Volumes.h"
+#include "tests/harness/SpecialFiles.h"
+#include "tests/harness/TestFiles.h"
 
 using namespace framework;
 
@@ -175,6 +178,34 @@ TEST(BinaryStream, WritesAndReadsBackEveryByte) {
     EXPECT_THROW(BinaryStream::Open(nullptr), NilObjectException);
     auto emptied = BinaryStream::Create(file, /*overwrite=*/true);
     EXPECT_EQ(emptied->Length(), 0);
+}
+
+// A stream opens only on a regular file: on a FIFO (with or without a reader), a folder, a socket or a
+// device every open and create answers nil at once, nothing reaches a reader, and a dangling link's target
+// is not made.
+TEST(BinaryStream, OpensNoFileThatIsNotRegular) {
+    const std::string folder = home() + "/special";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::vector<testfiles::SpecialFile> specials = testfiles::makeSpecialFiles(folder, ".bin");
+    testfiles::HangAlarm alarm(20);
+    auto refusesEach = [&](const char* round) {
+        for (const testfiles::SpecialFile& special : specials) {
+            SCOPED_TRACE(std::string(special.kind) + ", " + round);
+            auto item = New<FolderItem>(String(special.path));
+            EXPECT_EQ(BinaryStream::Create(item, /*overwrite=*/true), nullptr);
+            EXPECT_EQ(BinaryStream::Create(item, /*overwrite=*/false), nullptr);
+            EXPECT_EQ(BinaryStream::Open(item, /*readWrite=*/true), nullptr);
+            EXPECT_EQ(BinaryStream::Open(item), nullptr);
+        }
+    };
+    refusesEach("no reader");
+    const int reader = open(specials.front().path.c_str(), O_RDONLY | O_NONBLOCK);  // the FIFO's
+    ASSERT_GE(reader, 0);
+    refusesEach("a reader at the FIFO");
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0);  // nothing reached it
+    close(reader);
+    EXPECT_FALSE(testfiles::exists(folder + "/nowhere"));
 }
 
 }  // namespace
