@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
@@ -16,6 +17,7 @@
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
@@ -25,7 +27,8 @@ namespace {
 
 constexpr objc::NSUInteger utf8 = 4;  // NSUTF8StringEncoding
 
-Original domainSynchronize, defaultsSynchronize;
+Original domainSynchronize, defaultsSynchronize, setPersistentDomainOriginal, removePersistentDomainOriginal,
+    persistentDomainOriginal, addSuiteOriginal;
 
 objc::Id constant(const char* symbol) {
     auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
@@ -100,6 +103,41 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
         report("objectIsForcedForKey:", nullptr);
     }
     return 0;
+}
+
+// A persistent domain is kept as "<name>.plist" in the Defaults folder: a name that is no single file name
+// there ("", ".", "..", one holding "/" or NUL, or text no file name carries) would reach another file.
+bool isDomainName(objc::Id name) noexcept {
+    return guarded("domain name", false, [&] {
+        return isKind(name, "NSString") && !objc::holdsLoneSurrogate(name) &&
+               framework::IsOneName(objc::toUTF8(name));
+    });
+}
+
+// -[NSUserDefaults setPersistentDomain:forName:] and -[NSUserDefaults addSuiteNamed:] raise for a name no
+// domain can have, as they do for a name they cannot take.
+void requireDomainName(objc::Id name) {
+    if (!isDomainName(name)) Raise("NSInvalidArgumentException", "The domain name is no single file name");
+}
+
+void setPersistentDomain(objc::Id self, objc::Sel selector, objc::Id domain, objc::Id name) {
+    requireDomainName(name);
+    setPersistentDomainOriginal.call<void>(self, selector, domain, name);
+}
+
+void addSuiteNamed(objc::Id self, objc::Sel selector, objc::Id name) {
+    requireDomainName(name);
+    addSuiteOriginal.call<void>(self, selector, name);
+}
+
+// -[NSUserDefaults persistentDomainForName:]: no domain has such a name.
+objc::Id persistentDomainForName(objc::Id self, objc::Sel selector, objc::Id name) {
+    return isDomainName(name) ? persistentDomainOriginal.call<objc::Id>(self, selector, name) : nullptr;
+}
+
+// -[NSUserDefaults removePersistentDomainForName:]: there is nothing of such a name to remove.
+void removePersistentDomainForName(objc::Id self, objc::Sel selector, objc::Id name) {
+    if (isDomainName(name)) removePersistentDomainOriginal.call<void>(self, selector, name);
 }
 
 // Changes a persistent domain holds that its file does not have yet: GNUstep clears them once the file is
@@ -221,6 +259,13 @@ void AddUserDefaultsMethods() {
     domainSynchronize = replaceBeforeFirstUse(objc_getClass("GSPersistentDomain"), "synchronize",
                                               objc::function_cast<objc::Imp>(&synchronizeDomain));
     defaultsSynchronize = replaceBeforeFirstUse(defaults, "synchronize", objc::function_cast<objc::Imp>(&synchronize));
+    setPersistentDomainOriginal = replaceBeforeFirstUse(defaults, "setPersistentDomain:forName:",
+                                                        objc::function_cast<objc::Imp>(&setPersistentDomain));
+    addSuiteOriginal = replaceBeforeFirstUse(defaults, "addSuiteNamed:", objc::function_cast<objc::Imp>(&addSuiteNamed));
+    persistentDomainOriginal = replaceBeforeFirstUse(defaults, "persistentDomainForName:",
+                                                     objc::function_cast<objc::Imp>(&persistentDomainForName));
+    removePersistentDomainOriginal = replaceBeforeFirstUse(defaults, "removePersistentDomainForName:",
+                                                           objc::function_cast<objc::Imp>(&removePersistentDomainForName));
 }
 
 }  // namespace gnustep

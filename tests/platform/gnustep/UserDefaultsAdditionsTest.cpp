@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/OwnHelperServers.h"
 #include "tests/harness/ScratchVolume.h"
@@ -126,11 +129,23 @@ std::string runDomainPhase(const std::string& phase, const Damage& damage) {
     return keys == (damage.kind ? "abc" : "ab") ? "" : "read back: " + keys;
 }
 
-// A home of its own with a GNUstep.conf that puts the defaults into its Defaults folder; answers that folder.
-std::string defaultsHome(const std::string& home) {
+// A home of its own with a GNUstep.conf that puts the defaults into the folder given; answers that folder.
+std::string defaultsHome(const std::string& home, const std::string& folder = "Defaults") {
     testfiles::write(home + "/GNUstep.conf",
-                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/Defaults\n");
-    return home + "/Defaults";
+                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/" + folder + "\n");
+    return home + "/" + folder;
+}
+
+// This test program run again, for the current case alone, with the entries given in its environment.
+harness::ProgramResult runThisCase(const std::vector<std::string>& entries) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    return harness::runProgram({self, filter}, harness::environmentWith(entries), 120);
+}
+
+std::vector<std::string> homeEntries(const std::string& home) {
+    return {"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf"};
 }
 
 // A domain file damaged under a running process costs none of the keys that process read from it: the
@@ -190,6 +205,81 @@ TEST(UserDefaultsAdditions, ADamagedDomainFileIsKeptAsideAndCostsNoKeyAProcessHo
         std::filesystem::remove_all(home);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// Names that are no single file name, the last three leading one, two and six folders up.
+const std::u16string kBadDomainNames[] = {u"", u".", u"..", u"a/b", std::u16string(u"x\0y", 3),
+                                          u"../escape1", u"../../escape2", u"../../../../../../escape6"};
+
+// What the roads that take a domain name answer wrongly for the name: the two that keep it raise, the one
+// that reads answers nil, the one that removes does nothing.
+std::string refusalsOf(objc::Id name) {
+    objc::AutoreleasePool pool;
+    std::string wrong;
+    auto raises = [&](const char* road, auto sent) {
+        try {
+            sent();
+            wrong += std::string(road) + " did not raise; ";
+        } catch (const framework::ObjCException& raised) {
+            if (raised.Name != framework::String("NSInvalidArgumentException")) wrong += raised.Name.ToUTF8() + "; ";
+        }
+    };
+    objc::Owned key = objc::toNSString("k"), value = objc::toNSString("inside");
+    objc::Id domain = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
+                                           value.get(), key.get());
+    raises("addSuiteNamed:", [&] { objc::send(defaults(), "addSuiteNamed:", name); });
+    raises("setPersistentDomain:forName:",
+           [&] { objc::send(defaults(), "setPersistentDomain:forName:", domain, name); });
+    if (objc::send<objc::Id>(defaults(), "persistentDomainForName:", name)) wrong += "a domain was read; ";
+    objc::send(defaults(), "removePersistentDomainForName:", name);
+    return wrong;
+}
+
+// Every regular file under the folder with its bytes, the one folder left out.
+std::map<std::string, std::string> filesUnder(const std::string& folder, const std::string& leftOut) {
+    std::map<std::string, std::string> files;
+    for (auto at = std::filesystem::recursive_directory_iterator(folder); at != decltype(at)(); ++at) {
+        if (at->path() == leftOut) at.disable_recursion_pending();
+        else if (at->is_regular_file()) files[at->path()] = testfiles::read(at->path());
+    }
+    return files;
+}
+
+// A domain name is one file name in the Defaults folder on every road that takes one: nothing outside the
+// folder is read, written or removed, no domain file of such a name appears in it, and the process's own
+// domain is stored as ever.
+TEST(UserDefaultsAdditions, ADomainNameIsOneFileNameOnEveryRoad) {
+    constexpr char kChild[] = "CORVANE_DOMAIN_NAMES";
+    objc::Owned stored = objc::toNSString("stored");
+    if (std::getenv(kChild)) {
+        for (const std::u16string& name : kBadDomainNames) {
+            objc::Owned text = objc::newNSString(name);
+            EXPECT_EQ(refusalsOf(text.get()), "") << objc::toUTF8(text.get());
+        }
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{7}, stored.get());
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-domain-names");
+    std::string folder = defaultsHome(home, "1/2/3/4/5/6/Defaults");
+    std::filesystem::create_directories(folder);
+    for (const char* bait : {"1/2/3/4/5/6/escape1.plist", "1/2/3/4/5/escape2.plist", "escape6.plist"})
+        testfiles::write(home + "/" + bait, "{ k = outside; }");
+    auto outside = filesUnder(home, folder);
+
+    auto entries = homeEntries(home);
+    entries.push_back(std::string(kChild) + "=1");
+    harness::ProgramResult result = runThisCase(entries);
+    EXPECT_EQ(result.status, 0) << result.output;
+
+    EXPECT_EQ(filesUnder(home, folder), outside);
+    std::string self = std::filesystem::path(std::filesystem::read_symlink("/proc/self/exe")).filename();
+    std::vector<std::string> domains;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".defaults"))
+            domains.push_back(entry.path().filename());
+    EXPECT_EQ(domains, std::vector<std::string>{self + ".plist"});
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace
