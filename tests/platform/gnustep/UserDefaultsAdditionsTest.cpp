@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
@@ -279,6 +285,142 @@ TEST(UserDefaultsAdditions, ADomainNameIsOneFileNameOnEveryRoad) {
         if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".defaults"))
             domains.push_back(entry.path().filename());
     EXPECT_EQ(domains, std::vector<std::string>{self + ".plist"});
+    std::filesystem::remove_all(home);
+}
+
+// Steps of two processes, each marked by a file of the home's that the other waits for.
+constexpr char kLockPhase[] = "CORVANE_LOCK_PHASE", kMarks[] = "CORVANE_LOCK_MARKS";
+
+std::string markFolder() { return std::getenv(kMarks); }
+
+void mark(const std::string& name, const std::string& text = "") { testfiles::write(markFolder() + "/" + name, text); }
+
+// Waits up to a minute for the mark in the folder; answers what it holds.
+std::string awaitMark(const std::string& marks, const std::string& name) {
+    for (int i = 0; i < 6000 && !testfiles::exists(marks + "/" + name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return testfiles::read(marks + "/" + name);
+}
+
+double secondsOf(const std::function<void()>& step) {
+    auto started = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The holder marks itself ready with its process id and waits to be killed.
+[[noreturn]] void holdUntilKilled() {
+    mark("held", std::to_string(getpid()));
+    for (;;) pause();
+}
+
+objc::Id stallingWrite(objc::Id, objc::Sel, objc::Id, objc::NSUInteger, objc::NSUInteger, objc::Id*) {
+    holdUntilKilled();
+}
+
+// How a process comes to die holding the defaults' file lock.
+struct Holder {
+    const char* name;
+    void (*hold)();
+};
+
+const Holder kHolders[] = {
+    {"holding the lock",
+     [] {
+         objc::BOOL before = 0;
+         if (objc::send<objc::BOOL>(defaults(), "_lockDefaultsFile:", &before) & 1) holdUntilKilled();
+     }},
+    {"inside synchronize",
+     [] {
+         objc::send(objc::lookUpClass("NSPropertyListSerialization"), "class");  // past its first message
+         gnustep::replace(gnustep::metaclassOf("NSPropertyListSerialization"),
+                          "dataWithPropertyList:format:options:error:", objc::function_cast<objc::Imp>(&stallingWrite));
+         objc::Owned key = objc::toNSString("dying");
+         objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, key.get());
+         objc::send<objc::BOOL>(defaults(), "synchronize");
+     }}};
+
+// A process killed while it holds the defaults' file lock costs the next one nothing: it stores and ends at
+// once (a generous bound, against the 20 s a lock left behind took).
+TEST(UserDefaultsAdditions, AKilledLockHolderCostsTheNextStoreNothing) {
+    objc::Owned key = objc::toNSString("after");
+    if (const char* phase = std::getenv(kLockPhase)) {
+        for (const Holder& holder : kHolders)
+            if (holder.name == std::string(phase)) holder.hold();
+        if (phase == std::string("store")) {
+            objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{2}, key.get());
+            EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        }
+        return;
+    }
+    for (const Holder& holder : kHolders) {
+        std::string home = harness::temporaryFolder("corvane-lock");
+        std::filesystem::create_directory(defaultsHome(home));
+        auto entries = homeEntries(home);
+        entries.push_back(std::string(kMarks) + "=" + home);
+        auto with = [&](const std::string& phase) {
+            auto all = entries;
+            all.push_back(std::string(kLockPhase) + "=" + phase);
+            return all;
+        };
+        std::thread holding([&] { runThisCase(with(holder.name)); });
+        std::string held = awaitMark(home, "held");
+        if (!held.empty()) kill(std::stoi(held), SIGKILL);
+        holding.join();
+        ASSERT_NE(held, "") << holder.name << ": the holder never held the lock";
+        // The whole process, which also synchronizes as it exits.
+        harness::ProgramResult store;
+        EXPECT_LT(secondsOf([&] { store = runThisCase(with("store")); }), 10.0) << holder.name;
+        EXPECT_EQ(store.status, 0) << holder.name << ":\n" << store.output;
+        std::filesystem::remove_all(home);
+    }
+}
+
+// A Defaults folder that turns read-only under a running process: its synchronize answers NO at once (a
+// generous bound, against the 66 s it blocked), the process keeps the value, and stores it once it can.
+TEST(UserDefaultsAdditions, AFolderTurnedReadOnlyAnswersNoAtOnceAndKeepsTheValues) {
+    objc::Owned key = objc::toNSString("kept");
+    if (std::getenv(kLockPhase)) {
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, key.get());
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        mark("stored");
+        awaitMark(markFolder(), "read-only");
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{2}, key.get());
+        objc::BOOL stored = 1;
+        EXPECT_LT(secondsOf([&] { stored = objc::send<objc::BOOL>(defaults(), "synchronize"); }), 5.0);
+        EXPECT_FALSE(stored & 1);
+        EXPECT_EQ(objc::send<objc::NSInteger>(defaults(), "integerForKey:", key.get()), 2);
+        mark("answered");
+        awaitMark(markFolder(), "writable");
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-read-only");
+    std::optional<testing_support::ScratchVolume> volume;
+    volume.emplace(testing_support::ScratchVolume::Memory, defaultsHome(home), "1m");
+    if (!volume->Mounted()) {
+        std::string reason = volume->Reason();
+        volume.reset();
+        std::filesystem::remove_all(home);
+        GTEST_SKIP() << reason;
+    }
+    auto entries = homeEntries(home);
+    entries.push_back(std::string(kMarks) + "=" + home);
+    entries.push_back(std::string(kLockPhase) + "=read-only");
+    harness::ProgramResult result;
+    std::thread running([&] { result = runThisCase(entries); });
+    auto remount = [&](unsigned long flags) {
+        return mount(nullptr, volume->Path().c_str(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+    };
+    awaitMark(home, "stored");
+    EXPECT_TRUE(remount(MS_RDONLY));
+    testfiles::write(home + "/read-only", "");
+    awaitMark(home, "answered");
+    EXPECT_TRUE(remount(0));
+    testfiles::write(home + "/writable", "");
+    running.join();
+    EXPECT_EQ(result.status, 0) << result.output;
+    volume.reset();
     std::filesystem::remove_all(home);
 }
 
