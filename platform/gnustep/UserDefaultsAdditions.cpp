@@ -1,14 +1,22 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/framework/FolderItem.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
@@ -16,6 +24,7 @@
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
 
@@ -25,7 +34,8 @@ namespace {
 
 constexpr objc::NSUInteger utf8 = 4;  // NSUTF8StringEncoding
 
-Original domainSynchronize, defaultsSynchronize;
+Original domainSynchronize, defaultsSynchronize, setPersistentDomainOriginal, removePersistentDomainOriginal,
+    persistentDomainOriginal, addSuiteOriginal;
 
 objc::Id constant(const char* symbol) {
     auto* value = static_cast<objc::Id*>(dlsym(RTLD_DEFAULT, symbol));
@@ -102,6 +112,41 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
     return 0;
 }
 
+// A persistent domain is kept as "<name>.plist" in the Defaults folder: a name that is no single file name
+// there ("", ".", "..", one holding "/" or NUL, or text no file name carries) would reach another file.
+bool isDomainName(objc::Id name) noexcept {
+    return guarded("domain name", false, [&] {
+        return isKind(name, "NSString") && !objc::holdsLoneSurrogate(name) &&
+               framework::IsOneName(objc::toUTF8(name));
+    });
+}
+
+// -[NSUserDefaults setPersistentDomain:forName:] and -[NSUserDefaults addSuiteNamed:] raise for a name no
+// domain can have, as they do for a name they cannot take.
+void requireDomainName(objc::Id name) {
+    if (!isDomainName(name)) Raise("NSInvalidArgumentException", "The domain name is no single file name");
+}
+
+void setPersistentDomain(objc::Id self, objc::Sel selector, objc::Id domain, objc::Id name) {
+    requireDomainName(name);
+    setPersistentDomainOriginal.call<void>(self, selector, domain, name);
+}
+
+void addSuiteNamed(objc::Id self, objc::Sel selector, objc::Id name) {
+    requireDomainName(name);
+    addSuiteOriginal.call<void>(self, selector, name);
+}
+
+// -[NSUserDefaults persistentDomainForName:]: no domain has such a name.
+objc::Id persistentDomainForName(objc::Id self, objc::Sel selector, objc::Id name) {
+    return isDomainName(name) ? persistentDomainOriginal.call<objc::Id>(self, selector, name) : nullptr;
+}
+
+// -[NSUserDefaults removePersistentDomainForName:]: there is nothing of such a name to remove.
+void removePersistentDomainForName(objc::Id self, objc::Sel selector, objc::Id name) {
+    if (isDomainName(name)) removePersistentDomainOriginal.call<void>(self, selector, name);
+}
+
 // Changes a persistent domain holds that its file does not have yet: GNUstep clears them once the file is
 // written, and keeps them when the write fails.
 bool hasUnsavedChanges(objc::Id domain) {
@@ -145,6 +190,81 @@ bool keepAside(const std::string& path) {
     std::fprintf(stderr, "The damaged defaults file %s could not be kept aside: %s\n", path.c_str(),
                  std::strerror(errno));
     return false;
+}
+
+// The defaults' file lock is an flock on a file of the Defaults folder, which the kernel gives back when its
+// holder dies; GNUstep's lock folder outlives a killed holder, and the next process waits 20 s to break it.
+
+// The open lock file of each defaults object that holds the lock.
+struct HeldLocks {
+    std::mutex lock;
+    std::map<objc::Id, int> files;
+};
+
+HeldLocks& heldLocks() {
+    static auto* held = new HeldLocks;  // a defaults object may synchronize while the program exits
+    return *held;
+}
+
+// A live holder stores in well under this; one that holds the lock longer is stuck, and the store fails.
+constexpr auto kLongestWait = std::chrono::seconds(20);
+
+// The lock file, made where it is missing, as its folder is; a read-only folder still lets the one there be
+// locked.
+int openLockFile(const std::string& folder) {
+    std::string path = folder + "/.defaults.lock";
+    auto made = [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600); };
+    int file = made();
+    std::error_code failure;
+    if (file < 0 && errno == ENOENT && std::filesystem::create_directories(folder, failure)) file = made();
+    if (file < 0 && (errno == EROFS || errno == EACCES))
+        file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) std::fprintf(stderr, "The defaults' lock file %s: %s\n", path.c_str(), std::strerror(errno));
+    return file;
+}
+
+// Waits for the lock up to the longest wait; false where it is not taken.
+bool takeLock(int file) {
+    for (auto deadline = std::chrono::steady_clock::now() + kLongestWait; flock(file, LOCK_EX | LOCK_NB) != 0;) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// -[NSUserDefaults _lockDefaultsFile:] answers whether the lock is held, and whether it was held before.
+objc::BOOL lockDefaultsFile(objc::Id self, objc::Sel, objc::BOOL* wasLocked) noexcept {
+    return guarded("_lockDefaultsFile:", objc::BOOL{0}, [&]() -> objc::BOOL {
+        bool held = false;
+        {
+            std::lock_guard guard(heldLocks().lock);
+            held = heldLocks().files.contains(self);
+        }
+        if (wasLocked) *wasLocked = held ? 1 : 0;
+        if (held) return 1;
+        objc::AutoreleasePool pool;
+        objc::Id folder = objc::send<objc::Id>(self, "_directory");
+        const char* path = objc::send<const char*>(folder, "fileSystemRepresentation");
+        int file = path ? openLockFile(path) : -1;
+        if (file < 0) return 0;
+        if (!takeLock(file)) {
+            std::fprintf(stderr, "The defaults in %s stay locked by another process\n", path);
+            close(file);
+            return 0;
+        }
+        std::lock_guard guard(heldLocks().lock);
+        heldLocks().files[self] = file;
+        return 1;
+    });
+}
+
+// -[NSUserDefaults _unlockDefaultsFile]
+void unlockDefaultsFile(objc::Id self, objc::Sel) noexcept {
+    std::lock_guard guard(heldLocks().lock);
+    if (auto held = heldLocks().files.find(self); held != heldLocks().files.end()) {
+        close(held->second);  // gives the lock back
+        heldLocks().files.erase(held);
+    }
 }
 
 // The defaults' file lock, taken unless the caller holds it already, and given back when this goes.
@@ -191,17 +311,47 @@ objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
     });
 }
 
+// The defaults object's own lock, held while this lives.
+class DefaultsLock {
+public:
+    explicit DefaultsLock(objc::Id defaults) : lock_(instanceVariable<objc::Id>(defaults, "_lock")) {
+        objc::send(lock_, "lock");
+    }
+    ~DefaultsLock() { objc::send(lock_, "unlock"); }
+    DefaultsLock(const DefaultsLock&) = delete;
+    DefaultsLock& operator=(const DefaultsLock&) = delete;
+
+private:
+    objc::Id lock_;
+};
+
+// GNUstep forgets which domains changed once it has tried to write them: a domain whose file could not be
+// written is named again, so that the next synchronize stores what the last one could not.
+void nameUnsavedDomains(objc::Id self) {
+    DefaultsLock lock(self);
+    objc::Id domains = instanceVariable<objc::Id>(self, "_persDomains");
+    objc::Id names = objc::send<objc::Id>(domains, "allKeys");
+    objc::Id& changed = instanceVariable<objc::Id>(self, "_changedDomains");
+    for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(names, "count"); i < count; ++i) {
+        objc::Id name = objc::send<objc::Id>(names, "objectAtIndex:", i);
+        if (!hasUnsavedChanges(objc::send<objc::Id>(domains, "objectForKey:", name))) continue;
+        if (!changed) changed = objc::send<objc::Id>(objc::lookUpClass("NSMutableArray"), "new");
+        if (!(objc::send<objc::BOOL>(changed, "containsObject:", name) & 1)) objc::send(changed, "addObject:", name);
+    }
+}
+
 // -[NSUserDefaults synchronize] answers YES when a domain's file could not be written; the domain's changes
 // are then still unsaved, and NO says that they were not stored.
 objc::BOOL synchronize(objc::Id self, objc::Sel selector) noexcept {
     return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
-        objc::BOOL answer = defaultsSynchronize.call<objc::BOOL>(self, selector);
         objc::AutoreleasePool pool;
-        // The domains as they are now, taken under the defaults' own lock (copying them raises nothing).
-        objc::Id lock = instanceVariable<objc::Id>(self, "_lock");
-        objc::send(lock, "lock");
-        objc::Id domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
-        objc::send(lock, "unlock");
+        nameUnsavedDomains(self);
+        objc::BOOL answer = defaultsSynchronize.call<objc::BOOL>(self, selector);
+        objc::Id domains = nullptr;
+        {
+            DefaultsLock lock(self);  // the domains as they are now
+            domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
+        }
         for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(domains, "count"); i < count; ++i)
             if (hasUnsavedChanges(objc::send<objc::Id>(domains, "objectAtIndex:", i))) return 0;
         return answer;
@@ -221,6 +371,16 @@ void AddUserDefaultsMethods() {
     domainSynchronize = replaceBeforeFirstUse(objc_getClass("GSPersistentDomain"), "synchronize",
                                               objc::function_cast<objc::Imp>(&synchronizeDomain));
     defaultsSynchronize = replaceBeforeFirstUse(defaults, "synchronize", objc::function_cast<objc::Imp>(&synchronize));
+    replaceBeforeFirstUse(defaults, "_lockDefaultsFile:", objc::function_cast<objc::Imp>(&lockDefaultsFile));
+    replaceBeforeFirstUse(defaults, "_unlockDefaultsFile", objc::function_cast<objc::Imp>(&unlockDefaultsFile));
+    setPersistentDomainOriginal = replaceBeforeFirstUse(defaults, "setPersistentDomain:forName:",
+                                                        objc::function_cast<objc::Imp>(&setPersistentDomain));
+    addSuiteOriginal =
+        replaceBeforeFirstUse(defaults, "addSuiteNamed:", objc::function_cast<objc::Imp>(&addSuiteNamed));
+    persistentDomainOriginal = replaceBeforeFirstUse(defaults, "persistentDomainForName:",
+                                                     objc::function_cast<objc::Imp>(&persistentDomainForName));
+    removePersistentDomainOriginal = replaceBeforeFirstUse(
+        defaults, "removePersistentDomainForName:", objc::function_cast<objc::Imp>(&removePersistentDomainForName));
 }
 
 }  // namespace gnustep

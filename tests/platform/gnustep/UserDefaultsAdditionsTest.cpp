@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
+#include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/OwnHelperServers.h"
 #include "tests/harness/ScratchVolume.h"
@@ -126,11 +135,23 @@ std::string runDomainPhase(const std::string& phase, const Damage& damage) {
     return keys == (damage.kind ? "abc" : "ab") ? "" : "read back: " + keys;
 }
 
-// A home of its own with a GNUstep.conf that puts the defaults into its Defaults folder; answers that folder.
-std::string defaultsHome(const std::string& home) {
+// A home of its own with a GNUstep.conf that puts the defaults into the folder given; answers that folder.
+std::string defaultsHome(const std::string& home, const std::string& folder = "Defaults") {
     testfiles::write(home + "/GNUstep.conf",
-                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/Defaults\n");
-    return home + "/Defaults";
+                     "GNUSTEP_USER_DIR=" + home + "\nGNUSTEP_USER_DEFAULTS_DIR=" + home + "/" + folder + "\n");
+    return home + "/" + folder;
+}
+
+// This test program run again, for the current case alone, with the entries given in its environment.
+harness::ProgramResult runThisCase(const std::vector<std::string>& entries) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    return harness::runProgram({self, filter}, harness::environmentWith(entries), 120);
+}
+
+std::vector<std::string> homeEntries(const std::string& home) {
+    return {"HOME=" + home, "GNUSTEP_CONFIG_FILE=" + home + "/GNUstep.conf"};
 }
 
 // A domain file damaged under a running process costs none of the keys that process read from it: the
@@ -190,6 +211,217 @@ TEST(UserDefaultsAdditions, ADamagedDomainFileIsKeptAsideAndCostsNoKeyAProcessHo
         std::filesystem::remove_all(home);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// Names that are no single file name, the last three leading one, two and six folders up.
+const std::u16string kBadDomainNames[] = {u"", u".", u"..", u"a/b", std::u16string(u"x\0y", 3),
+                                          u"../escape1", u"../../escape2", u"../../../../../../escape6"};
+
+// What the roads that take a domain name answer wrongly for the name: the two that keep it raise, the one
+// that reads answers nil, the one that removes does nothing.
+std::string refusalsOf(objc::Id name) {
+    objc::AutoreleasePool pool;
+    std::string wrong;
+    auto raises = [&](const char* road, auto sent) {
+        try {
+            sent();
+            wrong += std::string(road) + " did not raise; ";
+        } catch (const framework::ObjCException& raised) {
+            if (raised.Name != framework::String("NSInvalidArgumentException")) wrong += raised.Name.ToUTF8() + "; ";
+        }
+    };
+    objc::Owned key = objc::toNSString("k"), value = objc::toNSString("inside");
+    objc::Id domain = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:",
+                                           value.get(), key.get());
+    raises("addSuiteNamed:", [&] { objc::send(defaults(), "addSuiteNamed:", name); });
+    raises("setPersistentDomain:forName:",
+           [&] { objc::send(defaults(), "setPersistentDomain:forName:", domain, name); });
+    if (objc::send<objc::Id>(defaults(), "persistentDomainForName:", name)) wrong += "a domain was read; ";
+    objc::send(defaults(), "removePersistentDomainForName:", name);
+    return wrong;
+}
+
+// Every regular file under the folder with its bytes, the one folder left out.
+std::map<std::string, std::string> filesUnder(const std::string& folder, const std::string& leftOut) {
+    std::map<std::string, std::string> files;
+    for (auto at = std::filesystem::recursive_directory_iterator(folder); at != decltype(at)(); ++at) {
+        if (at->path() == leftOut) at.disable_recursion_pending();
+        else if (at->is_regular_file()) files[at->path()] = testfiles::read(at->path());
+    }
+    return files;
+}
+
+// A domain name is one file name in the Defaults folder on every road that takes one: nothing outside the
+// folder is read, written or removed, no domain file of such a name appears in it, and the process's own
+// domain is stored as ever.
+TEST(UserDefaultsAdditions, ADomainNameIsOneFileNameOnEveryRoad) {
+    constexpr char kChild[] = "CORVANE_DOMAIN_NAMES";
+    objc::Owned stored = objc::toNSString("stored");
+    if (std::getenv(kChild)) {
+        for (const std::u16string& name : kBadDomainNames) {
+            objc::Owned text = objc::newNSString(name);
+            EXPECT_EQ(refusalsOf(text.get()), "") << objc::toUTF8(text.get());
+        }
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{7}, stored.get());
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-domain-names");
+    std::string folder = defaultsHome(home, "1/2/3/4/5/6/Defaults");
+    std::filesystem::create_directories(folder);
+    for (const char* bait : {"1/2/3/4/5/6/escape1.plist", "1/2/3/4/5/escape2.plist", "escape6.plist"})
+        testfiles::write(home + "/" + bait, "{ k = outside; }");
+    auto outside = filesUnder(home, folder);
+
+    auto entries = homeEntries(home);
+    entries.push_back(std::string(kChild) + "=1");
+    harness::ProgramResult result = runThisCase(entries);
+    EXPECT_EQ(result.status, 0) << result.output;
+
+    EXPECT_EQ(filesUnder(home, folder), outside);
+    std::string self = std::filesystem::path(std::filesystem::read_symlink("/proc/self/exe")).filename();
+    std::vector<std::string> domains;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".defaults"))
+            domains.push_back(entry.path().filename());
+    EXPECT_EQ(domains, std::vector<std::string>{self + ".plist"});
+    std::filesystem::remove_all(home);
+}
+
+// Steps of two processes, each marked by a file of the home's that the other waits for.
+constexpr char kLockPhase[] = "CORVANE_LOCK_PHASE", kMarks[] = "CORVANE_LOCK_MARKS";
+
+std::string markFolder() { return std::getenv(kMarks); }
+
+void mark(const std::string& name, const std::string& text = "") { testfiles::write(markFolder() + "/" + name, text); }
+
+// Waits up to a minute for the mark in the folder; answers what it holds.
+std::string awaitMark(const std::string& marks, const std::string& name) {
+    for (int i = 0; i < 6000 && !testfiles::exists(marks + "/" + name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return testfiles::read(marks + "/" + name);
+}
+
+double secondsOf(const std::function<void()>& step) {
+    auto started = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The holder marks itself ready with its process id and waits to be killed.
+[[noreturn]] void holdUntilKilled() {
+    mark("held", std::to_string(getpid()));
+    for (;;) pause();
+}
+
+objc::Id stallingWrite(objc::Id, objc::Sel, objc::Id, objc::NSUInteger, objc::NSUInteger, objc::Id*) {
+    holdUntilKilled();
+}
+
+// How a process comes to die holding the defaults' file lock.
+struct Holder {
+    const char* name;
+    void (*hold)();
+};
+
+const Holder kHolders[] = {
+    {"holding the lock",
+     [] {
+         objc::BOOL before = 0;
+         if (objc::send<objc::BOOL>(defaults(), "_lockDefaultsFile:", &before) & 1) holdUntilKilled();
+     }},
+    {"inside synchronize",
+     [] {
+         objc::send(objc::lookUpClass("NSPropertyListSerialization"), "class");  // past its first message
+         gnustep::replace(gnustep::metaclassOf("NSPropertyListSerialization"),
+                          "dataWithPropertyList:format:options:error:", objc::function_cast<objc::Imp>(&stallingWrite));
+         objc::Owned key = objc::toNSString("dying");
+         objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, key.get());
+         objc::send<objc::BOOL>(defaults(), "synchronize");
+     }}};
+
+// A process killed while it holds the defaults' file lock costs the next one nothing: it stores and ends at
+// once (a generous bound, against the 20 s a lock left behind took).
+TEST(UserDefaultsAdditions, AKilledLockHolderCostsTheNextStoreNothing) {
+    objc::Owned key = objc::toNSString("after");
+    if (const char* phase = std::getenv(kLockPhase)) {
+        for (const Holder& holder : kHolders)
+            if (holder.name == std::string(phase)) holder.hold();
+        if (phase == std::string("store")) {
+            objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{2}, key.get());
+            EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        }
+        return;
+    }
+    for (const Holder& holder : kHolders) {
+        std::string home = harness::temporaryFolder("corvane-lock");
+        std::filesystem::create_directory(defaultsHome(home));
+        auto entries = homeEntries(home);
+        entries.push_back(std::string(kMarks) + "=" + home);
+        auto with = [&](const std::string& phase) {
+            auto all = entries;
+            all.push_back(std::string(kLockPhase) + "=" + phase);
+            return all;
+        };
+        std::thread holding([&] { runThisCase(with(holder.name)); });
+        std::string held = awaitMark(home, "held");
+        if (!held.empty()) kill(std::stoi(held), SIGKILL);
+        holding.join();
+        ASSERT_NE(held, "") << holder.name << ": the holder never held the lock";
+        // The whole process, which also synchronizes as it exits.
+        harness::ProgramResult store;
+        EXPECT_LT(secondsOf([&] { store = runThisCase(with("store")); }), 10.0) << holder.name;
+        EXPECT_EQ(store.status, 0) << holder.name << ":\n" << store.output;
+        std::filesystem::remove_all(home);
+    }
+}
+
+// A Defaults folder that turns read-only under a running process: its synchronize answers NO at once (a
+// generous bound, against the 66 s it blocked), the process keeps the value, and stores it once it can.
+TEST(UserDefaultsAdditions, AFolderTurnedReadOnlyAnswersNoAtOnceAndKeepsTheValues) {
+    objc::Owned key = objc::toNSString("kept");
+    if (std::getenv(kLockPhase)) {
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, key.get());
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        mark("stored");
+        awaitMark(markFolder(), "read-only");
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{2}, key.get());
+        objc::BOOL stored = 1;
+        EXPECT_LT(secondsOf([&] { stored = objc::send<objc::BOOL>(defaults(), "synchronize"); }), 5.0);
+        EXPECT_FALSE(stored & 1);
+        EXPECT_EQ(objc::send<objc::NSInteger>(defaults(), "integerForKey:", key.get()), 2);
+        mark("answered");
+        awaitMark(markFolder(), "writable");
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-read-only");
+    std::optional<testing_support::ScratchVolume> volume;
+    volume.emplace(testing_support::ScratchVolume::Memory, defaultsHome(home), "1m");
+    if (!volume->Mounted()) {
+        std::string reason = volume->Reason();
+        volume.reset();
+        std::filesystem::remove_all(home);
+        GTEST_SKIP() << reason;
+    }
+    auto entries = homeEntries(home);
+    entries.push_back(std::string(kMarks) + "=" + home);
+    entries.push_back(std::string(kLockPhase) + "=read-only");
+    harness::ProgramResult result;
+    std::thread running([&] { result = runThisCase(entries); });
+    auto remount = [&](unsigned long flags) {
+        return mount(nullptr, volume->Path().c_str(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+    };
+    awaitMark(home, "stored");
+    EXPECT_TRUE(remount(MS_RDONLY));
+    testfiles::write(home + "/read-only", "");
+    awaitMark(home, "answered");
+    EXPECT_TRUE(remount(0));
+    testfiles::write(home + "/writable", "");
+    running.join();
+    EXPECT_EQ(result.status, 0) << result.output;
+    volume.reset();
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace
