@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
@@ -219,6 +220,43 @@ TEST(NSString, PathsAndNormalFormsOfATextHoldingALoneSurrogate) {
         EXPECT_EQ(path->AbbreviatedPath().Bytes(), c.abbreviated);
         EXPECT_EQ(objc::charactersOf(path->precomposedStringWithCanonicalMapping()->id()), c.composed);
     }
+}
+
+
+// A dot file keeps its name when its extension is taken away, and a backslash is a character of a name on
+// every path road of the string, as "~" is inside a name.
+TEST(NSString, PathsKeepDotFilesBackslashesAndTildeNames) {
+    struct Case {
+        std::string path, withoutExtension, extension, standardized, abbreviated;
+    };
+    const Case cases[] = {
+        {"/h/u/.bashrc", "/h/u/.bashrc", "", "/h/u/.bashrc", "/h/u/.bashrc"},
+        {"a/.b", "a/.b", "", "a/.b", "a/.b"},
+        {"..", "..", "", "..", ".."},
+        {"/..", "/..", "", "/", "/"},
+        {"a/..", "a/..", "", "a/..", "a/.."},
+        {"/tmp/scratch.tiff", "/tmp/scratch", "tiff", "/tmp/scratch.tiff", "/tmp/scratch.tiff"},
+        {"scratch..tiff", "scratch.", "tiff", "scratch..tiff", "scratch..tiff"},
+        {"a\\b/c", "a\\b/c", "", "a\\b/c", "a\\b/c"},
+        {"C:\\x", "C:\\x", "", "C:\\x", "C:\\x"},
+        {"\\", "\\", "", "\\", "\\"},
+        {"a/b\\", "a/b\\", "", "a/b\\", "a/b\\"},
+        {"\\\\host\\share", "\\\\host\\share", "", "\\\\host\\share", "\\\\host\\share"},
+    };
+    for (const Case& c : cases) {
+        auto path = New<NSString>(String(c.path));
+        EXPECT_EQ(path->RemoveExtension().Bytes(), c.withoutExtension) << c.path;
+        EXPECT_EQ(path->pathExtension()->StringValue().Bytes(), c.extension) << c.path;
+        EXPECT_EQ(path->StandardizePath().Bytes(), c.standardized) << c.path;
+        EXPECT_EQ(path->AbbreviatedPath().Bytes(), c.abbreviated) << c.path;
+    }
+    // A name derived from a dot file lands beside it, not in its folder.
+    auto bashrc = New<NSString>(String("/h/u/.bashrc"));
+    EXPECT_EQ(New<NSString>(bashrc->RemoveExtension())->AppendPathExtension(String("bak")).Bytes(), "/h/u/.bashrc.bak");
+    // "~" is part of an office lock file's name: it roots nothing there.
+    auto lock = New<NSString>(String("~$report.docx"));
+    EXPECT_EQ(lock->AppendPathExtension(String("tmp")).Bytes(), "~$report.docx.tmp");
+    EXPECT_EQ(New<NSString>(String("~/x"))->PathComponents(), (std::vector<String>{String("~"), String("x")}));
 }
 
 }  // namespace
