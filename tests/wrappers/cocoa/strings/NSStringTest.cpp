@@ -242,6 +242,7 @@ TEST(NSString, PathsKeepDotFilesBackslashesAndTildeNames) {
         {"\\", "\\", "", "\\", "\\"},
         {"a/b\\", "a/b\\", "", "a/b\\", "a/b\\"},
         {"\\\\host\\share", "\\\\host\\share", "", "\\\\host\\share", "\\\\host\\share"},
+        {"/d/\xff.\xfe/", "/d/\xff", "\xfe", "/d/\xff.\xfe", "/d/\xff.\xfe"},  // a name of bytes that are no UTF-8
     };
     for (const Case& c : cases) {
         auto path = New<NSString>(String(c.path));
