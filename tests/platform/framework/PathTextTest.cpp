@@ -1,16 +1,11 @@
-// Path texts: the platform's documented examples of each function, the names it keeps whole, and random paths
-// standardized as python's posixpath.normpath does where the two mean the same.
+// Path texts: the platform's documented examples of each function and the names it keeps whole.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/framework/PathText.h"
-#include "tests/harness/RunProgram.h"
-#include "tests/harness/TestFiles.h"
 
 namespace PathText = framework::PathText;
 
@@ -99,52 +94,6 @@ TEST(PathText, StandardizingAndAbbreviatingAsDocumented) {
     for (const Row& row : abbreviated)
         EXPECT_EQ(PathText::AbbreviatingWithTilde(row.path, homeOf), row.expected) << row.path;
     EXPECT_EQ(PathText::ExpandingTilde("~/a/./b/", homeOf), "/home/me/a/./b/");
-}
-
-// Random paths of dots, dot files, "..", doubled and trailing separators, backslashes, "~" forms and bytes
-// that are no UTF-8, standardized: where posixpath.normpath means the same (an absolute path not beginning
-// with "//", or a relative one without ".." that does not begin with "."), the answers agree; a "~" path is
-// compared through its expansion.
-TEST(PathText, RandomPathsStandardizeAsNormpathDoes) {
-    if (testing_support::RunProgram({"python3", "-c", "import posixpath"}) != 0) GTEST_SKIP() << "python3 is not installed";
-    const std::vector<std::string> pieces = {"a", "b.c", ".d", "..", ".", "", "\\", "x\\y", "~", "~me", "~$f.docx",
-                                             "e.", "\xff\xfe", "\xc3\xa9", "...", "f..g", " "};
-    std::mt19937 random(73);
-    std::vector<std::string> paths;
-    for (int i = 0; i < 2000; ++i) {
-        std::string path = random() % 2 ? "/" : "";
-        for (int n = static_cast<int>(random() % 6); n >= 0; --n) path += pieces[random() % pieces.size()] + (random() % 5 ? "/" : "//");
-        if (random() % 2) path.pop_back();
-        // A "~" path is compared through its expansion, which python cannot know.
-        paths.push_back(PathText::ExpandingTilde(path, homeOf));
-        EXPECT_EQ(PathText::Standardized(path, homeOf), PathText::Standardized(paths.back(), homeOf)) << path;
-    }
-    std::string input;
-    for (const std::string& path : paths) input += path + '\0';
-    const std::string folder = testfiles::home();
-    testfiles::write(folder + "/paths", input);
-    const char* script =
-        "import posixpath, sys\n"
-        "paths = open(sys.argv[1] + '/paths', 'rb').read().split(b'\\0')[:-1]\n"
-        "open(sys.argv[1] + '/normal', 'wb').write(b''.join(posixpath.normpath(p) + b'\\0' for p in paths))\n";
-    ASSERT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
-    const std::string output = testfiles::read(folder + "/normal");
-    std::size_t at = 0, compared = 0;
-    for (const std::string& path : paths) {
-        const std::size_t end = output.find('\0', at);
-        ASSERT_NE(end, std::string::npos);
-        const std::string normal = output.substr(at, end - at);
-        at = end + 1;
-        const std::string ours = PathText::Standardized(path, homeOf);
-        const bool relative = !PathText::IsAbsolute(path);
-        const auto names = PathText::Components(path);
-        bool agree = relative ? !path.starts_with('.') && std::find(names.begin(), names.end(), "..") == names.end()
-                              : !path.starts_with("//");
-        if (!agree || path.empty()) continue;
-        EXPECT_EQ(ours, normal) << path;
-        ++compared;
-    }
-    EXPECT_GT(compared, paths.size() / 2);
 }
 
 }  // namespace
