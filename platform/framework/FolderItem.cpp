@@ -19,6 +19,7 @@
 #include "platform/framework/AsciiCase.h"
 #include "platform/framework/DesktopLauncher.h"
 #include "platform/framework/FrameworkExceptions.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/RenameWithoutReplacing.h"
 #include "platform/framework/System.h"
 #include "platform/framework/URLPath.h"
@@ -72,11 +73,6 @@ std::string pathFor(const String& text, int32_t pathMode) {
     }
     if (path.find('\0') != std::string::npos) throw UnsupportedFormatException("A path cannot hold a zero byte");
     return path;
-}
-
-std::string parentPath(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -171,10 +167,10 @@ Ref<FolderItem> FolderItem::Child(const String& name) const { return child(name.
 Ref<FolderItem> FolderItem::TrueChild(const String& name) const { return child(name.ToUTF8(), false); }
 
 Ref<FolderItem> FolderItem::Parent() const {
-    return path_ == "/" ? nullptr : New<FolderItem>(String(parentPath(path_)));
+    return path_ == "/" ? nullptr : New<FolderItem>(String(PathText::DeletingLastComponent(path_)));
 }
 
-String FolderItem::Name() const { return path_ == "/" ? String("/") : String(path_.substr(path_.rfind('/') + 1)); }
+String FolderItem::Name() const { return String(PathText::LastComponent(path_)); }
 
 String FolderItem::NativePath() const { return String(path_); }
 
@@ -226,7 +222,7 @@ int16_t FolderItem::MacVRefNum() const {
     std::string path = path_;
     while (makeRef(reinterpret_cast<const UInt8*>(path.c_str()), kFSPathMakeRefDoNotFollowLeafSymlink, &ref, nullptr) != noErr) {
         if (path == "/") return 0;
-        path = parentPath(path);
+        path = PathText::DeletingLastComponent(path);
     }
     FSCatalogInfo info{};
     return catalogInfo(&ref, kFSCatInfoVolume, &info, nullptr, nullptr, nullptr) == noErr ? info.volume : 0;

@@ -19,6 +19,7 @@
 #include "platform/gnustep/URLAdditions.h"
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/framework/URLPath.h"
 #include "platform/objc/NativeStrings.h"
@@ -402,15 +403,11 @@ objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id
     return originalInitWithString.call<objc::Id>(self, selector, string, alone ? nullptr : base);
 }
 
-std::string lastComponent(const std::string& path) {
-    return path.size() > 1 ? path.substr(path.rfind('/') + 1) : path;
-}
-
 // -[NSURL lastPathComponent], of the decoded path: GNUstep's takes a backslash for a separator, where on
 // Linux it is part of a name.
 objc::Id lastPathComponent(objc::Id self, objc::Sel) {
     return guarded("-[NSURL lastPathComponent]", objc::Id{nullptr},
-                   [&] { return AutoreleasedString(lastComponent(DecodedPath(self, true))); });
+                   [&] { return AutoreleasedString(framework::PathText::LastComponent(DecodedPath(self, true))); });
 }
 
 bool isFile(objc::Id url) { return url && (objc::send<objc::BOOL>(url, "isFileURL") & 1); }

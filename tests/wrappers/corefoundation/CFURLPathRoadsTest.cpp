@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -268,6 +270,21 @@ TEST(PathURLRoads, TheLastComponentKeepsABackslash) {
     EXPECT_EQ(path.LastPathComponent().ToUTF8(), "back\\slash");
     EXPECT_EQ(Cocoa::NSString(String("/d")).AppendPathComponent(String("a\\b")).ToUTF8(), "/d/a\\b");
     EXPECT_EQ(path.PathComponents().size(), 4u);
+}
+
+// A path that begins with "~" is relative as any other not beginning with "/": an office program's lock file
+// "~$report.docx" is in the current folder, not in the root.
+TEST(PathURLRoads, ATildeRootsNoRelativePath) {
+    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    ASSERT_TRUE(folder);
+    for (const std::string path : {"~", "~/x", "~$report.docx", "a/x"}) {
+        CoreFoundation::Owned<CFURLRef> url{
+            CFURLCreateWithFileSystemPath(nullptr, cfText(path).get(), kCFURLPOSIXPathStyle, false)};
+        ASSERT_TRUE(url.get()) << path;
+        EXPECT_EQ(representation(ns(url.get()), true), std::string(folder.get()) + "/" + path);
+        CoreFoundation::Owned<CFURLRef> absolute{CFURLCopyAbsoluteURL(url.get())};
+        EXPECT_EQ(copiedPath(ns(absolute.get())), std::string(folder.get()) + "/" + path);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/gnustep/StringSearch.h"
 #include "platform/objc/NativeStrings.h"
@@ -50,6 +51,7 @@ bool lowestBit(BOOL answer) { return (answer & 1) != 0; }
 NSComparisonResult comparison(NSInteger answer) { return static_cast<NSComparisonResult>(answer); }
 
 using gnustep::StringSearch;
+namespace PathText = framework::PathText;
 
 // The receiver's range against the other string; a nil receiver answers 0, as a message to nil does.
 NSComparisonResult compared(Id receiver, NSRange range, Id other, NSUInteger options) {
@@ -227,18 +229,21 @@ void* NSString::PropertyList() const { return objc::send<Id>(id(), "propertyList
 
 // Paths and URL escaping
 
+// The path functions read the text with the layer's own path rules, in which "/" alone separates names.
+
 framework::String NSString::AbbreviatedPath() const {
-    return textOf(objc::send<Id>(id(), "stringByAbbreviatingWithTildeInPath"));
+    if (objc::holdsLoneSurrogate(id())) return {};  // no file name holds one
+    return framework::String(PathText::AbbreviatingWithTilde(objc::toUTF8(id())));
 }
 
 framework::String NSString::AppendPathComponent(const framework::String& component) const {
-    objc::Owned native = objc::toNSString(component);
-    return textOf(objc::send<Id>(id(), "stringByAppendingPathComponent:", native.get()));
+    return framework::String(PathText::AppendingComponent(objc::toUTF8(id()), component.ToUTF8()));
 }
 
+// Where no extension can be added, the path stays as it is.
 framework::String NSString::AppendPathExtension(const framework::String& extension) const {
-    objc::Owned native = objc::toNSString(extension);
-    return textOf(objc::send<Id>(id(), "stringByAppendingPathExtension:", native.get()));
+    std::string path = objc::toUTF8(id());
+    return framework::String(PathText::AppendingExtension(path, extension.ToUTF8()).value_or(path));
 }
 
 framework::String NSString::EscapedURL(NSStringEncoding encoding) const {
@@ -246,23 +251,26 @@ framework::String NSString::EscapedURL(NSStringEncoding encoding) const {
 }
 
 framework::String NSString::ExpandedPath() const {
-    // Sent to a fresh native string of the same text, not to the receiver's own object.
-    objc::Owned fresh = objc::toNSString(StringValue());
-    return textOf(objc::send<Id>(fresh.get(), "stringByExpandingTildeInPath"));
+    return framework::String(PathText::ExpandingTilde(objc::toUTF8(id())));
 }
 
-framework::String NSString::LastPathComponent() const { return textOf(objc::send<Id>(id(), "lastPathComponent")); }
+framework::String NSString::LastPathComponent() const {
+    return framework::String(PathText::LastComponent(objc::toUTF8(id())));
+}
 
 std::vector<framework::String> NSString::PathComponents() const {
-    return stringsOf(objc::send<Id>(id(), "pathComponents"));
+    std::vector<framework::String> components;
+    for (const std::string& component : PathText::Components(objc::toUTF8(id()))) components.emplace_back(component);
+    return components;
 }
 
 framework::Ref<NSString> NSString::pathExtension() const {
-    return framework::New<NSString>(objc::send<Id>(id(), "pathExtension"), false);
+    if (!id()) return framework::New<NSString>(static_cast<Id>(nullptr), false);
+    return framework::New<NSString>(framework::String(PathText::Extension(objc::toUTF8(id()))));
 }
 
 framework::String NSString::RemoveExtension() const {
-    return textOf(objc::send<Id>(id(), "stringByDeletingPathExtension"));
+    return framework::String(PathText::DeletingExtension(objc::toUTF8(id())));
 }
 
 framework::String NSString::ResolvePath() const {
@@ -270,14 +278,19 @@ framework::String NSString::ResolvePath() const {
 }
 
 framework::String NSString::StandardizePath() const {
-    return textOf(objc::send<Id>(id(), "stringByStandardizingPath"));
+    if (objc::holdsLoneSurrogate(id())) return {};  // no file name holds one
+    return framework::String(PathText::Standardized(objc::toUTF8(id())));
 }
 
 framework::String NSString::UnescapedURL(NSStringEncoding encoding) const {
     return textOf(objc::send<Id>(id(), "stringByReplacingPercentEscapesUsingEncoding:", encoding));
 }
 
-bool NSString::AbsolutePath() const { return lowestBit(objc::send<BOOL>(id(), "isAbsolutePath")); }
+// A path the tilde expansion roots counts as absolute, as it does for the platform's strings.
+bool NSString::AbsolutePath() const {
+    std::string path = objc::toUTF8(id());
+    return PathText::IsAbsolute(path) || path.starts_with('~');
+}
 
 // Comparison with options, search and transformation
 

@@ -2,6 +2,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/System.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/Send.h"
@@ -24,6 +25,7 @@ namespace {
 const bool registered = RegisterWrapper<NSURL>("NSURL");
 
 using objc::Id;
+namespace PathText = framework::PathText;
 
 // A URL the platform answered belongs to the platform: the new wrapper retains it. Nil stays nil.
 framework::Ref<NSURL> wrap(Id answer) { return answer ? framework::New<NSURL>(answer, false) : nullptr; }
@@ -173,8 +175,12 @@ framework::Ref<NSURL> NSURL::AppendExtension(const framework::String& extension)
 }
 
 framework::Ref<NSURL> NSURL::BaseURL() const { return derived("baseURL"); }
+// A name whose dots all lead it (".bashrc", "..") has no extension to take away: the URL stays as it is.
 framework::Ref<NSURL> NSURL::DeleteExtension() const {
-    return derivedFrom(gnustep::CanDeriveComponents, "URLByDeletingPathExtension");
+    if (!gnustep::CanDeriveComponents(id())) return nullptr;
+    const std::string name = PathText::LastComponent(gnustep::DecodedPath(id(), true));
+    if (PathText::DeletingExtension(name) == name) return wrap(id());
+    return derived("URLByDeletingPathExtension");
 }
 framework::Ref<NSURL> NSURL::DeleteLastComponent() const {
     return derivedFrom(gnustep::CanDeriveComponents, "URLByDeletingLastPathComponent");
@@ -185,8 +191,14 @@ framework::Ref<NSURL> NSURL::FileReferenceURL() const { return derived("fileRefe
 framework::Ref<NSURL> NSURL::ResolveSymlinks() const {
     return derivedFrom(gnustep::HasPathToDerive, "URLByResolvingSymlinksInPath");
 }
+// A file URL's path is standardized by the layer's own rules, in which a backslash is part of a name.
 framework::Ref<NSURL> NSURL::StandardizedPathURL() const {
-    return derivedFrom(gnustep::HasPathToDerive, "URLByStandardizingPath");
+    const std::string path = IsFile() ? gnustep::FilePath(id()) : "";
+    if (path.empty()) return derivedFrom(gnustep::HasPathToDerive, "URLByStandardizingPath");
+    std::string text = absoluteString().ToUTF8();
+    objc::BOOL directory = text.substr(0, text.find_first_of("?#")).ends_with('/') ? 1 : 0;
+    objc::Owned standardized = objc::toNSString(framework::String(PathText::Standardized(path)));
+    return wrap(objc::send<Id>(ClassRef(), "fileURLWithPath:isDirectory:", standardized.get(), directory));
 }
 framework::Ref<NSURL> NSURL::StandardizedURL() const { return derived("standardizedURL"); }
 

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
+#include "platform/framework/PathText.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "tests/harness/RunProgram.h"
+#include "tests/harness/TestFiles.h"
 #include "tests/harness/UnitsText.h"
 #include "wrappers/core/CocoaClasses.h"
 
@@ -219,6 +225,91 @@ TEST(NSString, PathsAndNormalFormsOfATextHoldingALoneSurrogate) {
         EXPECT_EQ(path->AbbreviatedPath().Bytes(), c.abbreviated);
         EXPECT_EQ(objc::charactersOf(path->precomposedStringWithCanonicalMapping()->id()), c.composed);
     }
+}
+
+
+// A dot file keeps its name when its extension is taken away, and a backslash is a character of a name on
+// every path road of the string, as "~" is inside a name.
+TEST(NSString, PathsKeepDotFilesBackslashesAndTildeNames) {
+    struct Case {
+        std::string path, withoutExtension, extension, standardized, abbreviated;
+    };
+    const Case cases[] = {
+        {"/h/u/.bashrc", "/h/u/.bashrc", "", "/h/u/.bashrc", "/h/u/.bashrc"},
+        {"a/.b", "a/.b", "", "a/.b", "a/.b"},
+        {"..", "..", "", "..", ".."},
+        {"/..", "/..", "", "/", "/"},
+        {"a/..", "a/..", "", "a/..", "a/.."},
+        {"/tmp/scratch.tiff", "/tmp/scratch", "tiff", "/tmp/scratch.tiff", "/tmp/scratch.tiff"},
+        {"scratch..tiff", "scratch.", "tiff", "scratch..tiff", "scratch..tiff"},
+        {"a\\b/c", "a\\b/c", "", "a\\b/c", "a\\b/c"},
+        {"C:\\x", "C:\\x", "", "C:\\x", "C:\\x"},
+        {"\\", "\\", "", "\\", "\\"},
+        {"a/b\\", "a/b\\", "", "a/b\\", "a/b\\"},
+        {"\\\\host\\share", "\\\\host\\share", "", "\\\\host\\share", "\\\\host\\share"},
+        {"/d/\xff.\xfe/", "/d/\xff", "\xfe", "/d/\xff.\xfe", "/d/\xff.\xfe"},  // a name of bytes that are no UTF-8
+    };
+    for (const Case& c : cases) {
+        auto path = New<NSString>(String(c.path));
+        EXPECT_EQ(path->RemoveExtension().Bytes(), c.withoutExtension) << c.path;
+        EXPECT_EQ(path->pathExtension()->StringValue().Bytes(), c.extension) << c.path;
+        EXPECT_EQ(path->StandardizePath().Bytes(), c.standardized) << c.path;
+        EXPECT_EQ(path->AbbreviatedPath().Bytes(), c.abbreviated) << c.path;
+    }
+    // A name derived from a dot file lands beside it, not in its folder.
+    auto bashrc = New<NSString>(String("/h/u/.bashrc"));
+    EXPECT_EQ(New<NSString>(bashrc->RemoveExtension())->AppendPathExtension(String("bak")).Bytes(), "/h/u/.bashrc.bak");
+    // "~" is part of an office lock file's name: it roots nothing there.
+    auto lock = New<NSString>(String("~$report.docx"));
+    EXPECT_EQ(lock->AppendPathExtension(String("tmp")).Bytes(), "~$report.docx.tmp");
+    EXPECT_EQ(New<NSString>(String("~/x"))->PathComponents(), (std::vector<String>{String("~"), String("x")}));
+}
+
+// Random paths of dots, dot files, "..", doubled and trailing separators, backslashes, "~" forms and bytes
+// that are no UTF-8, standardized: where posixpath.normpath means the same (an absolute path not beginning
+// with "//", or a relative one without ".." that does not begin with "."), the answers agree; a "~" path
+// standardizes as its expansion does.
+TEST(NSString, RandomPathsStandardizeAsNormpathDoes) {
+    if (testing_support::RunProgram({"python3", "-c", "import posixpath"}) != 0) GTEST_SKIP() << "python3 is not installed";
+    const std::vector<std::string> pieces = {"a", "b.c", ".d", "..", ".", "", "\\", "x\\y", "~", "~root", "~$f.docx",
+                                             "e.", "\xff\xfe", "\xc3\xa9", "...", "f..g", " "};
+    std::mt19937 random(73);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2000; ++i) {
+        std::string path = random() % 2 ? "/" : "";
+        for (int n = static_cast<int>(random() % 6); n >= 0; --n) path += pieces[random() % pieces.size()] + (random() % 5 ? "/" : "//");
+        if (random() % 2) path.pop_back();
+        // A "~" path is compared through its expansion, which python cannot know.
+        paths.push_back(framework::PathText::ExpandingTilde(path));
+        if (path != paths.back())
+            EXPECT_EQ(New<NSString>(String(path))->StandardizePath(), New<NSString>(String(paths.back()))->StandardizePath());
+    }
+    std::string input;
+    for (const std::string& path : paths) input += path + '\0';
+    const std::string folder = testfiles::home();
+    testfiles::write(folder + "/paths", input);
+    const char* script =
+        "import posixpath, sys\n"
+        "paths = open(sys.argv[1] + '/paths', 'rb').read().split(b'\\0')[:-1]\n"
+        "open(sys.argv[1] + '/normal', 'wb').write(b''.join(posixpath.normpath(p) + b'\\0' for p in paths))\n";
+    ASSERT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
+    const std::string output = testfiles::read(folder + "/normal");
+    std::size_t at = 0, compared = 0;
+    for (const std::string& path : paths) {
+        const std::size_t end = output.find('\0', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string normal = output.substr(at, end - at);
+        at = end + 1;
+        const std::string ours = New<NSString>(String(path))->StandardizePath().Bytes();
+        const bool relative = !framework::PathText::IsAbsolute(path);
+        const auto names = framework::PathText::Components(path);
+        bool agree = relative ? !path.starts_with('.') && std::find(names.begin(), names.end(), "..") == names.end()
+                              : !path.starts_with("//");
+        if (!agree || path.empty()) continue;
+        EXPECT_EQ(ours, normal) << path;
+        ++compared;
+    }
+    EXPECT_GT(compared, paths.size() / 2);
 }
 
 }  // namespace

@@ -125,6 +125,28 @@ TEST(NSURL, AURLWithNothingToDeriveFromGivesNilOrRaisesAndLeavesNothingBehind) {
     EXPECT_EQ(badHost->StandardizedPathURL()->absoluteString(), "e://[::1]?&%");
 }
 
+// A backslash is a character of a name when a file URL's path is standardized, and a dot file keeps its
+// name when the extension is taken away.
+TEST(NSURL, PathsKeepBackslashesAndDotFiles) {
+    const std::string folder = home() + "/folder";
+    std::filesystem::create_directory(folder);
+    const std::pair<std::string, std::string> standardized[] = {
+        {"file:///t/a%5Cb", "/t/a\\b"}, {"file://" + folder + "/%5C", folder + "/\\"},
+        {"file:///t/./a%5C%5Chost/../b/", "/t/b"}, {"file:///t/x/../y", "/t/y"}};
+    for (const auto& [text, path] : standardized) {
+        auto url = NSURL::CreateWithString(String(text));
+        ASSERT_NE(url, nullptr) << text;
+        EXPECT_EQ(url->StandardizedPathURL()->Path(), path) << text;
+    }
+    EXPECT_EQ(NSURL::CreateWithString("file:///t/dir/")->StandardizedPathURL()->absoluteString(), "file:///t/dir/");
+
+    const std::pair<std::string, std::string> withoutExtension[] = {
+        {"file:///h/u/.bashrc", "/h/u/.bashrc"}, {"file:///h/u/..", "/h/u/.."}, {"file:///h/u/.bashrc/", "/h/u/.bashrc"},
+        {"file:///h/u/a.b", "/h/u/a"}, {"http://h/a%5Cb/.x", "/a\\b/.x"}};
+    for (const auto& [text, path] : withoutExtension)
+        EXPECT_EQ(NSURL::CreateWithString(String(text))->DeleteExtension()->Path(), path) << text;
+}
+
 // A string with a scheme needs no base: against a base without one it is read alone.
 TEST(NSURL, AStringWithASchemeAgainstABaseWithoutOneIsTheAbsoluteURL) {
     auto base = NSURL::CreateWithString("//");
