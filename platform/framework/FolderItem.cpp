@@ -149,12 +149,8 @@ Ref<FolderItem> FolderItem::item(int32_t index, bool resolveLinks) const {
 Ref<FolderItem> FolderItem::Item(int32_t index) const { return item(index, true); }
 Ref<FolderItem> FolderItem::TrueItem(int32_t index) const { return item(index, false); }
 
-bool IsOneName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == name.npos;
-}
-
 Ref<FolderItem> FolderItem::child(const std::string& name, bool resolveLinks) const {
-    if (!IsOneName(name)) return nullptr;
+    if (!PathText::IsOneName(name)) return nullptr;
     std::string path = joined(path_, name);
     // A child that is there proves this item a folder: only for a missing one is the folder looked at.
     struct stat info {};

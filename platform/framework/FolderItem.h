@@ -93,9 +93,6 @@ private:
     mutable std::optional<std::vector<std::string>> listing_;  // the names, as the last Count read them
 };
 
-// True for a name that is one entry of a folder: not "", "." or "..", and holding no "/" or NUL.
-bool IsOneName(std::string_view name);
-
 // A POSIX path made absolute from the current folder, "/a//b/./c/" as "/a/b/c"; ".." stays, because only the
 // file system knows where it leads. Raises UnsupportedFormatException for an empty path.
 std::string AbsolutePath(const std::string& path);

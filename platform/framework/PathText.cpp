@@ -83,6 +83,10 @@ std::optional<std::string> AppendingExtension(std::string_view path, std::string
     return std::string(kept) + "." + std::string(extension);
 }
 
+bool IsOneName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == name.npos;
+}
+
 bool IsAbsolute(std::string_view path) { return path.starts_with('/'); }
 
 std::optional<std::string> HomeFolder(const std::string& user) {

@@ -29,6 +29,9 @@ std::string AppendingComponent(std::string_view path, std::string_view component
 // an extension that begins with a separator.
 std::optional<std::string> AppendingExtension(std::string_view path, std::string_view extension);
 
+// True for a name that is one entry of a folder: not "", "." or "..", and holding no "/" or NUL.
+bool IsOneName(std::string_view name);
+
 // A path that begins with "/". A "~" roots nothing here: only the tilde functions read it.
 bool IsAbsolute(std::string_view path);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/FreshName.h"
@@ -277,12 +278,6 @@ void nameItems(Id wrapper, const std::string& path) {
     }
 }
 
-// A child's key is one name in its folder: "", ".", ".." or a key holding "/" would write over the folder
-// itself or outside the item.
-bool isOneName(const std::string& key) {
-    return !key.empty() && key != "." && key != ".." && key.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
 // The first child key in the tree that is no single name, if any.
 std::optional<std::string> walkingKey(Id wrapper) {
     if (!is(wrapper, "isDirectory")) return std::nullopt;
@@ -291,7 +286,7 @@ std::optional<std::string> walkingKey(Id wrapper) {
     auto count = objc::send<objc::NSUInteger>(keys, "count");
     for (objc::NSUInteger i = 0; i < count; ++i) {
         Id key = objc::send<Id>(keys, "objectAtIndex:", i);
-        if (!isOneName(text(key))) return text(key);
+        if (!framework::PathText::IsOneName(text(key))) return text(key);
         if (auto inner = walkingKey(objc::send<Id>(children, "objectForKey:", key))) return inner;
     }
     return std::nullopt;
@@ -458,7 +453,7 @@ void keepPermissions(int work, const std::string& name, const std::string& path)
 // folder locked, so that a later write tells it from one a killed write left.
 int writeAt(Id wrapper, const std::string& path, bool atomically) {
     std::string name = baseName(path);
-    if (!isOneName(name)) return EINVAL;
+    if (!framework::PathText::IsOneName(name)) return EINVAL;
     std::string parent = path.substr(0, path.rfind(name));
     Descriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return errno;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/RTFText.h"
@@ -22,15 +23,9 @@ namespace {
 using objc::Id;
 using objc::Owned;
 
-// A name that stays inside the package.
-bool safeName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 // A file of the package under its name, as a new regular file wrapper of the contents.
 void addFile(Id files, const std::string& name, Id contents) {
-    if (!safeName(name)) return;
+    if (!framework::PathText::IsOneName(name)) return;
     Id key = AutoreleasedString(name);
     Owned file(objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc"),
                               "initRegularFileWithContents:", contents ? contents : AutoreleasedData({})));

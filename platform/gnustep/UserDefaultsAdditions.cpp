@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/framework/FolderItem.h"
+#include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
@@ -117,7 +117,7 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
 bool isDomainName(objc::Id name) noexcept {
     return guarded("domain name", false, [&] {
         return isKind(name, "NSString") && !objc::holdsLoneSurrogate(name) &&
-               framework::IsOneName(objc::toUTF8(name));
+               framework::PathText::IsOneName(objc::toUTF8(name));
     });
 }
 

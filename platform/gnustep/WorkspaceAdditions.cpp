@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/PathText.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/objc/Send.h"
 
@@ -131,14 +132,9 @@ Operation operationFor(const std::string& name) {
     return Operation::Unknown;
 }
 
-// A name must be an entry of the folder itself: "", "." or ".." would take the folder or its parent.
-bool plainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 objc::NSInteger perform(Operation operation, const std::string& source, const std::string& destination,
                         const std::string& name) {
-    if (!plainName(name)) return kRefused;
+    if (!framework::PathText::IsOneName(name)) return kRefused;
     File from = fileAt(source + "/" + name);
     File to = fileAt(destination + "/" + name);
     bool needsDestination = operation == Operation::Copy || operation == Operation::Move || operation == Operation::Link;
