@@ -253,7 +253,7 @@ public:
     void Need(std::size_t from, std::size_t to) {
         to = std::min(to, size_);
         if (from >= lo_ && to <= hi_) return;
-        const std::size_t step = std::max<std::size_t>(hi_ - lo_, 1024);
+        const std::size_t step = std::max<std::size_t>(hi_ - lo_, 32);
         const std::size_t lo = from < lo_ ? std::min(from, lo_ > step ? lo_ - step : 0) : lo_;
         const std::size_t hi = to > hi_ ? std::max(to, std::min(size_, hi_ + step)) : hi_;
         if (lo == lo_) {
@@ -300,6 +300,20 @@ bool joinsPrevious(Source& text, std::size_t at, const Folding& folding) {
     return isMark(c) || (folding.width && (c == 0xFF9E || c == 0xFF9F)) || hangulJoins(before, c);
 }
 
+// The units that may go on the sequence of the unit before them in a composed search: marks, surrogates,
+// Hangul jamo and syllables, and the narrow sound marks.
+const std::vector<bool>& joiners() {
+    static const std::vector<bool> table = [] {
+        std::vector<bool> units(0x10000);
+        for (UChar32 c = 0x300; c <= 0xFFFF; ++c)
+            units[static_cast<std::size_t>(c)] = isMark(c) || U16_IS_SURROGATE(c) || (c >= 0x1100 && c <= 0x11FF) ||
+                                                 (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
+                                                 c == 0xFF9E || c == 0xFF9F;
+        return units;
+    }();
+    return table;
+}
+
 bool isBoundary(Source& text, std::size_t at, const Folding& folding) {
     return at == 0 || at >= text.Size() || !joinsPrevious(text, at, folding);
 }
@@ -336,10 +350,21 @@ struct Window {
 
     // Folds sequences on until `until` units of the text are folded or it ends.
     void Extend(Source& text, const Folding& folding, FoldCache* cache, std::size_t until) {
-        until = std::min(until, text.Size());
+        const std::size_t size = text.Size();
+        until = std::min(until, size);
+        const std::vector<bool>& joining = joiners();
         while (end < until) {
             folded.push_back(static_cast<uint32_t>(units.size()));
             from.push_back(static_cast<uint32_t>(end));
+            text.Need(end, end + 2);
+            const char16_t unit = text[end], next = end + 1 < size ? text[end + 1] : u'\0';
+            // A unit that is a sequence alone, as most are, folds without looking further.
+            if (!U16_IS_SURROGATE(unit) && (folding.composed ? !joining[next] : !U16_IS_TRAIL(next))) {
+                if (unit < 0x80) units += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+                else appendFold(std::u16string_view(&unit, 1), folding, cache, units);
+                ++end;
+                continue;
+            }
             end = foldNext(text, end, folding, cache, units);
         }
     }
@@ -469,11 +494,30 @@ void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUIn
     }
 }
 
+namespace {
+
+// The needle as the options see it; a loop of finds folds its needle once a thread.
+const std::u16string& foldedNeedle(std::u16string_view needle, objc::NSUInteger options) {
+    thread_local struct {
+        std::u16string original;
+        objc::NSUInteger options = 0;
+        StringSearch::Folded folded;
+        bool made = false;
+    } last;
+    if (!last.made || last.options != options || last.original != needle) {
+        StringSearch::FoldInto(last.folded, needle, options, false);
+        last.original.assign(needle), last.options = options, last.made = true;
+    }
+    return last.folded.units;
+}
+
+}  // namespace
+
 StringSearch::StringSearch(std::u16string_view needle, objc::NSUInteger options)
     : options_(options),
       literal_((options & kLiteral) && !(options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive))),
       original_(needle),
-      needle_(literal_ ? std::u16string(needle) : Fold(needle, options, false).units) {}
+      needle_(literal_ ? std::u16string(needle) : foldedNeedle(needle, options)) {}
 
 // The needle as it is, starting and ending where sequences of the text do.
 std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u16string_view needle) const {
@@ -539,7 +583,7 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
     };
     if (!backwards) {
         window.Reset(0);
-        for (std::size_t reach = std::max<std::size_t>(2 * n, 64), scan = 0;; reach *= 2) {
+        for (std::size_t reach = anchored ? n + 1 : std::max<std::size_t>(2 * n, 64), scan = 0;; reach *= 2) {
             window.Extend(text, folding, cache, window.end + reach);
             const bool whole = window.end == size;
             const std::u16string_view units = window.units;
@@ -558,7 +602,7 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
             scan = limit >= n ? limit - n + 1 : 0;
         }
     }
-    for (std::size_t reach = std::max<std::size_t>(2 * n, 64);; reach *= 2) {
+    for (std::size_t reach = anchored ? n + 1 : std::max<std::size_t>(2 * n, 64);; reach *= 2) {
         std::size_t begin = size > reach ? size - reach : 0;
         while (!isBoundary(text, begin, folding)) --begin;
         window.Reset(begin);
