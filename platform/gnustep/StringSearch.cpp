@@ -353,18 +353,32 @@ struct Window {
         const std::size_t size = text.Size();
         until = std::min(until, size);
         const std::vector<bool>& joining = joiners();
+        folded.reserve(folded.size() + (until - end)), from.reserve(from.size() + (until - end));
         while (end < until) {
+            // A unit that is a sequence alone, as most are, folds without looking further.
+            text.Need(end, until + 1);
+            const std::u16string_view run = text.Span(end, std::min(until + 1, size));
+            std::size_t at = 0;
+            for (const std::size_t stop = until - end; at < stop; ++at) {
+                const char16_t unit = run[at], next = at + 1 < run.size() ? run[at + 1] : u'\0';
+                if (U16_IS_SURROGATE(unit) || (folding.composed ? joining[next] : U16_IS_TRAIL(next))) break;
+                folded.push_back(static_cast<uint32_t>(units.size()));
+                from.push_back(static_cast<uint32_t>(end + at));
+                if (unit < 0x80) {
+                    units.push_back((folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20)
+                                                                                      : unit);
+                } else if (cache) {
+                    const std::u16string_view fold = cache->Of(unit);
+                    if (fold.size() == 1) units.push_back(fold[0]);
+                    else units.append(fold);
+                } else {
+                    units += folding.Of(std::u16string_view(&unit, 1));
+                }
+            }
+            end += at;
+            if (end == until) break;
             folded.push_back(static_cast<uint32_t>(units.size()));
             from.push_back(static_cast<uint32_t>(end));
-            text.Need(end, end + 2);
-            const char16_t unit = text[end], next = end + 1 < size ? text[end + 1] : u'\0';
-            // A unit that is a sequence alone, as most are, folds without looking further.
-            if (!U16_IS_SURROGATE(unit) && (folding.composed ? !joining[next] : !U16_IS_TRAIL(next))) {
-                if (unit < 0x80) units += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
-                else appendFold(std::u16string_view(&unit, 1), folding, cache, units);
-                ++end;
-                continue;
-            }
             end = foldNext(text, end, folding, cache, units);
         }
     }
