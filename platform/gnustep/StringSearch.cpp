@@ -597,7 +597,8 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
     };
     if (!backwards) {
         window.Reset(0);
-        for (std::size_t reach = anchored ? n + 1 : std::max<std::size_t>(2 * n, 64), scan = 0;; reach *= 2) {
+        // Anchored, a few units at first: most places differ from the needle at once.
+        for (std::size_t reach = anchored ? 2 : std::max<std::size_t>(2 * n, 64), scan = 0;; reach *= 2) {
             window.Extend(text, folding, cache, window.end + reach);
             const bool whole = window.end == size;
             const std::u16string_view units = window.units;
@@ -616,7 +617,7 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
             scan = limit >= n ? limit - n + 1 : 0;
         }
     }
-    for (std::size_t reach = anchored ? n + 1 : std::max<std::size_t>(2 * n, 64);; reach *= 2) {
+    for (std::size_t reach = anchored ? 2 : std::max<std::size_t>(2 * n, 64);; reach *= 2) {
         std::size_t begin = size > reach ? size - reach : 0;
         while (!isBoundary(text, begin, folding)) --begin;
         window.Reset(begin);
@@ -624,7 +625,7 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
         const std::u16string_view units = window.units;
         if (anchored) {
             if (units.size() >= n) return matchAt(units.size() - n);
-            if (begin == 0) return std::nullopt;
+            if (begin == 0 || needle_.compare(n - units.size(), units.size(), units) != 0) return std::nullopt;
             continue;
         }
         for (std::size_t at = units.rfind(needle_); at != std::u16string_view::npos;
