@@ -208,10 +208,13 @@ CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFStringCompare
 
 Boolean CFStringFindWithOptions(CFStringRef string, CFStringRef find, CFRange range, CFStringCompareFlags options,
                                 CFRange* result) {
-    if (!string || !find || CFStringGetLength(find) == 0) return 0;
+    if (!string || !find) return 0;
     return guarded(0, [&]() -> Boolean {
+        // An empty needle is found nowhere.
         gnustep::StringSearch search(objc::charactersOf(toId(find)), foundationOptions(options));
-        std::optional<gnustep::StringSearch::Match> match = search.In(unitsIn(string, range));
+        within(string, range);
+        std::optional<gnustep::StringSearch::Match> match = search.In(
+            toId(string), static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length));
         if (!match) return 0;
         if (result) *result = found(*match, range);
         return 1;

@@ -34,34 +34,46 @@ const UNormalizer2* compatibility() {
 
 const UChar* icu(const char16_t* units) { return reinterpret_cast<const UChar*>(units); }
 
-std::u16string decomposed(const std::u16string& units) {
+// A text through one of ICU's converters, with room made for what it answers when the first try is short.
+template <typename Convert>
+std::u16string converted(std::u16string_view units, Convert convert) {
+    std::u16string out(units.size() * 3 + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    if (unorm2_isNormalized(decomposer(), icu(units.data()), static_cast<int32_t>(units.size()), &status) ||
-        U_FAILURE(status))
-        return units;
-    char16_t out[64];
-    status = U_ZERO_ERROR;
-    int32_t length = unorm2_normalize(decomposer(), icu(units.data()), static_cast<int32_t>(units.size()),
-                                      reinterpret_cast<UChar*>(out), 64, &status);
-    return U_SUCCESS(status) ? std::u16string(out, static_cast<std::size_t>(length)) : units;
+    int32_t length = convert(icu(units.data()), static_cast<int32_t>(units.size()), reinterpret_cast<UChar*>(out.data()),
+                             static_cast<int32_t>(out.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<std::size_t>(length), u'\0');
+        status = U_ZERO_ERROR;
+        length = convert(icu(units.data()), static_cast<int32_t>(units.size()), reinterpret_cast<UChar*>(out.data()),
+                         length, &status);
+    }
+    if (U_FAILURE(status)) return std::u16string(units);
+    out.resize(static_cast<std::size_t>(length));
+    return out;
 }
 
-std::u16string caseFolded(const std::u16string& units) {
-    char16_t out[64];
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out), 64, icu(units.data()),
-                                   static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
-    return U_SUCCESS(status) ? std::u16string(out, static_cast<std::size_t>(length)) : units;
+std::u16string decomposed(std::u16string_view units) {
+    return converted(units, [](const UChar* in, int32_t length, UChar* out, int32_t room, UErrorCode* status) {
+        return unorm2_normalize(decomposer(), in, length, out, room, status);
+    });
+}
+
+// Unicode's default full case folding (ß is ss, ǰ is j with a caron).
+std::u16string caseFolded(std::u16string_view units) {
+    return converted(units, [](const UChar* in, int32_t length, UChar* out, int32_t room, UErrorCode* status) {
+        return u_strFoldCase(out, room, in, length, U_FOLD_CASE_DEFAULT, status);
+    });
 }
 
 // The ordinary form of a wide or narrow character (a full-width Latin letter, a half-width kana).
-std::u16string widthFolded(UChar32 c, const std::u16string& units) {
+std::u16string widthFolded(UChar32 c, std::u16string_view units) {
     auto type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
-    if (type != U_DT_WIDE && type != U_DT_NARROW) return units;
+    if (type != U_DT_WIDE && type != U_DT_NARROW) return std::u16string(units);
     char16_t out[8];
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = unorm2_getRawDecomposition(compatibility(), c, reinterpret_cast<UChar*>(out), 8, &status);
-    return U_SUCCESS(status) && length > 0 ? std::u16string(out, static_cast<std::size_t>(length)) : units;
+    return U_SUCCESS(status) && length > 0 ? std::u16string(out, static_cast<std::size_t>(length))
+                                           : std::u16string(units);
 }
 
 std::u16string withoutNonspacingMarks(const std::u16string& units) {
@@ -82,55 +94,6 @@ UChar32 codePointAt(std::u16string_view units, std::size_t at) {
 }
 
 bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
-
-// Whether a match of units [at, at + length) would cut a surrogate pair at either end.
-bool splitsPair(std::u16string_view units, std::size_t at, std::size_t length) {
-    const std::size_t end = at + length;
-    return (at > 0 && U16_IS_LEAD(units[at - 1]) && U16_IS_TRAIL(units[at])) ||
-           (end < units.size() && U16_IS_LEAD(units[end - 1]) && U16_IS_TRAIL(units[end]));
-}
-
-// Marks in canonical order: a run of combining marks sorted by combining class, each unit keeping its origin.
-void reorderMarks(StringSearch::Folded& text) {
-    struct Mark {
-        uint8_t combiningClass;
-        std::u16string units;
-        std::vector<uint32_t> from, to;
-    };
-    const int32_t length = static_cast<int32_t>(text.units.size());
-    for (int32_t at = 0; at < length;) {
-        std::vector<Mark> run;
-        const int32_t runStart = at;
-        while (at < length) {
-            const int32_t start = at;
-            UChar32 c;
-            U16_NEXT(text.units.data(), at, length, c);
-            uint8_t combiningClass = u_getCombiningClass(c);
-            if (combiningClass == 0) {
-                at = run.empty() ? at : start;
-                break;
-            }
-            Mark mark{combiningClass, text.units.substr(start, at - start), {}, {}};
-            if (!text.from.empty()) {
-                mark.from.assign(text.from.begin() + start, text.from.begin() + at);
-                mark.to.assign(text.to.begin() + start, text.to.begin() + at);
-            }
-            run.push_back(std::move(mark));
-        }
-        if (run.size() < 2) continue;
-        std::stable_sort(run.begin(), run.end(),
-                         [](const Mark& a, const Mark& b) { return a.combiningClass < b.combiningClass; });
-        std::size_t put = static_cast<std::size_t>(runStart);
-        for (const Mark& mark : run) {
-            text.units.replace(put, mark.units.size(), mark.units);
-            if (!text.from.empty()) {
-                std::copy(mark.from.begin(), mark.from.end(), text.from.begin() + put);
-                std::copy(mark.to.begin(), mark.to.end(), text.to.begin() + put);
-            }
-            put += mark.units.size();
-        }
-    }
-}
 
 // A run of decimal digits of any script read from `at`, which moves past it: its digits' values.
 std::u16string digitRun(std::u16string_view units, std::size_t& at) {
@@ -178,38 +141,46 @@ int compareNumerically(std::u16string_view a, std::u16string_view b) {
     return sign(static_cast<int>(i < a.size()) - static_cast<int>(j < b.size()));
 }
 
-// What the options make of one character: its width form, canonical decomposition, case folding, marks.
+// What the options make of a text, one sequence at a time: a character, or without the literal option a
+// composed character sequence, whose marks are put in canonical order before and after case folding.
 struct Folding {
-    bool caseless, width, decompose, marksDropped;
+    bool caseless, width, decompose, marksDropped, composed;
 
-    std::u16string Of(UChar32 c, std::u16string_view original) const {
-        std::u16string character(original);
-        if (width) character = widthFolded(c, character);
-        if (decompose && u_getIntPropertyValue(c, UCHAR_NFD_QUICK_CHECK) != UNORM_YES) character = decomposed(character);
-        if (caseless && u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) {
-            character = caseFolded(character);
-            if (decompose) character = decomposed(character);
+    std::u16string Of(std::u16string_view sequence) const {
+        std::u16string units;
+        bool single = true;
+        UChar32 c = 0;
+        for (std::size_t at = 0; at < sequence.size();) {
+            const std::size_t start = at;
+            U16_NEXT(sequence.data(), at, sequence.size(), c);
+            single = start == 0 && at == sequence.size();
+            if (width) units += widthFolded(c, sequence.substr(start, at - start));
         }
-        if (marksDropped) character = withoutNonspacingMarks(character);
-        return character;
+        if (!width) units.assign(sequence);
+        // One character that neither decomposes nor folds (most of them) stays as it is.
+        if (single && units == sequence && u_getIntPropertyValue(c, UCHAR_NFD_QUICK_CHECK) == UNORM_YES &&
+            !(caseless && u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)))
+            return marksDropped && u_charType(c) == U_NON_SPACING_MARK ? std::u16string() : units;
+        if (decompose) units = decomposed(units);
+        if (caseless) {
+            units = caseFolded(units);
+            if (decompose) units = decomposed(units);
+        }
+        if (marksDropped) units = withoutNonspacingMarks(units);
+        return units;
     }
 };
 
-// A folded character with the combining classes at its two ends, which tell where marks need reordering.
-struct FoldedCharacter {
-    std::u16string_view units;
-    uint8_t firstClass = 0, lastClass = 0;
-
-    static FoldedCharacter Classified(std::u16string_view units) {
-        if (units.empty()) return {};
-        const std::size_t lastStart = units.size() - (U16_IS_TRAIL(units.back()) && units.size() > 1 ? 2 : 1);
-        return {units, u_getCombiningClass(codePointAt(units, 0)), u_getCombiningClass(codePointAt(units, lastStart))};
-    }
-};
+Folding foldingOf(objc::NSUInteger options) {
+    const bool literal = options & StringSearch::kLiteral;
+    return {(options & StringSearch::kCaseInsensitive) != 0, (options & StringSearch::kWidthInsensitive) != 0,
+            !literal || (options & StringSearch::kDiacriticInsensitive), (options & StringSearch::kDiacriticInsensitive) != 0,
+            !literal};
+}
 
 constexpr std::size_t kCachedFrom = 4096;
 
-// The folds of the basic plane's characters met so far in one text.
+// The folds of the basic plane's characters met so far.
 class FoldCache {
 public:
     explicit FoldCache(const Folding& folding) : folding_(folding), entries_(0x10000) {}
@@ -223,23 +194,20 @@ public:
         return *cache;
     }
 
-    FoldedCharacter Of(UChar32 c) {
-        Entry& entry = entries_[static_cast<std::size_t>(c)];
+    std::u16string_view Of(char16_t unit) {
+        Entry& entry = entries_[unit];
         if (!entry.made) {
-            const char16_t unit = static_cast<char16_t>(c);
-            std::u16string folded = folding_.Of(c, std::u16string_view(&unit, 1));
-            FoldedCharacter classified = FoldedCharacter::Classified(folded);
-            entry = {true, static_cast<uint8_t>(folded.size()), classified.firstClass, classified.lastClass,
-                     static_cast<uint32_t>(pool_.size())};
+            std::u16string folded = folding_.Of(std::u16string_view(&unit, 1));
+            entry = {true, static_cast<uint8_t>(folded.size()), static_cast<uint32_t>(pool_.size())};
             pool_ += folded;
         }
-        return {std::u16string_view(pool_).substr(entry.offset, entry.length), entry.firstClass, entry.lastClass};
+        return std::u16string_view(pool_).substr(entry.offset, entry.length);
     }
 
 private:
     struct Entry {
         bool made = false;
-        uint8_t length = 0, firstClass = 0, lastClass = 0;
+        uint8_t length = 0;
         uint32_t offset = 0;
     };
     Folding folding_;
@@ -247,126 +215,260 @@ private:
     std::u16string pool_;
 };
 
-// One character's fold: from the cache where there is one, else into `uncached`.
-FoldedCharacter foldedCharacter(UChar32 c, std::u16string_view original, const Folding& folding, FoldCache* cache,
-                                std::u16string& uncached) {
-    if (cache && c <= 0xFFFF) return cache->Of(c);
-    uncached = folding.Of(c, original);
-    return FoldedCharacter::Classified(uncached);
+FoldCache* cacheFor(std::size_t length, const Folding& folding) {
+    return length > kCachedFrom ? &FoldCache::For(folding) : nullptr;
 }
 
-// The folding of the options, and the thread's cache of it for a text long enough to meet its characters again.
-Folding foldingOf(objc::NSUInteger options) {
-    return {(options & StringSearch::kCaseInsensitive) != 0, (options & StringSearch::kWidthInsensitive) != 0,
-            !(options & StringSearch::kLiteral) || (options & StringSearch::kDiacriticInsensitive),
-            (options & StringSearch::kDiacriticInsensitive) != 0};
+void appendFold(std::u16string_view sequence, const Folding& folding, FoldCache* cache, std::u16string& out) {
+    if (cache && sequence.size() == 1) out += cache->Of(sequence[0]);
+    else out += folding.Of(sequence);
 }
 
-FoldCache* cacheFor(std::u16string_view units, const Folding& folding) {
-    return units.size() > kCachedFrom ? &FoldCache::For(folding) : nullptr;
+// Whether a Hangul jamo or syllable goes on the syllable of the one before it.
+bool hangulJoins(char16_t before, UChar32 c) {
+    if (c < 0x1100 || c > 0xD7FF || before < 0x1100 || before > 0xD7FF) return false;
+    const int previous = u_getIntPropertyValue(before, UCHAR_HANGUL_SYLLABLE_TYPE),
+              next = u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE);
+    if (previous == U_HST_NOT_APPLICABLE || next == U_HST_NOT_APPLICABLE) return false;
+    switch (previous) {
+        case U_HST_LEADING_JAMO: return next != U_HST_TRAILING_JAMO;
+        case U_HST_VOWEL_JAMO:
+        case U_HST_LV_SYLLABLE: return next == U_HST_VOWEL_JAMO || next == U_HST_TRAILING_JAMO;
+        default: return next == U_HST_TRAILING_JAMO;
+    }
 }
 
-// A text's folded units one by one, where each character folds alone (nothing is decomposed, so no marks
-// are reordered): the same units as a whole fold, without making them all when two texts differ early.
-class FoldedUnits {
+}  // namespace
+
+// The units of a searched text, read from the string as far as a search reaches, each unit once or twice.
+class StringSearch::Source {
 public:
-    FoldedUnits(std::u16string_view units, const Folding& folding)
-        : units_(units), folding_(folding), cache_(cacheFor(units, folding)) {}
+    explicit Source(std::u16string_view units) : units_(units), size_(units.size()), hi_(units.size()) {}
+    Source(objc::Id string, std::size_t location, std::size_t length, bool fromEnd)
+        : string_(string), location_(location), size_(length), lo_(fromEnd ? length : 0), hi_(lo_) {}
+
+    std::size_t Size() const { return size_; }
+
+    // Makes the units [from, to) readable (as far as the text goes).
+    void Need(std::size_t from, std::size_t to) {
+        to = std::min(to, size_);
+        if (from >= lo_ && to <= hi_) return;
+        const std::size_t step = std::max<std::size_t>(hi_ - lo_, 32);
+        const std::size_t lo = from < lo_ ? std::min(from, lo_ > step ? lo_ - step : 0) : lo_;
+        const std::size_t hi = to > hi_ ? std::max(to, std::min(size_, hi_ + step)) : hi_;
+        if (lo == lo_) {
+            buffer_.resize(hi - lo);
+        } else {
+            std::u16string grown(hi - lo, u'\0');
+            std::copy(buffer_.begin(), buffer_.end(), grown.begin() + static_cast<std::ptrdiff_t>(lo_ - lo));
+            read(grown.data(), lo, lo_ - lo);
+            buffer_ = std::move(grown);
+        }
+        read(buffer_.data() + (hi_ - lo), hi_, hi - hi_);
+        lo_ = lo, hi_ = hi, units_ = buffer_;
+    }
+
+    char16_t operator[](std::size_t at) const { return units_[at - lo_]; }
+    std::u16string_view Span(std::size_t from, std::size_t to) const { return units_.substr(from - lo_, to - from); }
+
+private:
+    void read(char16_t* into, std::size_t from, std::size_t count) const {
+        if (count > 0) objc::send(string_, "getCharacters:range:", into, UnitRange{location_ + from, count});
+    }
+
+    std::u16string_view units_;
+    objc::Id string_ = nullptr;
+    std::size_t location_ = 0, size_, lo_ = 0, hi_;
+    std::u16string buffer_;
+};
+
+namespace {
+
+using Source = StringSearch::Source;
+
+// Whether the units at `at - 1` and `at` belong to one sequence: a surrogate pair, and for a composed
+// search a character and a mark that follows it, or the jamo and syllables of one Hangul syllable.
+bool joinsPrevious(Source& text, std::size_t at, const Folding& folding) {
+    text.Need(at - 1, at + 2);
+    const char16_t before = text[at - 1], unit = text[at];
+    if (U16_IS_LEAD(before) && U16_IS_TRAIL(unit)) return true;
+    if (!folding.composed || unit < 0x300) return false;
+    UChar32 c = unit;
+    if (U16_IS_LEAD(unit) && at + 1 < text.Size() && U16_IS_TRAIL(text[at + 1]))
+        c = U16_GET_SUPPLEMENTARY(unit, text[at + 1]);
+    // A narrow sound mark becomes a combining one when widths fold.
+    return isMark(c) || (folding.width && (c == 0xFF9E || c == 0xFF9F)) || hangulJoins(before, c);
+}
+
+// The units that may go on the sequence of the unit before them in a composed search: marks, surrogates,
+// Hangul jamo and syllables, and the narrow sound marks.
+const std::vector<bool>& joiners() {
+    static const std::vector<bool> table = [] {
+        std::vector<bool> units(0x10000);
+        for (UChar32 c = 0x300; c <= 0xFFFF; ++c)
+            units[static_cast<std::size_t>(c)] = isMark(c) || U16_IS_SURROGATE(c) || (c >= 0x1100 && c <= 0x11FF) ||
+                                                 (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
+                                                 c == 0xFF9E || c == 0xFF9F;
+        return units;
+    }();
+    return table;
+}
+
+bool isBoundary(Source& text, std::size_t at, const Folding& folding) {
+    return at == 0 || at >= text.Size() || !joinsPrevious(text, at, folding);
+}
+
+std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
+    std::size_t end = at + 1;
+    while (end < text.Size() && joinsPrevious(text, end, folding)) ++end;
+    return end;
+}
+
+// The end of the sequence that starts at `at`, and its fold appended to `out`.
+std::size_t foldNext(Source& text, std::size_t at, const Folding& folding, FoldCache* cache, std::u16string& out) {
+    text.Need(at, at + 2);
+    const char16_t unit = text[at];
+    if (unit < 0x80 && (at + 1 == text.Size() || text[at + 1] < 0x300)) {  // nothing but case changes ASCII
+        out += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+        return at + 1;
+    }
+    const std::size_t end = sequenceEnd(text, at, folding);
+    appendFold(text.Span(at, end), folding, cache, out);
+    return end;
+}
+
+// The folded units of a stretch of a text's whole sequences, with where each sequence begins in both.
+struct Window {
+    std::u16string units;
+    std::vector<uint32_t> folded, from;
+    std::size_t begin = 0, end = 0;
+
+    void Reset(std::size_t at) {
+        units.clear(), folded.clear(), from.clear();
+        begin = end = at;
+    }
+
+    // Folds sequences on until `until` units of the text are folded or it ends.
+    void Extend(Source& text, const Folding& folding, FoldCache* cache, std::size_t until) {
+        const std::size_t size = text.Size();
+        until = std::min(until, size);
+        const std::vector<bool>& joining = joiners();
+        folded.reserve(folded.size() + (until - end)), from.reserve(from.size() + (until - end));
+        while (end < until) {
+            // A unit that is a sequence alone, as most are, folds without looking further.
+            text.Need(end, until + 1);
+            const std::u16string_view run = text.Span(end, std::min(until + 1, size));
+            std::size_t at = 0;
+            for (const std::size_t stop = until - end; at < stop; ++at) {
+                const char16_t unit = run[at], next = at + 1 < run.size() ? run[at + 1] : u'\0';
+                if (U16_IS_SURROGATE(unit) || (folding.composed ? joining[next] : U16_IS_TRAIL(next))) break;
+                folded.push_back(static_cast<uint32_t>(units.size()));
+                from.push_back(static_cast<uint32_t>(end + at));
+                if (unit < 0x80) {
+                    units.push_back((folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20)
+                                                                                      : unit);
+                } else if (cache) {
+                    const std::u16string_view fold = cache->Of(unit);
+                    if (fold.size() == 1) units.push_back(fold[0]);
+                    else units.append(fold);
+                } else {
+                    units += folding.Of(std::u16string_view(&unit, 1));
+                }
+            }
+            end += at;
+            if (end == until) break;
+            folded.push_back(static_cast<uint32_t>(units.size()));
+            from.push_back(static_cast<uint32_t>(end));
+            end = foldNext(text, end, folding, cache, units);
+        }
+    }
+
+    // The sequence that holds folded unit `at`: the last one that begins at or before it.
+    std::size_t SequenceOf(std::size_t at) const {
+        return static_cast<std::size_t>(std::upper_bound(folded.begin(), folded.end(), at) - folded.begin()) - 1;
+    }
+    std::size_t TextAt(std::size_t sequence) const { return sequence < from.size() ? from[sequence] : end; }
+};
+
+Window& scratch() {
+    thread_local Window window;
+    return window;
+}
+
+bool splitsPair(std::u16string_view units, std::size_t at) {
+    return at > 0 && at < units.size() && U16_IS_LEAD(units[at - 1]) && U16_IS_TRAIL(units[at]);
+}
+
+// A text's folded units one by one.
+class FoldedStream {
+public:
+    FoldedStream(std::u16string_view units, const Folding& folding)
+        : units_(units), text_(units), folding_(folding), cache_(cacheFor(units.size(), folding)) {}
 
     // The next folded unit, or -1 past the end.
     int Next() {
         while (pendingAt_ == pending_.size()) {
-            if (at_ == units_.size()) return -1;
-            const char16_t unit = units_[at_];
-            if (unit < 0x80) {  // as a whole fold does: nothing but letter case changes an ASCII character
-                ++at_;
-                return (folding_.caseless && unit >= u'A' && unit <= u'Z') ? unit + 0x20 : unit;
-            }
-            const std::size_t start = at_;
-            UChar32 c;
-            U16_NEXT(units_.data(), at_, units_.size(), c);
-            pending_ = foldedCharacter(c, units_.substr(start, at_ - start), folding_, cache_, uncached_).units;
-            pendingAt_ = 0;
+            if (at_ == text_.Size()) return -1;
+            pending_.clear(), pendingAt_ = 0;
+            at_ = foldNext(text_, at_, folding_, cache_, pending_);
         }
         return pending_[pendingAt_++];
     }
 
-    // Passes over what two texts both go on with that folds alike unit for unit: equal whole characters, and
-    // ASCII letters that differ in case alone.
-    static void SkipAlike(FoldedUnits& x, FoldedUnits& y) {
+    // Passes over what both go on with that folds alike unit for unit: equal units, and ASCII letters that
+    // differ in case alone, up to where a sequence begins in both.
+    static void SkipAlike(FoldedStream& x, FoldedStream& y) {
         if (x.pendingAt_ != x.pending_.size() || y.pendingAt_ != y.pending_.size()) return;
         const bool caseless = x.folding_.caseless;
-        std::u16string_view a = x.units_, b = y.units_;
-        std::size_t i = x.at_, j = y.at_;
-        while (i < a.size() && j < b.size()) {
-            const char16_t p = a[i], q = b[j];
-            if (p == q) {
-                if (!U16_IS_LEAD(p)) {
-                    ++i, ++j;
-                    continue;
-                }
-                // A lead unit: the same character only where what follows it is the same in both.
-                if (i + 1 == a.size() || j + 1 == b.size() || a[i + 1] != b[j + 1]) break;
-                const std::size_t step = U16_IS_TRAIL(a[i + 1]) ? 2 : 1;
-                i += step, j += step;
-                continue;
-            }
-            if (!caseless || p >= 0x80 || q >= 0x80 || (p | 0x20) != (q | 0x20) || (p | 0x20) < u'a' ||
-                (p | 0x20) > u'z')
+        std::u16string_view a = x.units_.substr(x.at_), b = y.units_.substr(y.at_);
+        std::size_t i = 0;
+        for (const std::size_t shortest = std::min(a.size(), b.size()); i < shortest; ++i) {
+            const char16_t p = a[i], q = b[i];
+            if (p != q && (!caseless || p >= 0x80 || q >= 0x80 || (p | 0x20) != (q | 0x20) || (p | 0x20) < u'a' ||
+                           (p | 0x20) > u'z'))
                 break;
-            ++i, ++j;
         }
-        x.at_ = i, y.at_ = j;
+        while (i > 0 && !(isBoundary(x.text_, x.at_ + i, x.folding_) && isBoundary(y.text_, y.at_ + i, y.folding_))) --i;
+        x.at_ += i, y.at_ += i;
     }
 
 private:
     std::u16string_view units_;
+    Source text_;
     Folding folding_;
     FoldCache* cache_;
     std::size_t at_ = 0, pendingAt_ = 0;
-    std::u16string_view pending_;
-    std::u16string uncached_;
+    std::u16string pending_;
 };
 
-// Two texts in the order of their folded units, where each character folds alone.
-int compareFoldedAlone(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
-    const Folding folding = foldingOf(options);
-    FoldedUnits x(a, folding), y(b, folding);
+int compareFolded(std::u16string_view a, std::u16string_view b, const Folding& folding) {
+    FoldedStream x(a, folding), y(b, folding);
     for (;;) {
-        FoldedUnits::SkipAlike(x, y);
+        FoldedStream::SkipAlike(x, y);
         const int p = x.Next(), q = y.Next();
         if (p != q) return p < q ? -1 : 1;
         if (p < 0) return 0;
     }
 }
 
-// Whether the character at `at` folds the same whatever precedes it: it starts no surrogate pair's second
-// half, combines with nothing before it, is no wide or narrow form (a narrow sound mark becomes a combining
-// one) and continues no digit run.
-bool foldsAlone(std::u16string_view units, std::size_t at, objc::NSUInteger options) {
-    if (at >= units.size()) return true;
-    if (at > 0 && U16_IS_LEAD(units[at - 1]) && U16_IS_TRAIL(units[at])) return false;
-    const UChar32 c = codePointAt(units, at);
-    if (c >= 0x80 && (!unorm2_hasBoundaryBefore(decomposer(), c) || (c >= 0xFF00 && c <= 0xFFEF))) return false;
-    if (!(options & StringSearch::kNumeric) || at == 0) return true;
+// Whether the unit at `at` goes on a run of digits (which a numeric compare reads whole).
+bool continuesDigits(std::u16string_view units, std::size_t at) {
+    if (at == 0 || at >= units.size()) return false;
     std::size_t before = at - 1;
     if (U16_IS_TRAIL(units[before]) && before > 0) --before;
-    return !(u_charType(codePointAt(units, before)) == U_DECIMAL_DIGIT_NUMBER &&
-             u_charType(c) == U_DECIMAL_DIGIT_NUMBER);
+    return u_charType(codePointAt(units, before)) == U_DECIMAL_DIGIT_NUMBER &&
+           u_charType(codePointAt(units, at)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-// How many leading units two texts share that fold alike.
-std::size_t sharedStart(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
+// How many leading units two texts share, up to where a sequence begins in both.
+std::size_t sharedStart(std::u16string_view a, std::u16string_view b, const Folding& folding, bool numeric) {
     const std::size_t shortest = std::min(a.size(), b.size());
     std::size_t at = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + shortest, b.begin()).first - a.begin());
-    while (at > 0 && !(foldsAlone(a, at, options) && foldsAlone(b, at, options))) --at;
+    Source x(a), y(b);
+    while (at > 0 && !(isBoundary(x, at, folding) && isBoundary(y, at, folding) &&
+                       !(numeric && (continuesDigits(a, at) || continuesDigits(b, at)))))
+        --at;
     return at;
-}
-
-// The thread's folded text of the last search, whose room the next one reuses.
-StringSearch::Folded& scratch() {
-    thread_local StringSearch::Folded text;
-    return text;
 }
 
 }  // namespace
@@ -379,149 +481,189 @@ StringSearch::Folded StringSearch::Fold(std::u16string_view units, objc::NSUInte
 
 void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins) {
     const Folding folding = foldingOf(options);
-    // A long text meets the same characters again and again: each is folded once a thread.
-    FoldCache* cache = cacheFor(units, folding);
+    FoldCache* cache = cacheFor(units.size(), folding);
+    Source source(units);
     text.units.clear(), text.from.clear(), text.to.clear();
     text.units.reserve(units.size());
     if (withOrigins) text.from.reserve(units.size()), text.to.reserve(units.size());
-    std::size_t pending = units.size();  // where marks dropped before any unit was kept begin
-    bool reordered = false;
-    uint8_t lastClass = 0;
-    std::u16string uncached;
-    const int32_t length = static_cast<int32_t>(units.size());
-    for (int32_t at = 0; at < length;) {
-        const int32_t start = at;
-        const char16_t unit = units[static_cast<std::size_t>(at)];
-        if (unit < 0x80) {  // nothing but letter case changes an ASCII character
-            ++at;
-            text.units += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
-            lastClass = 0;
-            if (!withOrigins) continue;
-            text.from.push_back(static_cast<uint32_t>(std::min(pending, static_cast<std::size_t>(start))));
-            text.to.push_back(static_cast<uint32_t>(at));
-            pending = units.size();
-            continue;
+    std::size_t pending = units.size();  // where sequences that fold to nothing before any kept unit begin
+    for (std::size_t at = 0; at < units.size();) {
+        const std::size_t made = text.units.size(), next = foldNext(source, at, folding, cache, text.units);
+        if (withOrigins) {
+            if (text.units.size() == made) {
+                // A sequence that folds to nothing belongs to the one before it, or to the first that follows.
+                if (text.to.empty()) pending = std::min(pending, at);
+                else text.to.back() = static_cast<uint32_t>(next);
+            } else {
+                text.from.push_back(static_cast<uint32_t>(std::min(pending, at)));
+                text.to.push_back(static_cast<uint32_t>(next));
+                for (std::size_t more = made + 1; more < text.units.size(); ++more) {
+                    text.from.push_back(static_cast<uint32_t>(at));
+                    text.to.push_back(static_cast<uint32_t>(next));
+                }
+                pending = units.size();
+            }
         }
-        UChar32 c;
-        U16_NEXT(units.data(), at, length, c);
-        const FoldedCharacter character = foldedCharacter(
-            c, units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)), folding, cache,
-            uncached);
-        if (folding.decompose && !character.units.empty()) {
-            reordered |= character.firstClass != 0 && character.firstClass < lastClass;
-            lastClass = character.lastClass;
-        }
-        if (character.units.empty()) {
-            // A dropped mark belongs to the character before it, or to the one that follows it first.
-            if (!withOrigins) continue;
-            if (text.to.empty()) pending = std::min(pending, static_cast<std::size_t>(start));
-            else text.to.back() = static_cast<uint32_t>(at);
-            continue;
-        }
-        text.units += character.units;
-        if (!withOrigins) continue;
-        text.from.push_back(static_cast<uint32_t>(std::min(pending, static_cast<std::size_t>(start))));
-        text.to.push_back(static_cast<uint32_t>(at));
-        for (std::size_t more = 1; more < character.units.size(); ++more) {
-            text.from.push_back(static_cast<uint32_t>(start));
-            text.to.push_back(static_cast<uint32_t>(at));
-        }
-        pending = units.size();
+        at = next;
     }
-    if (reordered) reorderMarks(text);
 }
+
+namespace {
+
+// The needle as the options see it; a loop of finds folds its needle once a thread.
+const std::u16string& foldedNeedle(std::u16string_view needle, objc::NSUInteger options) {
+    thread_local struct {
+        std::u16string original;
+        objc::NSUInteger options = 0;
+        StringSearch::Folded folded;
+        bool made = false;
+    } last;
+    if (!last.made || last.options != options || last.original != needle) {
+        StringSearch::FoldInto(last.folded, needle, options, false);
+        last.original.assign(needle), last.options = options, last.made = true;
+    }
+    return last.folded.units;
+}
+
+}  // namespace
 
 StringSearch::StringSearch(std::u16string_view needle, objc::NSUInteger options)
     : options_(options),
       literal_((options & kLiteral) && !(options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive))),
-      needle_(literal_ ? std::u16string(needle) : Fold(needle, options, false).units) {}
+      original_(needle),
+      needle_(literal_ ? std::u16string(needle) : foldedNeedle(needle, options)) {}
 
-std::optional<StringSearch::Match> StringSearch::literalIn(std::u16string_view units, std::size_t first,
-                                                         std::size_t last) const {
+// The needle as it is, starting and ending where sequences of the text do.
+std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u16string_view needle) const {
     const bool backwards = options_ & kBackwards, anchored = options_ & kAnchored;
-    const std::size_t n = needle_.size();
-    if (n == 0 || last - first < n) return std::nullopt;
-    if (anchored) {
-        const std::size_t at = backwards ? last - n : first;
-        if (units.compare(at, n, needle_) != 0 || splitsPair(units, at, n)) return std::nullopt;
+    const Folding folding = foldingOf(options_);
+    const std::size_t n = needle.size(), size = text.Size();
+    if (n == 0 || size < n) return std::nullopt;
+    auto matchAt = [&](std::size_t at) -> std::optional<Match> {
+        if (!isBoundary(text, at, folding) || !isBoundary(text, at + n, folding)) return std::nullopt;
         return Match{at, n};
+    };
+    if (anchored) {
+        const std::size_t at = backwards ? size - n : 0;
+        text.Need(at > 0 ? at - 1 : 0, at + n + 1);
+        return text.Span(at, at + n) == needle ? matchAt(at) : std::nullopt;
     }
-    std::u16string_view window = units.substr(0, last);
+    // Ever longer stretches from the start (the end, backwards), each searched where the last one was not.
+    for (std::size_t reach = std::max<std::size_t>(2 * n, 256), scan = 0;; reach *= 2) {
+        if (!backwards) {
+            const std::size_t end = std::min(size, reach);
+            text.Need(0, end + 2);
+            const std::u16string_view searched = text.Span(0, end);
+            for (std::size_t at = searched.find(needle, scan); at != std::u16string_view::npos;
+                 at = searched.find(needle, at + 1))
+                if (auto match = matchAt(at)) return match;
+            if (end == size) return std::nullopt;
+            scan = end - n + 1;
+        } else {
+            const std::size_t begin = size > reach ? size - reach : 0;
+            text.Need(begin > 0 ? begin - 1 : 0, size);
+            const std::u16string_view searched = text.Span(begin, size);
+            for (std::size_t at = searched.rfind(needle); at != std::u16string_view::npos;
+                 at = at == 0 ? std::u16string_view::npos : searched.rfind(needle, at - 1))
+                if (auto match = matchAt(begin + at)) return match;
+            if (begin == 0) return std::nullopt;
+        }
+    }
+}
+
+// The folded needle in the text folded as the search goes: from the start and no further than its match,
+// from the end backwards, and anchored only as far as the needle reaches with what follows it.
+std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
+    const bool backwards = options_ & kBackwards, anchored = options_ & kAnchored;
+    const Folding folding = foldingOf(options_);
+    FoldCache* cache = cacheFor(text.Size(), folding);
+    const std::size_t n = needle_.size(), size = text.Size();
+    Window& window = scratch();
+    // The match at folded unit `at`, where its ends fall where a match may start and end: between
+    // sequences when composed, else anywhere but inside a pair; it holds the sequences its units come from.
+    auto matchAt = [&](std::size_t at) -> std::optional<Match> {
+        const std::u16string_view units = window.units;
+        const std::size_t end = at + n;
+        if (units.compare(at, n, needle_) != 0 || splitsPair(units, at) || splitsPair(units, end))
+            return std::nullopt;
+        const std::size_t first = window.SequenceOf(at);
+        if (folding.composed && window.folded[first] != at) return std::nullopt;
+        const std::size_t start = anchored && !backwards ? window.begin : window.from[first];
+        if (end == units.size()) return Match{start, window.end - start};
+        const std::size_t last = window.SequenceOf(end);
+        if (window.folded[last] == end) return Match{start, window.from[last] - start};
+        if (folding.composed) return std::nullopt;
+        return Match{start, window.TextAt(last + 1) - start};
+    };
     if (!backwards) {
-        for (std::size_t at = window.find(needle_, first); at != std::u16string_view::npos;
-             at = window.find(needle_, at + 1))
-            if (!splitsPair(units, at, n)) return Match{at, n};
-        return std::nullopt;
+        window.Reset(0);
+        // Anchored, a few units at first: most places differ from the needle at once.
+        for (std::size_t reach = anchored ? 2 : std::max<std::size_t>(2 * n, 64), scan = 0;; reach *= 2) {
+            window.Extend(text, folding, cache, window.end + reach);
+            const bool whole = window.end == size;
+            const std::u16string_view units = window.units;
+            // A match that reaches the last folded unit waits for what follows, unless the text ends there.
+            const std::size_t limit = whole ? units.size() : units.empty() ? 0 : units.size() - 1;
+            if (anchored) {
+                if (limit >= n || whole) return limit >= n ? matchAt(0) : std::nullopt;
+                if (units.compare(0, units.size(), needle_, 0, units.size()) != 0) return std::nullopt;
+                continue;
+            }
+            const std::u16string_view searched = units.substr(0, limit);
+            for (std::size_t at = searched.find(needle_, scan); at != std::u16string_view::npos;
+                 at = searched.find(needle_, at + 1))
+                if (auto match = matchAt(at)) return match;
+            if (whole) return std::nullopt;
+            scan = limit >= n ? limit - n + 1 : 0;
+        }
     }
-    for (std::size_t at = window.rfind(needle_); at != std::u16string_view::npos && at >= first;
-         at = at == 0 ? std::u16string_view::npos : window.rfind(needle_, at - 1))
-        if (!splitsPair(units, at, n)) return Match{at, n};
-    return std::nullopt;
+    for (std::size_t reach = anchored ? 2 : std::max<std::size_t>(2 * n, 64);; reach *= 2) {
+        std::size_t begin = size > reach ? size - reach : 0;
+        while (!isBoundary(text, begin, folding)) --begin;
+        window.Reset(begin);
+        window.Extend(text, folding, cache, size);
+        const std::u16string_view units = window.units;
+        if (anchored) {
+            if (units.size() >= n) return matchAt(units.size() - n);
+            if (begin == 0 || needle_.compare(n - units.size(), units.size(), units) != 0) return std::nullopt;
+            continue;
+        }
+        for (std::size_t at = units.rfind(needle_); at != std::u16string_view::npos;
+             at = at == 0 ? std::u16string_view::npos : units.rfind(needle_, at - 1))
+            if (auto match = matchAt(at)) return match;
+        if (begin == 0) return std::nullopt;
+    }
 }
 
-bool StringSearch::acceptsFoldedAt(const Folded& text, std::size_t at, std::size_t first, std::size_t last) const {
-    const std::size_t n = needle_.size(), end = at + n;
-    if (options_ & kAnchored) {
-        if ((options_ & kBackwards) ? end != last : at != first) return false;
-    }
-    if (splitsPair(text.units, at, n)) return false;
-    // Canonical equivalence: a character is not found inside a longer combining sequence.
-    return (options_ & kLiteral) || end >= text.units.size() || !isMark(codePointAt(text.units, end));
-}
-
-std::optional<StringSearch::Match> StringSearch::foldedIn(const Folded& text, std::size_t first,
-                                                        std::size_t last) const {
-    const std::size_t n = needle_.size();
-    if (n == 0 || last - first < n) return std::nullopt;
-    std::u16string_view window = std::u16string_view(text.units).substr(0, last);
-    std::optional<std::size_t> found;
-    if (options_ & kAnchored) {
-        const std::size_t at = (options_ & kBackwards) ? last - n : first;
-        if (window.compare(at, n, needle_) == 0 && acceptsFoldedAt(text, at, first, last)) found = at;
-    } else if (!(options_ & kBackwards)) {
-        for (std::size_t at = window.find(needle_, first); at != std::u16string_view::npos && !found;
-             at = window.find(needle_, at + 1))
-            if (acceptsFoldedAt(text, at, first, last)) found = at;
-    } else {
-        for (std::size_t at = window.rfind(needle_); at != std::u16string_view::npos && at >= first && !found;
-             at = at == 0 ? std::u16string_view::npos : window.rfind(needle_, at - 1))
-            if (acceptsFoldedAt(text, at, first, last)) found = at;
-    }
-    if (!found) return std::nullopt;
-    // The match's units may come out of order where marks were reordered: it covers all their origins.
-    auto from = *std::min_element(text.from.begin() + *found, text.from.begin() + *found + n);
-    auto to = *std::max_element(text.to.begin() + *found, text.to.begin() + *found + n);
-    return Match{from, to - from};
+std::optional<StringSearch::Match> StringSearch::in(Source& text) const {
+    if (literal_) return literalIn(text, needle_);
+    // A needle the options fold away entirely is still found where it stands as it is.
+    if (needle_.empty()) return literalIn(text, original_);
+    return foldedIn(text);
 }
 
 std::optional<StringSearch::Match> StringSearch::In(std::u16string_view units) const {
-    if (literal_) return literalIn(units, 0, units.size());
-    Folded& text = scratch();
-    FoldInto(text, units, options_, true);
-    return foldedIn(text, 0, text.units.size());
+    Source text(units);
+    return in(text);
+}
+
+std::optional<StringSearch::Match> StringSearch::In(objc::Id string, std::size_t location, std::size_t length) const {
+    Source text(string, location, length, options_ & kBackwards);
+    return in(text);
 }
 
 std::vector<StringSearch::Match> StringSearch::AllIn(std::u16string_view units) const {
     std::vector<Match> found;
     const bool backwards = options_ & kBackwards;
-    Folded& text = scratch();
-    if (!literal_) FoldInto(text, units, options_, true);
-    std::size_t first = 0, last = literal_ ? units.size() : text.units.size();
-    while (first < last) {
-        std::optional<Match> match = literal_ ? literalIn(units, first, last) : foldedIn(text, first, last);
+    // The next search begins where the last match ends (ends where it begins, backwards).
+    for (std::size_t first = 0, last = units.size(); first < last;) {
+        Source text(units.substr(first, last - first));
+        std::optional<Match> match = in(text);
         if (!match) break;
+        match->location += first;
         found.push_back(*match);
-        const std::size_t end = match->location + match->length;
-        // The next search begins with the first unit from past the match (ends before it, backwards).
-        if (literal_) {
-            (backwards ? last : first) = backwards ? match->location : end;
-            continue;
-        }
-        if (backwards) {
-            while (last > first && text.to[last - 1] > match->location) --last;
-        } else {
-            while (first < last && text.from[first] < end) ++first;
-        }
+        if (backwards) last = match->location;
+        else first = match->location + match->length;
     }
     return found;
 }
@@ -529,19 +671,17 @@ std::vector<StringSearch::Match> StringSearch::AllIn(std::u16string_view units) 
 int StringSearch::Compare(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
     const bool folds = !(options & kLiteral) ||
                        (options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive));
-    // What both begin with folds alike, up to where a character may join what follows it.
-    const std::size_t shared = sharedStart(a, b, options);
+    const bool numeric = options & kNumeric;
+    const Folding folding = foldingOf(options);
+    // What both begin with folds alike, up to where a sequence begins in both.
+    const std::size_t shared = sharedStart(a, b, folding, numeric);
     a.remove_prefix(shared), b.remove_prefix(shared);
-    // Literal folds without digit runs take each character alone: the texts are folded only as far as they agree.
-    if (folds && (options & kLiteral) && !(options & (kDiacriticInsensitive | kNumeric)))
-        return compareFoldedAlone(a, b, options);
+    if (!folds) return numeric ? compareNumerically(a, b) : sign(a.compare(b));
+    // Without digit runs the texts are folded only as far as they agree.
+    if (!numeric) return compareFolded(a, b, folding);
     thread_local Folded x, y;
-    if (folds) {
-        FoldInto(x, a, options, false), FoldInto(y, b, options, false);
-        a = x.units, b = y.units;
-    }
-    if (options & kNumeric) return compareNumerically(a, b);
-    return sign(a.compare(b));
+    FoldInto(x, a, options, false), FoldInto(y, b, options, false);
+    return compareNumerically(x.units, y.units);
 }
 
 int StringSearch::Compare(objc::Id a, std::size_t location, std::size_t length, objc::Id b,

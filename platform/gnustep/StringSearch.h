@@ -12,11 +12,13 @@ namespace gnustep {
 
 // The layer's one search and compare of UTF-16 text under Foundation's string options, over ICU, so that
 // the CF functions and the NSString wrappers answer alike whatever GNUstep's own methods would say.
-// Without the literal option a text is compared by canonical equivalence (decomposed), and a match never
-// ends before a combining mark; case folding is Unicode's default full folding; diacritic-insensitive
-// drops nonspacing marks after decomposition; width-insensitive takes the wide and narrow forms for their
-// ordinary ones; numeric compares take a run of decimal digits of any script by its value. Matches are
-// answered in the caller's units: a match never splits a surrogate pair or leaves the searched units.
+// Without the literal option a text is compared by canonical equivalence, NFD(fold(NFD(X))) caseless, and a
+// match starts and ends only between composed character sequences (a base with its marks, a Hangul
+// syllable); case folding is Unicode's default full folding; diacritic-insensitive drops nonspacing marks
+// after decomposition; width-insensitive takes the wide and narrow forms for their ordinary ones; numeric
+// compares take a run of decimal digits of any script by its value. Matches are answered in the caller's
+// units: a match never splits a surrogate pair or leaves the searched units, and a needle that occurs as it
+// is is found under every option. A search reads and folds the text only as far as it goes.
 class StringSearch {
 public:
     // Foundation's option bits (NSStringCompareOptions) the engine reads; others are ignored.
@@ -33,6 +35,9 @@ public:
     // The first match in the units (the last one backwards; anchored, only one that starts them, or ends
     // them backwards), counted from the first unit; nothing for an empty needle.
     std::optional<Match> In(std::u16string_view units) const;
+    // The same in a range of an NSString, reading only as much of it as the search needs; the caller has
+    // checked the range.
+    std::optional<Match> In(objc::Id string, std::size_t location, std::size_t length) const;
     // Every match in order of the search's direction, each search going on past the last match.
     std::vector<Match> AllIn(std::u16string_view units) const;
 
@@ -57,14 +62,16 @@ public:
     // The same into a text whose room is reused.
     static void FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins);
 
+    class Source;
+
 private:
-    std::optional<Match> literalIn(std::u16string_view units, std::size_t first, std::size_t last) const;
-    std::optional<Match> foldedIn(const Folded& text, std::size_t first, std::size_t last) const;
-    bool acceptsFoldedAt(const Folded& text, std::size_t at, std::size_t first, std::size_t last) const;
+    std::optional<Match> in(Source& text) const;
+    std::optional<Match> literalIn(Source& text, std::u16string_view needle) const;
+    std::optional<Match> foldedIn(Source& text) const;
 
     objc::NSUInteger options_;
     bool literal_;
-    std::u16string needle_;
+    std::u16string original_, needle_;
 };
 
 }  // namespace gnustep

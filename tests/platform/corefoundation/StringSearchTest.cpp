@@ -208,6 +208,7 @@ bool cutsPair(const std::u16string& units, std::size_t at, std::size_t end) {
 
 // The match searched unit by unit in the whole transformed range, mapped back by the lengths of the
 // transformed prefixes that are prefixes of the whole: a unit belongs to the characters between two such.
+// What folds to nothing belongs to the match before it; before a match, only to one anchored at the start.
 std::optional<Range> oracleFind(const std::u16string& text, const std::u16string& needle, Range range,
                                 CFStringCompareFlags options) {
     const std::u16string in(text, range.location, range.length);
@@ -221,10 +222,11 @@ std::optional<Range> oracleFind(const std::u16string& text, const std::u16string
         if (at == length) break;
         U16_FWD_1(in.data(), at, length);
     }
+    const bool anchoredAtStart = (options & kAnchored) && !(options & kBackwards);
     auto origin = [&](std::size_t unit) {
         std::size_t from = 0, to = in.size(), reached = folded.size() + 1;
         for (const auto& [original, transformed] : cuts)
-            if (transformed <= unit && transformed > 0) from = original;
+            if (transformed <= unit && (transformed > 0 || !anchoredAtStart)) from = original;
         for (const auto& [original, transformed] : cuts)
             if (transformed > unit && transformed <= reached) reached = transformed, to = original;
         return std::pair(from, to);

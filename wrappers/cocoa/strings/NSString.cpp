@@ -341,12 +341,19 @@ framework::Ref<NSString> NSString::precomposedStringWithCompatibilityMapping() c
     return framework::New<NSString>(objc::send<Id>(id(), "precomposedStringWithCompatibilityMapping"), false);
 }
 
+// The engine's anchored literal find, which keeps surrogate pairs whole, as the other finds do.
 bool NSString::HasPrefix(const framework::Ref<NSString>& prefix) const {
-    return lowestBit(objc::send<BOOL>(id(), "hasPrefix:", NativeOf(prefix.get())));
+    Id part = NativeOf(prefix.get());
+    return id() && part && StringSearch(objc::charactersOf(part), StringSearch::kLiteral | StringSearch::kAnchored)
+                               .In(id(), 0, Len());
 }
 
 bool NSString::HasSuffix(const framework::Ref<NSString>& suffix) const {
-    return lowestBit(objc::send<BOOL>(id(), "hasSuffix:", NativeOf(suffix.get())));
+    Id part = NativeOf(suffix.get());
+    return id() && part &&
+           StringSearch(objc::charactersOf(part),
+                        StringSearch::kLiteral | StringSearch::kAnchored | StringSearch::kBackwards)
+               .In(id(), 0, Len());
 }
 
 NSRange NSString::Instr(const framework::Ref<NSCharacterSet>& set) const {
@@ -362,8 +369,7 @@ uint32_t NSString::Instr(const framework::String& text) const { return Instr(tex
 
 uint32_t NSString::Instr(const framework::String& text, uint32_t options) const {
     if (!id()) return static_cast<uint32_t>(kNotFound);
-    std::optional<StringSearch::Match> found =
-        StringSearch(objc::toCharacters(text), options).In(objc::charactersOf(id()));
+    std::optional<StringSearch::Match> found = StringSearch(objc::toCharacters(text), options).In(id(), 0, Len());
     return static_cast<uint32_t>(found ? found->location : kNotFound);
 }
 

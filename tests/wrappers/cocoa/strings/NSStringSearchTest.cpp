@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/utf16.h>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
@@ -187,6 +188,29 @@ TEST(NSStringSearch, FindsAndComparesAnswerAsTheCFunctionsDo) {
     EXPECT_EQ(ns("eeeeee")->ReplaceAll("e", "E", 0, NSMakeRange(2, 3)), "eeEEEe");
     EXPECT_EQ(units(u"e\u0301 e")->ReplaceAll("é", "x"), "x e");
     EXPECT_EQ(ns("abcabc")->ReplaceAll("B", "-", kCaseInsensitive | kBackwards, NSMakeRange(0, 6)), "a-ca-c");
+}
+
+TEST(NSStringSearch, ReplacingAndFindingKeepHangulSyllablesWhole) {
+    EXPECT_EQ(units(u"한국 하나")->ReplaceAll("하", "X"), "한국 X나");
+    EXPECT_EQ(units(u"\u1112\u1161\u11AB국 하나")->ReplaceAll("하", "X"), "\u1112\u1161\u11AB국 X나");
+    EXPECT_EQ(units(u"한국어")->Instr(String("하")), 2147483647u);
+    EXPECT_EQ(units(u"한국어")->Instr(String("한")), 0u);
+}
+
+TEST(NSStringSearch, PrefixesAndSuffixesKeepSurrogatePairsWhole) {
+    constexpr uint32_t kDiacriticInsensitive = 128;
+    EXPECT_EQ(units(u"\uFE0FEI\u1E9E")->Instr(String("E"), kBackwards | kDiacriticInsensitive), 1u);
+    EXPECT_FALSE(units(u".\xD835\xDC00")->HasSuffix(units(u"\xDC00")));
+    EXPECT_FALSE(units(u"\xD83C\xDDEB\xD83C\xDDF7")->HasPrefix(units(u"\xD83C")));
+    // Every prefix and suffix of a text with pairs: one that ends or begins inside a pair is none.
+    const std::u16string text = u"a😀b𐐀";
+    for (std::size_t cut = 1; cut < text.size(); ++cut) {
+        const bool insidePair = U16_IS_LEAD(text[cut - 1]) && U16_IS_TRAIL(text[cut]);
+        EXPECT_EQ(units(text)->HasPrefix(units(text.substr(0, cut))), !insidePair) << cut;
+        EXPECT_EQ(units(text)->HasSuffix(units(text.substr(cut))), !insidePair) << cut;
+    }
+    EXPECT_TRUE(units(text)->HasPrefix(units(text)));
+    EXPECT_TRUE(units(text)->HasSuffix(units(text)));
 }
 
 TEST(NSStringSearch, NumericComparesAreATotalOrderInEveryLocale) {
