@@ -447,6 +447,25 @@ private:
     PropertyListOutput& out_;
 };
 
+constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+using ReaderHolder = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
+
+// Whether the document's prologue declares entities, read up to its first element within libxml2's
+// limits. Only a document that declares none is read past its limit on one text (10 MB), since lifting it
+// also lifts libxml2's guard against entities that expand without bound.
+bool declaresEntities(const uint8_t* bytes, int length) {
+    ReaderHolder prologue(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), length, nullptr, nullptr, kReadOptions),
+                          xmlFreeTextReader);
+    if (!prologue) return true;
+    while (xmlTextReaderRead(prologue.get()) == 1 && xmlTextReaderNodeType(prologue.get()) != XML_READER_TYPE_ELEMENT) {}
+    // Asked for, the document is the caller's to free, after its reader.
+    xmlDocPtr document = xmlTextReaderCurrentDoc(prologue.get());
+    prologue.reset();
+    bool declares = !document || (document->intSubset && (document->intSubset->entities || document->intSubset->pentities));
+    if (document) xmlFreeDoc(document);
+    return declares;
+}
+
 }  // namespace
 
 std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length) {
@@ -464,10 +483,9 @@ objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mu
         error = "Property list too large";
         return {};
     }
-    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> stream(
-        xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeTextReader);
+    int options = kReadOptions | (declaresEntities(bytes, static_cast<int>(length)) ? 0 : XML_PARSE_HUGE);
+    ReaderHolder stream(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr, options),
+                        xmlFreeTextReader);
     if (!stream) {
         error = "Malformed XML property list: no document";
         return {};

@@ -273,19 +273,28 @@ TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
 
 TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
     const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
+    // Entities that unfold a billion times in an attribute: a document declaring entities is read within
+    // libxml2's limits, also where a large text lifts them.
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+    for (char name = 'b'; name <= 'g'; ++name) {
+        laughs += std::string("<!ENTITY ") + name + " \"";
+        for (int i = 0; i < 20; ++i) laughs += std::string("&") + static_cast<char>(name - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><plist version=\"&g;\"><string>" + std::string(11'000'000, 'x') + "</string></plist>";
     for (const std::string& text :
          {body("<integer>1.5</integer>"), body("<integer>99999999999999999999</integer>"), body("<real>one</real>"),
           body("<date>2020-13-01T00:00:00Z</date>"), body("<data>@@</data>"), body("<dict><key>a</key></dict>"),
           body("<dict><string>a</string><true/></dict>"), body("<array>text<true/></array>"), body("<true>x</true>"),
           body("<string><b/></string>"), body("<unknown/>"), body("<true/><false/>"), body(""),
-          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity}) {
+          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity, laughs}) {
         CFErrorRef error = nullptr;
         Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
         Owned<CFErrorRef> held(error);
-        EXPECT_FALSE(list.get()) << text;
-        ASSERT_TRUE(error) << text;
+        EXPECT_FALSE(list.get()) << text.substr(0, 200);
+        ASSERT_TRUE(error) << text.substr(0, 200);
         Owned<CFStringRef> reason(CFErrorCopyDescription(error));
-        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text;
+        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text.substr(0, 200);
     }
 }
 
