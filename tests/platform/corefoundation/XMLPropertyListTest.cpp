@@ -322,6 +322,41 @@ TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
     EXPECT_TRUE(CFEqual(fromBinary.get(), list.get()));
 }
 
+// The binary format holds each distinct value once, however many equal objects stand for it, with
+// references of three bytes past 65,536 objects; the layer and python3's plistlib read it back equal.
+TEST(XMLPropertyList, TheBinaryFormatHoldsEqualValuesOnce) {
+    std::vector<Owned<CFTypeRef>> values;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const std::string& text : kTrickyStrings) values.emplace_back(string(text).take());
+        values.emplace_back(CFDateCreate(nullptr, 1234));
+        values.emplace_back(::data("\x01\x02").take());
+        double real = 1;
+        values.emplace_back(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+        values.emplace_back(CFRetain(kCFBooleanTrue));
+    }
+    for (long long i = 0; i < 70'000; ++i) values.emplace_back(CFNumberCreate(nullptr, kCFNumberLongLongType, &i));
+    std::vector<CFTypeRef> elements;
+    for (const auto& value : values) elements.push_back(value.get());
+    Owned<CFArrayRef> list(CFArrayCreate(nullptr, elements.data(), static_cast<CFIndex>(elements.size()), &kCFTypeArrayCallBacks));
+    std::string binary = bytes(write(list.get(), kCFPropertyListBinaryFormat_v1_0).get());
+    ASSERT_GT(binary.size(), 32u);
+    std::string trailer = binary.substr(binary.size() - 32);
+    uint64_t objects = 0;
+    for (int i = 8; i < 16; ++i) objects = objects << 8 | static_cast<uint8_t>(trailer[i]);
+    EXPECT_EQ(objects, 1 + kTrickyStrings.size() + 4 + 70'000);
+    EXPECT_EQ(trailer[7], 3);
+    EXPECT_TRUE(CFEqual(read(::data(binary).get(), kCFPropertyListBinaryFormat_v1_0).get(), list.get()));
+    if (testing_support::RunProgram({"python3", "-c", "import plistlib"}) != 0) GTEST_SKIP() << "python3 with plistlib is not installed";
+    std::string folder = testfiles::home();
+    testfiles::write(folder + "/shared.plist", bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get()));
+    testfiles::write(folder + "/shared.bplist", binary);
+    const char* script =
+        "import plistlib, sys\n"
+        "with open(sys.argv[1] + '/shared.plist', 'rb') as f: value = plistlib.load(f)\n"
+        "with open(sys.argv[1] + '/shared.bplist', 'rb') as f: assert plistlib.load(f) == value\n";
+    EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
+}
+
 // XML 1.0 has no way to carry most control characters or a lone surrogate, not even as a reference: such a
 // list is refused in XML with a reason. The binary format holds control characters and still takes them.
 TEST(XMLPropertyList, WhatXMLCannotHoldIsRefusedWithAReason) {
