@@ -280,8 +280,7 @@ public:
         out_ += kMagic;
         add(list);
         refSize_ = leastBytesFor(objects_.size() - 1);
-        for (Object& object : objects_)
-            if (object.container) writeContainer(object);
+        for (Container& container : containers_) writeContainer(container);
         uint64_t table = out_.size();
         uint8_t offsetSize = leastBytesFor(table);
         std::string tail;
@@ -297,19 +296,23 @@ public:
 
 private:
     struct Object {
-        uint64_t offset = 0, length = 0;  // a value's bytes in the output
-        bool container = false, array = false;
+        uint64_t offset, length;  // its bytes in the output
+    };
+    struct Container {
+        uint64_t index;
+        bool array;
         std::vector<uint64_t> refs;  // an array's elements; a dictionary's keys, then its values
     };
 
     // The list has passed the check, so it holds no cycle and only objects of the format.
     uint64_t add(CFTypeRef value) {
-        if (auto known = index_.find(value); known != index_.end()) return known->second;
         CFTypeID type = CFGetTypeID(value);
-        if (type != kTypeArray && type != kTypeDictionary) return index_[value] = addValue(value, type);
-        uint64_t index = objects_.size();
-        index_[value] = index;
-        objects_.push_back({0, 0, true, type == kTypeArray, {}});
+        if (type != kTypeArray && type != kTypeDictionary) return addValue(value, type);
+        if (auto known = index_.find(value); known != index_.end()) return containers_[known->second].index;
+        uint64_t index = objects_.size(), at = containers_.size();
+        index_[value] = at;
+        objects_.push_back({0, 0});
+        containers_.push_back({index, type == kTypeArray, {}});
         std::vector<uint64_t> refs;
         if (type == kTypeArray) {
             std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(value))));
@@ -322,7 +325,7 @@ private:
             for (CFTypeRef key : keys) refs.push_back(add(key));
             for (CFTypeRef each : values) refs.push_back(add(each));
         }
-        objects_[index].refs = std::move(refs);
+        containers_[at].refs = std::move(refs);
         return index;
     }
 
@@ -336,7 +339,7 @@ private:
             if (out_.view().substr(known.offset, known.length) == encoded_) return at->second;
         }
         uint64_t index = objects_.size();
-        objects_.push_back({out_.size(), encoded_.size(), false, false, {}});
+        objects_.push_back({out_.size(), encoded_.size()});
         values_.emplace(hash, index);
         out_ += encoded_;
         return index;
@@ -408,17 +411,19 @@ private:
         }
     }
 
-    void writeContainer(Object& object) {
-        object.offset = out_.size();
+    void writeContainer(Container& container) {
+        objects_[container.index].offset = out_.size();
         encoded_.clear();
-        appendMarker(encoded_, object.array ? 0xA0 : 0xD0, object.array ? object.refs.size() : object.refs.size() / 2);
-        for (uint64_t ref : object.refs) appendBigEndian(encoded_, ref, refSize_);
+        std::size_t count = container.refs.size();
+        appendMarker(encoded_, container.array ? 0xA0 : 0xD0, container.array ? count : count / 2);
+        for (uint64_t ref : container.refs) appendBigEndian(encoded_, ref, refSize_);
         out_ += encoded_;
-        std::vector<uint64_t>().swap(object.refs);
+        std::vector<uint64_t>().swap(container.refs);
     }
 
     std::vector<Object> objects_;
-    std::unordered_map<CFTypeRef, uint64_t> index_;  // by identity
+    std::vector<Container> containers_;
+    std::unordered_map<CFTypeRef, std::size_t> index_;  // containers by identity
     std::unordered_multimap<std::size_t, uint64_t> values_;  // by the hash of their bytes
     std::string encoded_;
     std::vector<uint16_t> units_;
