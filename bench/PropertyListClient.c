@@ -15,17 +15,17 @@ static double now(void) {
     return (double)at.tv_sec + (double)at.tv_nsec / 1e9;
 }
 
+/* The file's bytes, read straight into the data in pieces, so that they are never held twice. */
 static CFDataRef readFile(const char* path) {
     FILE* file = fopen(path, "rb");
     if (!file) return NULL;
     fseek(file, 0, SEEK_END);
     long size = ftell(file);
     fseek(file, 0, SEEK_SET);
-    uint8_t* bytes = malloc(size > 0 ? (size_t)size : 1);
-    size_t read = fread(bytes, 1, (size_t)size, file);
+    CFMutableDataRef data = CFDataCreateMutable(NULL, size);
+    uint8_t piece[1 << 16];
+    for (size_t read; (read = fread(piece, 1, sizeof piece, file)) > 0;) CFDataAppendBytes(data, piece, (CFIndex)read);
     fclose(file);
-    CFDataRef data = read == (size_t)size ? CFDataCreate(NULL, bytes, size) : NULL;
-    free(bytes);
     return data;
 }
 
