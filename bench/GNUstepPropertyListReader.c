@@ -1,6 +1,6 @@
 /* GNUstep's own property-list parser, alone, in a program over GNUstep without the layer (which replaces
- * that parser): "<from>" reads the file's list with NSPropertyListSerialization and writes the seconds it
- * took, from the first byte read, to "<from>.seconds". The benchmark's measure of the layer's text reader. */
+ * that parser): "<from>" reads the file's list with NSPropertyListSerialization and writes the seconds the
+ * parse took, once the file's bytes are in memory, to "<from>.seconds". The measure of the layer's text reader. */
 #include <objc/message.h>
 #include <objc/runtime.h>
 #include <stdio.h>
@@ -21,7 +21,6 @@ static double now(void) {
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     id pool = SEND(id (*)(id, SEL), objc_getClass("NSAutoreleasePool"), "new");
-    double begin = now();
     FILE* file = fopen(argv[1], "rb");
     if (!file) return 1;
     fseek(file, 0, SEEK_END);
@@ -33,6 +32,7 @@ int main(int argc, char** argv) {
     if (read != (size_t)size) return 1;
     id data = SEND(id (*)(id, SEL, void*, NSUInteger, signed char), objc_getClass("NSData"), "dataWithBytesNoCopy:length:freeWhenDone:",
                    bytes, (NSUInteger)size, (signed char)1);
+    double begin = now();
     id error = NULL;
     long format = 0;
     id list = SEND(id (*)(id, SEL, id, NSUInteger, long*, id*), objc_getClass("NSPropertyListSerialization"),

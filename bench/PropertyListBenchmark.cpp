@@ -5,7 +5,8 @@
 // layer's text reader and by GNUstep's parser alone. Each run is a process of its own, under /usr/bin/time:
 // the layer's plain C client (CFPropertyListCreateWithData, CFPropertyListCreateData), plistutil, or a
 // program over GNUstep without the layer. Each one's whole time is measured with its peak resident memory
-// (peak_MB); work_ms is the client's work from its first byte read, without the start of the process.
+// (peak_MB); work_ms is the time of the client's calls of the layer (of GNUstep's parser), once the file's
+// bytes are in memory, without the start of the process.
 // Run interleaved:
 //   --benchmark_enable_random_interleaving=true --benchmark_repetitions=15
 // With CORVANE_KEEP_FIXTURE set the files stay in the temporary folder, for a profiler to run the client on.
