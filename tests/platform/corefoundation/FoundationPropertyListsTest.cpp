@@ -292,6 +292,7 @@ TEST(LargePropertyLists, XMLListsReadBackThroughEveryReader) {
                 EXPECT_TRUE(back.get() && CFEqual(back.get(), list.get())) << writer << " then " << reader;
             }
     }
+    std::filesystem::remove(file);
 }
 
 // A 50 MB data value the defaults store reads back in the next process, and so does its small neighbour.
