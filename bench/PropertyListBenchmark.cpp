@@ -1,13 +1,15 @@
 // Property-list conversion, measured against plistutil (libplist): an 18 MB XML list of 1,500 entries
 // (strings, integers, reals, dates, data of 100-3,000 bytes, arrays and nested dictionaries), made
-// deterministically, converted to binary, and its binary form converted to XML. Each conversion runs in a
-// process of its own, this program's (read with CFPropertyListCreateWithData, written with
-// CFPropertyListCreateData) or plistutil's, so that each one's whole time is measured with its peak
-// resident memory (peak_MB, as /usr/bin/time reports it); work_ms is this program's conversion without its start.
+// deterministically, converted to binary, and its binary form converted to XML; a tiny list converted
+// the same way, which shows each program's start; and the list as a 20 MB text (OpenStep) list, read by the
+// layer's text reader and by GNUstep's parser alone. Each run is a process of its own, under /usr/bin/time:
+// the layer's plain C client (CFPropertyListCreateWithData, CFPropertyListCreateData), plistutil, or a
+// program over GNUstep without the layer. Each one's whole time is measured with its peak resident memory
+// (peak_MB); work_ms is the time of the client's calls of the layer (of GNUstep's parser), once the file's
+// bytes are in memory, without the start of the process.
 // Run interleaved:
 //   --benchmark_enable_random_interleaving=true --benchmark_repetitions=15
-// With CORVANE_KEEP_FIXTURE set the two files stay in the temporary folder, for a profiler to run
-// "property_list_benchmark --convert <from> <to> bin|xml" on.
+// With CORVANE_KEEP_FIXTURE set the files stay in the temporary folder, for a profiler to run the client on.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,17 +114,87 @@ private:
     uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };
 
-std::string readFile(const std::string& path) {
-    std::string bytes(fs::file_size(path), '\0');
-    std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
 void writeFile(const std::string& path, CFDataRef data) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), CFDataGetLength(data));
 }
 
-// The list in both formats, written once into a folder of the run's own.
+// A list as a text (OpenStep) list: strings quoted, numbers and dates as strings, data in hex.
+class TextWriter {
+public:
+    std::string Write(CFTypeRef list) {
+        value(list);
+        return std::move(out_);
+    }
+
+private:
+    void quoted(const std::string& text) {
+        out_ += '"';
+        for (char c : text) {
+            if (c == '"' || c == '\\') out_ += '\\';
+            out_ += c;
+        }
+        out_ += '"';
+    }
+
+    void value(CFTypeRef object) {
+        CFTypeID type = CFGetTypeID(object);
+        char piece[64];
+        if (type == CFStringGetTypeID()) {
+            CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(static_cast<CFStringRef>(object)), kCFStringEncodingUTF8) + 1;
+            std::string text(static_cast<std::size_t>(size), '\0');
+            CFStringGetCString(static_cast<CFStringRef>(object), text.data(), size, kCFStringEncodingUTF8);
+            text.resize(std::strlen(text.c_str()));
+            quoted(text);
+        } else if (type == CFNumberGetTypeID()) {
+            double number = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(object), kCFNumberDoubleType, &number);
+            std::snprintf(piece, sizeof piece, "%.17g", number);
+            out_ += piece;
+        } else if (type == CFBooleanGetTypeID()) {
+            out_ += CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "YES" : "NO";
+        } else if (type == CFDateGetTypeID()) {
+            std::snprintf(piece, sizeof piece, "\"%.0f\"", CFDateGetAbsoluteTime(static_cast<CFDateRef>(object)));
+            out_ += piece;
+        } else if (type == CFDataGetTypeID()) {
+            out_ += '<';
+            const uint8_t* bytes = CFDataGetBytePtr(static_cast<CFDataRef>(object));
+            for (CFIndex i = 0; i < CFDataGetLength(static_cast<CFDataRef>(object)); ++i) {
+                std::snprintf(piece, sizeof piece, "%02x", bytes[i]);
+                out_ += piece;
+                if (i % 4 == 3) out_ += ' ';
+            }
+            out_ += '>';
+        } else if (type == CFArrayGetTypeID()) {
+            auto array = static_cast<CFArrayRef>(object);
+            out_ += "(\n";
+            for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+                if (i) out_ += ",\n";
+                value(CFArrayGetValueAtIndex(array, i));
+            }
+            out_ += "\n)";
+        } else {
+            auto dictionary = static_cast<CFDictionaryRef>(object);
+            std::vector<const void*> keys(static_cast<std::size_t>(CFDictionaryGetCount(dictionary))), values(keys.size());
+            CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+            out_ += "{\n";
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                value(keys[i]);
+                out_ += " = ";
+                value(values[i]);
+                out_ += ";\n";
+            }
+            out_ += '}';
+        }
+    }
+
+    std::string out_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The list in both formats and as text, and a tiny list, written once into a folder of the run's own.
 struct Fixture {
     Fixture() {
         folder = (fs::temp_directory_path() / ("corvane-plist-bench-" + std::to_string(getpid()))).string();
@@ -131,36 +204,21 @@ struct Fixture {
         Owned<CFDataRef> binaryData(CFPropertyListCreateData(nullptr, list.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
         writeFile(xml = folder + "/list.xml.plist", xmlData.get());
         writeFile(binary = folder + "/list.binary.plist", binaryData.get());
-        std::printf("fixture: XML %.1f MB, binary %.1f MB\n", static_cast<double>(fs::file_size(xml)) / 1e6,
-                    static_cast<double>(fs::file_size(binary)) / 1e6);
+        writeFile(text = folder + "/list.text.plist", TextWriter().Write(list.get()));
+        writeFile(tiny = folder + "/tiny.xml.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n");
+        std::printf("fixture: XML %.1f MB, binary %.1f MB, text %.1f MB\n", static_cast<double>(fs::file_size(xml)) / 1e6,
+                    static_cast<double>(fs::file_size(binary)) / 1e6, static_cast<double>(fs::file_size(text)) / 1e6);
     }
     ~Fixture() {
         if (!std::getenv("CORVANE_KEEP_FIXTURE")) fs::remove_all(folder);
     }
-    std::string folder, xml, binary;
+    std::string folder, xml, binary, text, tiny;
 };
 
 Fixture& fixture() {
     static Fixture made;
     return made;
-}
-
-// In the child: one conversion through the layer, from the file to the file in the format named.
-int convert(const std::string& from, const std::string& to, const std::string& format) {
-    auto begin = std::chrono::steady_clock::now();
-    Owned<CFDataRef> input;
-    {
-        std::string bytes = readFile(from);
-        input = Owned<CFDataRef>(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    }
-    Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, input.get(), kCFPropertyListImmutable, nullptr, nullptr));
-    if (!list.get()) return 1;
-    Owned<CFDataRef> output(CFPropertyListCreateData(nullptr, list.get(),
-                                                     format == "bin" ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!output.get()) return 1;
-    writeFile(to, output.get());
-    std::ofstream(to + ".seconds") << std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return 0;
 }
 
 struct Run {
@@ -190,45 +248,56 @@ Run runChild(const std::vector<std::string>& command) {
     return run;
 }
 
-std::string self() { return fs::read_symlink("/proc/self/exe").string(); }
-
-void measure(benchmark::State& state, bool ours, bool toBinary) {
-    const std::string& from = toBinary ? fixture().xml : fixture().binary;
-    std::string to = fixture().folder + (ours ? "/ours" : "/libplist") + (toBinary ? ".binary" : ".xml");
-    std::string format = toBinary ? "bin" : "xml";
-    std::vector<std::string> words = ours ? std::vector<std::string>{self(), "--convert", from, to, format}
-                                          : std::vector<std::string>{"plistutil", "-i", from, "-o", to, "-f", format};
+// Runs the command as one iteration each time: its whole time, its peak memory and, for the layer's and
+// GNUstep's programs, the work they timed themselves in "<input>.seconds".
+void measure(benchmark::State& state, std::vector<std::string> command, const std::string& input, bool timesItself) {
     double peak = 0, work = 0;
     for (auto _ : state) {
-        Run run = runChild(words);
+        Run run = runChild(command);
         if (run.seconds < 0) {
-            state.SkipWithError("the conversion failed");
+            state.SkipWithError("the program failed");
             return;
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMB);
         work = run.seconds;
-        if (ours) std::ifstream(to + ".seconds") >> work;
+        if (timesItself) std::ifstream(input + ".seconds") >> work;
     }
     state.counters["peak_MB"] = peak;
-    // The conversion alone, without the start of the process (GNUstep's, for this program).
     state.counters["work_ms"] = work * 1e3;
 }
 
-void OursXMLToBinary(benchmark::State& state) { measure(state, true, true); }
-void LibplistXMLToBinary(benchmark::State& state) { measure(state, false, true); }
-void OursBinaryToXML(benchmark::State& state) { measure(state, true, false); }
-void LibplistBinaryToXML(benchmark::State& state) { measure(state, false, false); }
+void convert(benchmark::State& state, bool ours, const std::string& from, const std::string& format) {
+    std::string to = fixture().folder + (ours ? "/ours." : "/libplist.") + format;
+    measure(state,
+            ours ? std::vector<std::string>{CORVANE_PROPERTY_LIST_CLIENT, "convert", from, to, format}
+                 : std::vector<std::string>{"plistutil", "-i", from, "-o", to, "-f", format},
+            from, ours);
+}
+
+void OursXMLToBinary(benchmark::State& state) { convert(state, true, fixture().xml, "bin"); }
+void LibplistXMLToBinary(benchmark::State& state) { convert(state, false, fixture().xml, "bin"); }
+void OursBinaryToXML(benchmark::State& state) { convert(state, true, fixture().binary, "xml"); }
+void LibplistBinaryToXML(benchmark::State& state) { convert(state, false, fixture().binary, "xml"); }
+void OursTinyXMLToBinary(benchmark::State& state) { convert(state, true, fixture().tiny, "bin"); }
+void LibplistTinyXMLToBinary(benchmark::State& state) { convert(state, false, fixture().tiny, "bin"); }
+void OursTextRead(benchmark::State& state) {
+    measure(state, {CORVANE_PROPERTY_LIST_CLIENT, "read", fixture().text}, fixture().text, true);
+}
+void GNUstepTextRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_READER, fixture().text}, fixture().text, true); }
 
 BENCHMARK(OursXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibplistTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursTextRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GNUstepTextRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--convert") return convert(argv[2], argv[3], argv[4]);
     benchmark::Initialize(&argc, argv);
     fixture();
     benchmark::RunSpecifiedBenchmarks();

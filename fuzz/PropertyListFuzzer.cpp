@@ -1,5 +1,5 @@
 // Feeds any bytes to the CoreFoundation layer's property-list readers: the binary reader directly in
-// each mutability, the public entry points that choose between it and the layer's XML reader, and
+// each mutability, the public entry points that choose between it and the layer's XML and text readers, and
 // Foundation's reader (NSPropertyListSerialization, and the collections' file readers over a file of the
 // bytes), which reads binary and XML lists and GNUstep's text format through the layer's own readers.
 // Every read must end in a list or in an error, exactly one of the two, and never in a crash; every list
@@ -50,7 +50,8 @@ void checkRead(CFPropertyListRef list, CFErrorRef error, CFPropertyListFormat fo
     Owned<CFPropertyListRef> owned(list);
     Owned<CFErrorRef> ownedError(error);
     Require((list == nullptr) != (error == nullptr));
-    Require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0);
+    Require(!list || format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0 ||
+            format == kCFPropertyListOpenStepFormat);
     if (list) write(list);
 }
 
@@ -113,7 +114,7 @@ void run(const uint8_t* data, std::size_t size) {
 
 // Foundation's file readers and the first reads of each format keep one-time objects from their first use.
 void warmUpTextReaders() {
-    for (std::string text : {"{a=(b, <0a>, \"c\");}", "{a=b}", "{a=b;} trailing", "\xEF\xBB\xBF(a)"})
+    for (std::string text : {"{a=(b, <0a>, \"c\");}", "{a=b}", "{a=b;} trailing", "\xEF\xBB\xBF(a)", "a = b;"})
         run(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -242,83 +244,112 @@ private:
 // The bytes that hold a count or an offset as large as value.
 uint8_t sizeFor(uint64_t value) { return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFF ? 4 : 8; }
 
+// The fewest bytes that hold value: references and offsets may be of any size from one to eight.
+uint8_t leastBytesFor(uint64_t value) {
+    uint8_t bytes = 1;
+    while (bytes < 8 && value >> (8 * bytes)) ++bytes;
+    return bytes;
+}
+
+// Appends value in size bytes, most significant first.
+void appendBigEndian(std::string& out, uint64_t value, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+void appendInteger(std::string& out, uint64_t value) {
+    uint8_t size = sizeFor(value);
+    out += static_cast<char>(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3));
+    appendBigEndian(out, value, size);
+}
+
+// A kind and its count: in the marker's low nibble, or in an integer after it from 15 on.
+void appendMarker(std::string& out, uint8_t kind, uint64_t count) {
+    out += static_cast<char>(kind | (count < 15 ? count : 0x0F));
+    if (count >= 15) appendInteger(out, count);
+}
+
+// The objects in the order first met, each one's index its reference. Values (strings, numbers, dates,
+// data) are written as they are met, each distinct value once however often it stands in the list;
+// containers, once by identity, after them, when the size of a reference is known.
 class Writer {
 public:
     explicit Writer(PropertyListOutput& out) : out_(out) {}
 
     void Write(CFTypeRef list) {
         PropertyListCheck::Check(list, kCFPropertyListBinaryFormat_v1_0);
-        add(list);
-        refSize_ = sizeFor(objects_.size() - 1);
-        std::vector<uint64_t> offsets;
         out_ += kMagic;
-        for (const Object& object : objects_) {
-            offsets.push_back(out_.size());
-            write(object);
-        }
+        add(list);
+        refSize_ = leastBytesFor(objects_.size() - 1);
+        for (Container& container : containers_) writeContainer(container);
         uint64_t table = out_.size();
-        uint8_t offsetSize = sizeFor(table);
-        for (uint64_t offset : offsets) bigEndian(offset, offsetSize);
-        out_.append(6, '\0');
-        out_ += static_cast<char>(offsetSize);
-        out_ += static_cast<char>(refSize_);
-        bigEndian(objects_.size(), 8);
-        bigEndian(0, 8);  // the top object is the first
-        bigEndian(table, 8);
+        uint8_t offsetSize = leastBytesFor(table);
+        std::string tail;
+        for (const Object& object : objects_) appendBigEndian(tail, object.offset, offsetSize);
+        tail.append(6, '\0');
+        tail += static_cast<char>(offsetSize);
+        tail += static_cast<char>(refSize_);
+        appendBigEndian(tail, objects_.size(), 8);
+        appendBigEndian(tail, 0, 8);  // the top object is the first
+        appendBigEndian(tail, table, 8);
+        out_ += tail;
     }
 
 private:
     struct Object {
-        CFTypeRef value;
-        CFTypeID type;
+        uint64_t offset, length;  // its bytes in the output
+    };
+    struct Container {
+        uint64_t index;
+        bool array;
         std::vector<uint64_t> refs;  // an array's elements; a dictionary's keys, then its values
     };
 
-    // Each object once, by identity, in the order first met; its index is its reference. The list has
-    // passed the check, so it holds no cycle and only objects of the format.
+    // The list has passed the check, so it holds no cycle and only objects of the format.
     uint64_t add(CFTypeRef value) {
-        if (auto known = index_.find(value); known != index_.end()) return known->second;
         CFTypeID type = CFGetTypeID(value);
-        uint64_t index = objects_.size();
-        index_[value] = index;
-        objects_.push_back({value, type, {}});
+        if (type != kTypeArray && type != kTypeDictionary) return addValue(value, type);
+        if (auto known = index_.find(value); known != index_.end()) return containers_[known->second].index;
+        uint64_t index = objects_.size(), at = containers_.size();
+        index_[value] = at;
+        objects_.push_back({0, 0});
+        containers_.push_back({index, type == kTypeArray, {}});
         std::vector<uint64_t> refs;
         if (type == kTypeArray) {
             std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(value))));
             CFArrayGetValues(static_cast<CFArrayRef>(value), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
             for (CFTypeRef element : elements) refs.push_back(add(element));
-        } else if (type == kTypeDictionary) {
+        } else {
             auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(value)));
             std::vector<CFTypeRef> keys(count), values(count);
             CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(value), keys.data(), values.data());
             for (CFTypeRef key : keys) refs.push_back(add(key));
             for (CFTypeRef each : values) refs.push_back(add(each));
         }
-        objects_[index].refs = std::move(refs);
+        containers_[at].refs = std::move(refs);
         return index;
     }
 
-    void bigEndian(uint64_t value, std::size_t size) {
-        for (std::size_t i = size; i-- > 0;) out_ += static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-
-    // A kind and its count: in the marker's low nibble, or in an integer after it from 15 on.
-    void marker(uint8_t kind, uint64_t count) {
-        out_ += static_cast<char>(kind | (count < 15 ? count : 0x0F));
-        if (count >= 15) integer(count);
-    }
-
-    void integer(uint64_t value) {
-        uint8_t size = sizeFor(value);
-        out_ += static_cast<char>(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3));
-        bigEndian(value, size);
+    // A value's index: of the value of equal bytes written before, or of this one, written now.
+    uint64_t addValue(CFTypeRef value, CFTypeID type) {
+        encoded_.clear();
+        encode(value, type);
+        std::size_t hash = std::hash<std::string_view>()(encoded_);
+        for (auto [at, end] = values_.equal_range(hash); at != end; ++at) {
+            const Object& known = objects_[at->second];
+            if (out_.view().substr(known.offset, known.length) == encoded_) return at->second;
+        }
+        uint64_t index = objects_.size();
+        objects_.push_back({out_.size(), encoded_.size()});
+        values_.emplace(hash, index);
+        out_ += encoded_;
+        return index;
     }
 
     void real(uint8_t kind, double value) {
         uint64_t bits;
         std::memcpy(&bits, &value, 8);
-        out_ += static_cast<char>(kind);
-        bigEndian(bits, 8);
+        encoded_ += static_cast<char>(kind);
+        appendBigEndian(encoded_, bits, 8);
     }
 
     void number(CFTypeRef value) {
@@ -326,6 +357,13 @@ private:
         if (CFNumberIsFloatType(number)) {
             double real = 0;
             CFNumberGetValue(number, kCFNumberFloat64Type, &real);
+            // A value a float holds exactly takes four bytes; every reader widens it back unchanged.
+            if (auto narrow = static_cast<float>(real); static_cast<double>(narrow) == real) {
+                uint32_t bits;
+                std::memcpy(&bits, &narrow, 4);
+                encoded_ += static_cast<char>(0x22);
+                return appendBigEndian(encoded_, bits, 4);
+            }
             return this->real(0x23, real);
         }
         const char* type = objc::send<const char*>(toId(value), "objCType");
@@ -333,46 +371,62 @@ private:
         CFNumberGetValue(number, kCFNumberSInt64Type, &whole);
         if (type && type[0] == 'Q' && whole < 0) {
             // Beyond the signed range: sixteen bytes, the value in the low eight.
-            out_ += static_cast<char>(0x14);
-            bigEndian(0, 8);
-            return bigEndian(objc::send<unsigned long long>(toId(value), "unsignedLongLongValue"), 8);
+            encoded_ += static_cast<char>(0x14);
+            appendBigEndian(encoded_, 0, 8);
+            return appendBigEndian(encoded_, objc::send<unsigned long long>(toId(value), "unsignedLongLongValue"), 8);
         }
         if (whole < 0) {
-            out_ += static_cast<char>(0x13);
-            return bigEndian(static_cast<uint64_t>(whole), 8);
+            encoded_ += static_cast<char>(0x13);
+            return appendBigEndian(encoded_, static_cast<uint64_t>(whole), 8);
         }
-        integer(static_cast<uint64_t>(whole));
+        appendInteger(encoded_, static_cast<uint64_t>(whole));
     }
 
     void string(CFTypeRef value) {
         auto length = static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(value)));
-        std::vector<uint16_t> units(length);
-        if (length) objc::send(toId(value), "getCharacters:range:", units.data(), NSRange{0, length});
-        bool ascii = std::all_of(units.begin(), units.end(), [](uint16_t unit) { return unit < 0x80; });
-        marker(ascii ? 0x50 : 0x60, length);
-        for (uint16_t unit : units) bigEndian(unit, ascii ? 1 : 2);
-    }
-
-    void write(const Object& object) {
-        switch (object.type) {
-            case kTypeBoolean: out_ += static_cast<char>(CFBooleanGetValue(static_cast<CFBooleanRef>(object.value)) ? 0x09 : 0x08); break;
-            case kTypeNumber: number(object.value); break;
-            case kTypeDate: real(0x33, CFDateGetAbsoluteTime(static_cast<CFDateRef>(object.value))); break;
-            case kTypeData: {
-                auto data = static_cast<CFDataRef>(object.value);
-                marker(0x40, static_cast<uint64_t>(CFDataGetLength(data)));
-                out_ += std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
-                break;
-            }
-            case kTypeString: string(object.value); break;
-            default:
-                marker(object.type == kTypeArray ? 0xA0 : 0xD0, object.type == kTypeArray ? object.refs.size() : object.refs.size() / 2);
-                for (uint64_t ref : object.refs) bigEndian(ref, refSize_);
+        units_.resize(length);
+        if (length) objc::send(toId(value), "getCharacters:range:", units_.data(), NSRange{0, length});
+        bool ascii = std::all_of(units_.begin(), units_.end(), [](uint16_t unit) { return unit < 0x80; });
+        appendMarker(encoded_, ascii ? 0x50 : 0x60, length);
+        std::size_t at = encoded_.size();
+        encoded_.resize(at + length * (ascii ? 1 : 2));
+        for (uint16_t unit : units_) {
+            if (!ascii) encoded_[at++] = static_cast<char>(unit >> 8);
+            encoded_[at++] = static_cast<char>(unit & 0xFF);
         }
     }
 
+    void encode(CFTypeRef value, CFTypeID type) {
+        switch (type) {
+            case kTypeBoolean: encoded_ += static_cast<char>(CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? 0x09 : 0x08); break;
+            case kTypeNumber: number(value); break;
+            case kTypeDate: real(0x33, CFDateGetAbsoluteTime(static_cast<CFDateRef>(value))); break;
+            case kTypeData: {
+                auto data = static_cast<CFDataRef>(value);
+                appendMarker(encoded_, 0x40, static_cast<uint64_t>(CFDataGetLength(data)));
+                encoded_.append(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
+                break;
+            }
+            default: string(value);
+        }
+    }
+
+    void writeContainer(Container& container) {
+        objects_[container.index].offset = out_.size();
+        encoded_.clear();
+        std::size_t count = container.refs.size();
+        appendMarker(encoded_, container.array ? 0xA0 : 0xD0, container.array ? count : count / 2);
+        for (uint64_t ref : container.refs) appendBigEndian(encoded_, ref, refSize_);
+        out_ += encoded_;
+        std::vector<uint64_t>().swap(container.refs);
+    }
+
     std::vector<Object> objects_;
-    std::unordered_map<CFTypeRef, uint64_t> index_;
+    std::vector<Container> containers_;
+    std::unordered_map<CFTypeRef, std::size_t> index_;  // containers by identity
+    std::unordered_multimap<std::size_t, uint64_t> values_;  // by the hash of their bytes
+    std::string encoded_;
+    std::vector<uint16_t> units_;
     uint8_t refSize_ = 1;
     PropertyListOutput& out_;
 };

@@ -10,6 +10,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/corefoundation/TextPropertyList.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/gnustep/BundleLayout.h"
@@ -20,9 +21,9 @@ using namespace corefoundation;
 
 namespace {
 
-// The list read from the bytes, or nil with the reason.
-objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
-                      std::string& error) {
+// The list read from bytes of the XML or binary format, or nil with the reason.
+objc::Owned readOwnFormat(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
+                          std::string& error) {
     if (options > kCFPropertyListMutableContainersAndLeaves) options = kCFPropertyListImmutable;
     if (IsBinaryPropertyList(bytes, length)) {
         objc::Owned list = ReadBinaryPropertyList(bytes, length, static_cast<int>(options), error);
@@ -36,6 +37,21 @@ objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags op
     }
     error = "Not a property list in XML or binary format";
     return {};
+}
+
+// The list read from the bytes, of any format: bytes that do not start as XML or binary are a text list or,
+// failing that, a strings file ("key = value;"), both answered as the text format.
+objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
+                      std::string& error) {
+    if (IsBinaryPropertyList(bytes, length) || XMLPropertyListStart(bytes, length) != std::string::npos)
+        return readOwnFormat(bytes, length, options, format, error);
+    int mutability = options > kCFPropertyListMutableContainersAndLeaves ? 0 : static_cast<int>(options);
+    long read = 0;
+    std::string stringsError;
+    objc::Owned list = ReadTextPropertyList(bytes, length, mutability, read, error);
+    if (!list.get() && (list = ReadStringsFile(bytes, length, stringsError)).get()) error.clear();
+    if (list.get() && format) *format = kCFPropertyListOpenStepFormat;
+    return list;
 }
 
 objc::Owned readData(CFDataRef data, CFOptionFlags options, CFPropertyListFormat* format, std::string& error) {
@@ -117,7 +133,7 @@ CFIndex writeList(CFPropertyListRef list, CFWriteStreamRef stream, CFPropertyLis
 [[gnu::constructor]] void readBundleInformation() {
     gnustep::BundleLayout::UsePropertyListReader([](const uint8_t* bytes, std::size_t length) {
         std::string error;
-        return readBytes(bytes, length, kCFPropertyListImmutable, nullptr, error);
+        return readOwnFormat(bytes, length, kCFPropertyListImmutable, nullptr, error);
     });
 }
 

@@ -16,6 +16,8 @@ namespace corefoundation {
 
 namespace {
 
+constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
+
 // The text reader's own classes of bytes: white space, and the bytes an unquoted string is made of (every
 // printing ASCII character but the format's punctuation and quotes).
 bool isSpace(uint8_t c) { return c == ' ' || (c >= '\b' && c <= '\r'); }
@@ -223,7 +225,13 @@ private:
         if (peek() == '"') return quoted(isMutable);
         std::size_t start = at_;
         while (more() && isUnquoted(peek())) ++at_;
-        return string(std::u16string(bytes_ + start, bytes_ + at_), isMutable);
+        return utf8String({reinterpret_cast<const char*>(bytes_ + start), at_ - start}, isMutable);
+    }
+
+    // A string of text in UTF-8 with no escape, which holds no surrogate.
+    static objc::Owned utf8String(std::string_view text, bool isMutable) {
+        return objc::Owned(create(isMutable ? "NSMutableString" : "NSString", "initWithBytes:length:encoding:",
+                                  static_cast<const void*>(text.data()), static_cast<objc::NSUInteger>(text.size()), kUTF8));
     }
 
     objc::Owned string(const std::u16string& units, bool isMutable) const {
@@ -240,6 +248,7 @@ private:
         if (!more()) failHere("A quoted string is not closed");
         std::string_view text(reinterpret_cast<const char*>(bytes_ + start), at_++ - start);
         if (!objc::isUTF8(text)) failHere("A quoted string is not UTF-8");
+        if (text.find('\\') == std::string_view::npos) return utf8String(text, isMutable);
         std::u16string units;
         for (std::size_t i = 0; i < text.size();) {
             std::size_t plain = text.find('\\', i);
@@ -338,11 +347,14 @@ private:
             if (peek() != '>') failHere("Base-64 data does not end in \"]>\"");
             ++at_;
         } else {
+            const void* close = memchr(bytes_ + at_, '>', length_ - at_);
+            bytes.reserve(close ? static_cast<std::size_t>(static_cast<const uint8_t*>(close) - (bytes_ + at_)) / 2 : 0);
             for (skipSpace(); peek() != '>'; skipSpace()) {
-                int high = hexValue(peek()), low = length_ - at_ > 1 ? hexValue(bytes_[at_ + 1]) : -1;
-                if (high < 0 || low < 0) failHere(more() ? "Data holds a byte that is not two hex digits" : "Data is not closed");
-                bytes.push_back(static_cast<uint8_t>(high << 4 | low));
-                at_ += 2;
+                // Hex pairs run on until white space or a comment comes between them.
+                for (int high, low; length_ - at_ > 1 && (high = hexValue(bytes_[at_])) >= 0 && (low = hexValue(bytes_[at_ + 1])) >= 0; at_ += 2)
+                    bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+                if (peek() == '>' || isSpace(peek()) || startsWith("//") || startsWith("/*")) continue;
+                failHere(more() ? "Data holds a byte that is not two hex digits" : "Data is not closed");
             }
             ++at_;
         }

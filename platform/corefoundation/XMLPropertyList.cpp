@@ -96,19 +96,19 @@ std::string escapedText(const std::u16string& units) {
     return out;
 }
 
-std::string base64(const uint8_t* bytes, std::size_t length) {
+// The bytes in Base64 at out, which has room for (length + 2) / 3 * 4 digits; answers their count.
+std::size_t base64(const uint8_t* bytes, std::size_t length, char* out) {
     const char* digits = kBase64Digits;
-    std::string out;
-    out.reserve((length + 2) / 3 * 4);
+    char* at = out;
     for (std::size_t i = 0; i < length; i += 3) {
         uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0) |
                          (i + 2 < length ? bytes[i + 2] : 0);
-        out += digits[group >> 18 & 0x3F];
-        out += digits[group >> 12 & 0x3F];
-        out += i + 1 < length ? digits[group >> 6 & 0x3F] : '=';
-        out += i + 2 < length ? digits[group & 0x3F] : '=';
+        *at++ = digits[group >> 18 & 0x3F];
+        *at++ = digits[group >> 12 & 0x3F];
+        *at++ = i + 1 < length ? digits[group >> 6 & 0x3F] : '=';
+        *at++ = i + 2 < length ? digits[group & 0x3F] : '=';
     }
-    return out;
+    return static_cast<std::size_t>(at - out);
 }
 
 std::string realText(double value) {
@@ -416,12 +416,15 @@ private:
         }
     }
 
+    // Base64 in lines of kBase64Line digits, each written as it is made.
     void data(CFTypeRef object, int depth) {
-        std::string text = base64(CFDataGetBytePtr(static_cast<CFDataRef>(object)),
-                                  static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object))));
+        const uint8_t* bytes = CFDataGetBytePtr(static_cast<CFDataRef>(object));
+        auto length = static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object)));
+        constexpr std::size_t kLineBytes = kBase64Line / 4 * 3;
+        char digits[kBase64Line];
         line(depth, "<data>");
-        std::string_view digits = text;
-        for (std::size_t at = 0; at < digits.size(); at += kBase64Line) line(depth, digits.substr(at, kBase64Line));
+        for (std::size_t at = 0; at < length; at += kLineBytes)
+            line(depth, {digits, base64(bytes + at, std::min(kLineBytes, length - at), digits)});
         line(depth, "</data>");
     }
 
@@ -447,6 +450,25 @@ private:
     PropertyListOutput& out_;
 };
 
+constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+using ReaderHolder = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
+
+// Whether the document's prologue declares entities, read up to its first element within libxml2's
+// limits. Only a document that declares none is read past its limit on one text (10 MB), since lifting it
+// also lifts libxml2's guard against entities that expand without bound.
+bool declaresEntities(const uint8_t* bytes, int length) {
+    ReaderHolder prologue(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), length, nullptr, nullptr, kReadOptions),
+                          xmlFreeTextReader);
+    if (!prologue) return true;
+    while (xmlTextReaderRead(prologue.get()) == 1 && xmlTextReaderNodeType(prologue.get()) != XML_READER_TYPE_ELEMENT) {}
+    // Asked for, the document is the caller's to free, after its reader.
+    xmlDocPtr document = xmlTextReaderCurrentDoc(prologue.get());
+    prologue.reset();
+    bool declares = !document || (document->intSubset && (document->intSubset->entities || document->intSubset->pentities));
+    if (document) xmlFreeDoc(document);
+    return declares;
+}
+
 }  // namespace
 
 std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length) {
@@ -464,10 +486,9 @@ objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mu
         error = "Property list too large";
         return {};
     }
-    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> stream(
-        xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeTextReader);
+    int options = kReadOptions | (declaresEntities(bytes, static_cast<int>(length)) ? 0 : XML_PARSE_HUGE);
+    ReaderHolder stream(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr, options),
+                        xmlFreeTextReader);
     if (!stream) {
         error = "Malformed XML property list: no document";
         return {};

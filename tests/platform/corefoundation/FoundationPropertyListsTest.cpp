@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,116 @@ TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
         "assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
         "assert 'number keys' not in value and 'lone' not in value, value\n";
     EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
+    std::filesystem::remove_all(std::filesystem::path(folder).parent_path().parent_path());
+}
+
+CFDataRef newLargeData(std::size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(size));
+}
+
+// {"large": value, "small": "x"}
+Owned<CFDictionaryRef> withNeighbour(CFTypeRef value) {
+    Owned<CFStringRef> large{CFStringCreateWithCString(nullptr, "large", kCFStringEncodingUTF8)},
+        small{CFStringCreateWithCString(nullptr, "small", kCFStringEncodingUTF8)},
+        x{CFStringCreateWithCString(nullptr, "x", kCFStringEncodingUTF8)};
+    const void* keys[] = {large.get(), small.get()};
+    const void* values[] = {value, x.get()};
+    return Owned<CFDictionaryRef>{CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
+                                                     &kCFTypeDictionaryValueCallBacks)};
+}
+
+std::string bytesOf(CFDataRef data) {
+    return data ? std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data))) : "";
+}
+
+// A text or data value past libxml2's 10 MB limit on one text node, written as XML by each writer, reads
+// back equal through each reader.
+TEST(LargePropertyLists, XMLListsReadBackThroughEveryReader) {
+    std::u16string units;
+    while (units.size() < 11'000'000) units += u"Gr\u00fc\u00dfe & <\U0001F600> ";
+    Owned<CFDataRef> data{newLargeData(12'000'000)};
+    objc::Owned text = objc::newNSString(units);
+    std::string file = testfiles::home() + "/large.plist";
+    objc::Owned path = objc::toNSString(file.c_str());
+    using Writer = std::string (*)(CFDictionaryRef, const objc::Owned&);
+    const std::vector<std::pair<const char*, Writer>> writers = {
+        {"CFPropertyListCreateData", +[](CFDictionaryRef list, const objc::Owned&) {
+             return bytesOf(Owned<CFDataRef>{CFPropertyListCreateData(nullptr, list, kCFPropertyListXMLFormat_v1_0, 0, nullptr)}.get());
+         }},
+        {"dataWithPropertyList:", +[](CFDictionaryRef list, const objc::Owned&) {
+             objc::AutoreleasePool pool;
+             Id data = objc::send<Id>(serialization(), "dataWithPropertyList:format:options:error:", list,
+                                      kCFPropertyListXMLFormat_v1_0, objc::NSUInteger{0}, static_cast<Id*>(nullptr));
+             return bytesOf(reinterpret_cast<CFDataRef>(data));
+         }},
+        {"writeToFile:atomically:", +[](CFDictionaryRef list, const objc::Owned& place) {
+             if (!(objc::send<objc::BOOL>(objc::as_id(list), "writeToFile:atomically:", place.get(), objc::BOOL{1}) & 1)) return std::string();
+             return testfiles::read(objc::toString(place.get()).ToUTF8());
+         }},
+    };
+    using Reader = CFPropertyListRef (*)(const std::string&, const objc::Owned&);
+    const std::vector<std::pair<const char*, Reader>> readers = {
+        {"CFPropertyListCreateWithData", +[](const std::string& bytes, const objc::Owned&) -> CFPropertyListRef {
+             Owned<CFDataRef> data{CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<CFIndex>(bytes.size()))};
+             return CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr);
+         }},
+        {"CFPropertyListCreateWithStream", +[](const std::string& bytes, const objc::Owned&) -> CFPropertyListRef {
+             Owned<CFReadStreamRef> stream{CFReadStreamCreateWithBytesNoCopy(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                                            static_cast<CFIndex>(bytes.size()), kCFAllocatorNull)};
+             CFReadStreamOpen(stream.get());
+             CFPropertyListRef list = CFPropertyListCreateWithStream(nullptr, stream.get(), 0, 0, nullptr, nullptr);
+             CFReadStreamClose(stream.get());
+             return list;
+         }},
+        {"propertyListWithData:", +[](const std::string& bytes, const objc::Owned&) -> CFPropertyListRef {
+             objc::AutoreleasePool pool;
+             Id list = readList(bytes).list;
+             return list ? CFRetain(list) : nullptr;
+         }},
+        {"initWithContentsOfFile:", +[](const std::string& bytes, const objc::Owned& place) -> CFPropertyListRef {
+             testfiles::write(objc::toString(place.get()).ToUTF8(), bytes);
+             return objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSDictionary"), "alloc"), "initWithContentsOfFile:",
+                                   place.get());
+         }},
+    };
+    for (CFTypeRef value : {static_cast<CFTypeRef>(data.get()), static_cast<CFTypeRef>(text.get())}) {
+        Owned<CFDictionaryRef> list = withNeighbour(value);
+        // The writers' texts, each read once by every reader.
+        std::map<std::string, const char*> texts;
+        for (const auto& [writer, write] : writers) {
+            std::string bytes = write(list.get(), path);
+            ASSERT_GT(bytes.size(), 12'000'000u) << writer;
+            texts.emplace(std::move(bytes), writer);
+        }
+        for (const auto& [bytes, writer] : texts)
+            for (const auto& [reader, read] : readers) {
+                Owned<CFPropertyListRef> back{read(bytes, path)};
+                EXPECT_TRUE(back.get() && CFEqual(back.get(), list.get())) << writer << " then " << reader;
+            }
+    }
+    std::filesystem::remove(file);
+}
+
+// A 50 MB data value the defaults store reads back in the next process, and so does its small neighbour.
+TEST(LargePropertyLists, UserDefaultsReadA50MBValueBackInTheNextProcess) {
+    if (const char* phase = std::getenv(kPhase)) {
+        objc::AutoreleasePool pool;
+        Owned<CFDataRef> large{newLargeData(50'000'000)};
+        Id largeKey = gnustep::AutoreleasedString("large"), smallKey = gnustep::AutoreleasedString("small");
+        Id small = gnustep::AutoreleasedString("x");
+        if (std::string(phase) == "write") {
+            objc::send(defaults(), "setObject:forKey:", large.get(), largeKey);
+            objc::send(defaults(), "setObject:forKey:", small, smallKey);
+            EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        } else {
+            EXPECT_TRUE(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", smallKey), "isEqual:", small) & 1);
+            EXPECT_TRUE(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", largeKey), "isEqual:", large.get()) & 1);
+        }
+        return;
+    }
+    std::string folder = runPhases({"write", "read"});
     std::filesystem::remove_all(std::filesystem::path(folder).parent_path().parent_path());
 }
 

@@ -151,6 +151,39 @@ TEST(TextPropertyList, ReadsWhatGNUstepReadsAsGNUstepReadsIt) {
         }
 }
 
+// The CF readers read a text list, or a strings file, as Foundation's reader does, and answer the text
+// format; the text format is never written.
+TEST(TextPropertyList, CFReadersReadTextListsAndStringsFiles) {
+    const std::vector<std::string> texts = {
+        "{a=b;}", "( a, \"b\\n\", <0a0b>, {c=(d);} )", "abc", "{ r = <*R1.5>; d = <*D2001-01-01 00:00:00 +0000>; }",
+        "// c\n{a = ( b ) ; } /* c */", "\"\\U00e9\xF0\x9F\x98\x80\"", "a = b; c;", "/* c */ \"d\" = \"e\";",
+    };
+    for (const std::string& text : texts)
+        for (objc::NSUInteger option : {0, 1, 2}) {
+            objc::AutoreleasePool pool;
+            Read expected = readText(text, option);
+            if (!expected.list) expected.list = objc::send<Id>(gnustep::AutoreleasedString(text), "propertyListFromStringsFileFormat");
+            ASSERT_NE(expected.list, nullptr) << text;
+            CoreFoundation::Owned<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(text.data()), static_cast<CFIndex>(text.size())));
+            CFPropertyListFormat format = 0;
+            CoreFoundation::Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data.get(), option, &format, nullptr));
+            EXPECT_EQ(list.get() ? spell(objc::as_id(list.get())) : "nil", spell(expected.list)) << text << " option " << option;
+            EXPECT_EQ(format, kCFPropertyListOpenStepFormat) << text;
+            CoreFoundation::Owned<CFReadStreamRef> stream(CFReadStreamCreateWithBytesNoCopy(
+                nullptr, reinterpret_cast<const uint8_t*>(text.data()), static_cast<CFIndex>(text.size()), kCFAllocatorNull));
+            CFReadStreamOpen(stream.get());
+            format = 0;
+            CoreFoundation::Owned<CFPropertyListRef> streamed(CFPropertyListCreateWithStream(nullptr, stream.get(), 0, option, &format, nullptr));
+            EXPECT_EQ(streamed.get() ? spell(objc::as_id(streamed.get())) : "nil", spell(expected.list)) << text << " option " << option;
+            EXPECT_EQ(format, kCFPropertyListOpenStepFormat) << text;
+            CFReadStreamClose(stream.get());
+            CFErrorRef error = nullptr;
+            EXPECT_EQ(CFPropertyListCreateData(nullptr, list.get(), kCFPropertyListOpenStepFormat, 0, &error), nullptr) << text;
+            EXPECT_NE(error, nullptr) << text;
+            CoreFoundation::Owned<CFErrorRef> ownedError(error);
+        }
+}
+
 const std::vector<std::string>& failingTexts() {
     static const std::vector<std::string> texts = {
         "{ <*I> = a; }", "{ <*R> = a; }", "( { <*I> = a; } )", "<[A]>", "\"\\UD800\"", "( \"\\UDC00\" )",

@@ -273,19 +273,28 @@ TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
 
 TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
     const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
+    // Entities that unfold a billion times in an attribute: a document declaring entities is read within
+    // libxml2's limits, also where a large text lifts them.
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+    for (char name = 'b'; name <= 'g'; ++name) {
+        laughs += std::string("<!ENTITY ") + name + " \"";
+        for (int i = 0; i < 20; ++i) laughs += std::string("&") + static_cast<char>(name - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><plist version=\"&g;\"><string>" + std::string(11'000'000, 'x') + "</string></plist>";
     for (const std::string& text :
          {body("<integer>1.5</integer>"), body("<integer>99999999999999999999</integer>"), body("<real>one</real>"),
           body("<date>2020-13-01T00:00:00Z</date>"), body("<data>@@</data>"), body("<dict><key>a</key></dict>"),
           body("<dict><string>a</string><true/></dict>"), body("<array>text<true/></array>"), body("<true>x</true>"),
           body("<string><b/></string>"), body("<unknown/>"), body("<true/><false/>"), body(""),
-          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity}) {
+          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity, laughs}) {
         CFErrorRef error = nullptr;
         Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
         Owned<CFErrorRef> held(error);
-        EXPECT_FALSE(list.get()) << text;
-        ASSERT_TRUE(error) << text;
+        EXPECT_FALSE(list.get()) << text.substr(0, 200);
+        ASSERT_TRUE(error) << text.substr(0, 200);
         Owned<CFStringRef> reason(CFErrorCopyDescription(error));
-        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text;
+        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text.substr(0, 200);
     }
 }
 
@@ -311,6 +320,41 @@ TEST(XMLPropertyList, AnotherReaderGetsTheSameList) {
     ASSERT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
     auto fromBinary = read(data(testfiles::read(folder + "/python.bplist")).get(), kCFPropertyListBinaryFormat_v1_0);
     EXPECT_TRUE(CFEqual(fromBinary.get(), list.get()));
+}
+
+// The binary format holds each distinct value once, however many equal objects stand for it, with
+// references of three bytes past 65,536 objects; the layer and python3's plistlib read it back equal.
+TEST(XMLPropertyList, TheBinaryFormatHoldsEqualValuesOnce) {
+    std::vector<Owned<CFTypeRef>> values;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const std::string& text : kTrickyStrings) values.emplace_back(string(text).take());
+        values.emplace_back(CFDateCreate(nullptr, 1234));
+        values.emplace_back(::data("\x01\x02").take());
+        double real = 1;
+        values.emplace_back(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+        values.emplace_back(CFRetain(kCFBooleanTrue));
+    }
+    for (long long i = 0; i < 70'000; ++i) values.emplace_back(CFNumberCreate(nullptr, kCFNumberLongLongType, &i));
+    std::vector<CFTypeRef> elements;
+    for (const auto& value : values) elements.push_back(value.get());
+    Owned<CFArrayRef> list(CFArrayCreate(nullptr, elements.data(), static_cast<CFIndex>(elements.size()), &kCFTypeArrayCallBacks));
+    std::string binary = bytes(write(list.get(), kCFPropertyListBinaryFormat_v1_0).get());
+    ASSERT_GT(binary.size(), 32u);
+    std::string trailer = binary.substr(binary.size() - 32);
+    uint64_t objects = 0;
+    for (int i = 8; i < 16; ++i) objects = objects << 8 | static_cast<uint8_t>(trailer[i]);
+    EXPECT_EQ(objects, 1 + kTrickyStrings.size() + 4 + 70'000);
+    EXPECT_EQ(trailer[7], 3);
+    EXPECT_TRUE(CFEqual(read(::data(binary).get(), kCFPropertyListBinaryFormat_v1_0).get(), list.get()));
+    if (testing_support::RunProgram({"python3", "-c", "import plistlib"}) != 0) GTEST_SKIP() << "python3 with plistlib is not installed";
+    std::string folder = testfiles::home();
+    testfiles::write(folder + "/shared.plist", bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get()));
+    testfiles::write(folder + "/shared.bplist", binary);
+    const char* script =
+        "import plistlib, sys\n"
+        "with open(sys.argv[1] + '/shared.plist', 'rb') as f: value = plistlib.load(f)\n"
+        "with open(sys.argv[1] + '/shared.bplist', 'rb') as f: assert plistlib.load(f) == value\n";
+    EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
 }
 
 // XML 1.0 has no way to carry most control characters or a lone surrogate, not even as a reference: such a

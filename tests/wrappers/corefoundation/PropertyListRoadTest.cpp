@@ -77,7 +77,7 @@ TEST(PropertyListRoad, XMLAndBinaryInfoPlistsGiveTheSameVersionXML) {
 TEST(PropertyListRoad, GarbageGivesNilAndTheReasonAMissingFileTheStreamError) {
     String errorText;
     int32_t format = 0;
-    for (std::string garbage : {std::string("\x01\x02garbage{{{"), std::string("garbage"), std::string("bplist00\xff\xff\xff"),
+    for (std::string garbage : {std::string("\x01\x02garbage{{{"), std::string("(garbage"), std::string("bplist00\xff\xff\xff"),
                                 std::string("<plist><dict><key>a</key></plist>")}) {
         EXPECT_EQ(versionXML(bundleWith("Garbage.aaxplugin", garbage), errorText, format), "");
         EXPECT_NE(errorText, "") << garbage;
