@@ -2,10 +2,15 @@
 #include <unicode/ucol.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/framework/Decimal.h"
+#include "platform/framework/Numbers.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/NativeStrings.h"
@@ -71,9 +76,80 @@ objc::NSInteger localizedStandardCompare(objc::Id self, objc::Sel, objc::Id othe
     });
 }
 
+// ---- Numbers from text ----
+
+// The text for the number readers: ASCII as it is and every other unit as one that ends a number (a
+// number, its sign and the white space before it are all ASCII). GNUstep's readers wrap around past their
+// type and round through a float or the process's LC_NUMERIC.
+std::string numberText(objc::Id self) {
+    const std::u16string units = objc::charactersOf(self);
+    std::string text(units.size(), '\x7f');
+    std::transform(units.begin(), units.end(), text.begin(),
+                   [](char16_t unit) { return unit < 0x80 ? static_cast<char>(unit) : '\x7f'; });
+    return text;
+}
+
+int64_t integerOf(objc::Id self) { return framework::DecimalInteger(numberText(self).c_str()); }
+
+int intValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("intValue", 0, [&] { return framework::SaturatedInteger<int>(integerOf(self)); });
+}
+
+objc::NSInteger integerValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("integerValue", objc::NSInteger{0},
+                   [&] { return framework::SaturatedInteger<objc::NSInteger>(integerOf(self)); });
+}
+
+long long longLongValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("longLongValue", 0LL, [&] { return static_cast<long long>(integerOf(self)); });
+}
+
+double doubleValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("doubleValue", 0.0, [&] { return framework::DecimalValue(numberText(self).c_str()); });
+}
+
+float floatValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("floatValue", 0.0f, [&] { return framework::DecimalSingle(numberText(self).c_str()); });
+}
+
+objc::BOOL boolValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("boolValue", objc::BOOL{0},
+                   [&] { return objc::BOOL(framework::DecimalBoolean(numberText(self).c_str())); });
+}
+
+// NSString and every class of its cluster that reads numbers its own way.
+std::vector<objc::ClassRef> stringClassesWithOwn(objc::Sel selector) {
+    objc::ClassRef string = objc::lookUpClass("NSString");
+    std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
+    classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
+    std::erase_if(classes, [&](objc::ClassRef cls) {
+        objc::ClassRef super = class_getSuperclass(cls);
+        bool isString = false;
+        for (objc::ClassRef c = cls; c && !isString; c = class_getSuperclass(c)) isString = c == string;
+        return !isString ||
+               (cls != string && class_getInstanceMethod(cls, selector) == class_getInstanceMethod(super, selector));
+    });
+    return classes;
+}
+
+void replaceInCluster(const char* selector, objc::Imp implementation, const char* types) {
+    for (objc::ClassRef cls : stringClassesWithOwn(objc::selector(selector))) {
+        // One message first gives the class its own dispatch table, so that the replacement lands there.
+        objc::send<objc::Id>(objc::as_id(cls), "class");
+        put(cls, selector, implementation, types);
+    }
+}
+
 }  // namespace
 
 void AddStringMethods() {
+    using objc::function_cast;
+    replaceInCluster("intValue", function_cast<objc::Imp>(&intValue), "i16@0:8");
+    replaceInCluster("integerValue", function_cast<objc::Imp>(&integerValue), "q16@0:8");
+    replaceInCluster("longLongValue", function_cast<objc::Imp>(&longLongValue), "q16@0:8");
+    replaceInCluster("doubleValue", function_cast<objc::Imp>(&doubleValue), "d16@0:8");
+    replaceInCluster("floatValue", function_cast<objc::Imp>(&floatValue), "f16@0:8");
+    replaceInCluster("boolValue", function_cast<objc::Imp>(&boolValue), "C16@0:8");
     // On Linux a backslash is part of a name and "C:" no drive: the path methods of strings and URLs keep
     // to the one separator "/" instead of also reading Windows paths.
     GSPathHandling("unix");
