@@ -262,19 +262,19 @@ void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form
     });
 }
 
-void CFStringLowercase(CFMutableStringRef string, CFLocaleRef) {
+void CFStringLowercase(CFMutableStringRef string, CFLocaleRef locale) {
     if (!string) return;
     guarded([&] {
         objc::AutoreleasePool pool;
-        replaceText(string, objc::send<objc::Id>(mutableString(string), "lowercaseString"));
+        replaceText(string, objc::send<objc::Id>(mutableString(string), "lowercaseStringWithLocale:", toId(locale)));
     });
 }
 
-void CFStringUppercase(CFMutableStringRef string, CFLocaleRef) {
+void CFStringUppercase(CFMutableStringRef string, CFLocaleRef locale) {
     if (!string) return;
     guarded([&] {
         objc::AutoreleasePool pool;
-        replaceText(string, objc::send<objc::Id>(mutableString(string), "uppercaseString"));
+        replaceText(string, objc::send<objc::Id>(mutableString(string), "uppercaseStringWithLocale:", toId(locale)));
     });
 }
 

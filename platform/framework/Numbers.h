@@ -2,6 +2,7 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <utility>
 
 namespace framework {
 
@@ -24,6 +25,14 @@ T SaturatedInteger(double value) {
     if (std::isnan(value)) return 0;
     if (FitsInteger<T>(value)) return static_cast<T>(value);
     return value < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+}
+
+// An integer narrowed to a smaller integer type, held at the type's nearer end where it does not fit.
+template <std::integral T, std::integral From>
+T SaturatedInteger(From value) {
+    if (std::cmp_less(value, std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (std::cmp_greater(value, std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
 }
 
 }  // namespace framework

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
 
@@ -42,17 +44,51 @@ bool isAscii(const std::string& s) {
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
-std::string folded(const std::string& utf8) {
-    if (isAscii(utf8)) {
-        std::string lower = utf8;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-        return lower;
-    }
-    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return utf8;
-    std::unique_ptr<gchar, decltype(&g_free)> fold(
-        g_utf8_casefold(utf8.data(), static_cast<gssize>(utf8.size())), g_free);
+std::string asciiLowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    return text;
+}
+
+bool isFoldableText(const std::string& utf8) {
+    return !isAscii(utf8) && g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr);
+}
+
+std::string casefold(const char* utf8, std::size_t size) {
+    std::unique_ptr<gchar, decltype(&g_free)> fold(g_utf8_casefold(utf8, static_cast<gssize>(size)), g_free);
     return fold.get();
+}
+
+std::string folded(const std::string& utf8) {
+    if (isAscii(utf8)) return asciiLowered(utf8);
+    if (!isFoldableText(utf8)) return utf8;
+    return casefold(utf8.data(), utf8.size());
+}
+
+// The folded text with where each of the text's characters begins in it (and its end): a fold may make
+// one character into several ("ß" into "ss") or change its length in bytes, and a find answers in the
+// text's own characters. A text that is no UTF-8 is read byte for byte, as folded() does.
+struct FoldedCharacters {
+    std::string folded;
+    std::vector<std::size_t> starts;
+};
+
+FoldedCharacters foldedCharacters(const std::string& utf8) {
+    FoldedCharacters out;
+    if (!isFoldableText(utf8)) {
+        out.folded = folded(utf8);
+        out.starts.resize(utf8.size() + 1);
+        std::iota(out.starts.begin(), out.starts.end(), std::size_t{0});
+        return out;
+    }
+    for (const char *at = utf8.data(), *end = at + utf8.size(); at < end;) {
+        const char* next = g_utf8_next_char(at);
+        out.starts.push_back(out.folded.size());
+        out.folded += casefold(at, static_cast<std::size_t>(next - at));
+        at = next;
+    }
+    out.starts.push_back(out.folded.size());
+    return out;
 }
 
 std::string comparable(const String& s) {
@@ -73,10 +109,18 @@ int String::Compare(const String& a, const String& b, int mode) {
 }
 
 std::size_t String::InStr(std::size_t start, const String& source, const String& find) {
-    std::string haystack = source.CaseFolded();
-    std::string needle = find.CaseFolded();
-    std::size_t at = haystack.find(needle, start > 0 ? start - 1 : 0);
-    return at == std::string::npos ? 0 : at + 1;
+    const FoldedCharacters text = foldedCharacters(comparable(source));
+    const std::string needle = find.CaseFolded();
+    const std::size_t first = start > 0 ? start - 1 : 0;
+    if (first >= text.starts.size()) return 0;
+    // A match counts only where it begins and ends between two of the text's characters.
+    auto boundary = [&](std::size_t at) { return std::lower_bound(text.starts.begin(), text.starts.end(), at); };
+    for (std::size_t at = text.starts[first]; (at = text.folded.find(needle, at)) != std::string::npos; ++at) {
+        auto begin = boundary(at), end = boundary(at + needle.size());
+        if (*begin == at && end != text.starts.end() && *end == at + needle.size())
+            return static_cast<std::size_t>(begin - text.starts.begin()) + 1;
+    }
+    return 0;
 }
 
 std::size_t String::InStrB(std::size_t start, const String& source, const String& find) {

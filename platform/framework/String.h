@@ -36,7 +36,9 @@ public:
 
     // 0: byte-wise; 1: ignoring letter case. Answers -1, 0 or 1.
     static int Compare(const String& a, const String& b, int mode = 1);
-    // Byte position (1-based) of the first case-insensitive match at or after start, 0 when none.
+    // Position (1-based) of the first case-insensitive match at or after the start'th character, 0 when none.
+    // Both count the source's own characters (code points; bytes in a text that is no UTF-8), whatever
+    // the folding makes of them; a match begins and ends between two of them.
     static std::size_t InStr(std::size_t start, const String& source, const String& find);
     // The same search, byte for byte.
     static std::size_t InStrB(std::size_t start, const String& source, const String& find);

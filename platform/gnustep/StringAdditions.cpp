@@ -1,11 +1,18 @@
 #include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/framework/Decimal.h"
+#include "platform/framework/Numbers.h"
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/NativeStrings.h"
@@ -71,9 +78,178 @@ objc::NSInteger localizedStandardCompare(objc::Id self, objc::Sel, objc::Id othe
     });
 }
 
+// ---- Numbers from text ----
+
+// The text for the number readers: ASCII as it is and every other unit as one that ends a number (a
+// number, its sign and the white space before it are all ASCII). GNUstep's readers wrap around past their
+// type and round through a float or the process's LC_NUMERIC.
+std::string numberText(objc::Id self) {
+    const std::u16string units = objc::charactersOf(self);
+    std::string text(units.size(), '\x7f');
+    std::transform(units.begin(), units.end(), text.begin(),
+                   [](char16_t unit) { return unit < 0x80 ? static_cast<char>(unit) : '\x7f'; });
+    return text;
+}
+
+int64_t integerOf(objc::Id self) { return framework::DecimalInteger(numberText(self).c_str()); }
+
+int intValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("intValue", 0, [&] { return framework::SaturatedInteger<int>(integerOf(self)); });
+}
+
+objc::NSInteger integerValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("integerValue", objc::NSInteger{0},
+                   [&] { return framework::SaturatedInteger<objc::NSInteger>(integerOf(self)); });
+}
+
+long long longLongValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("longLongValue", 0LL, [&] { return static_cast<long long>(integerOf(self)); });
+}
+
+double doubleValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("doubleValue", 0.0, [&] { return framework::DecimalValue(numberText(self).c_str()); });
+}
+
+float floatValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("floatValue", 0.0f, [&] { return framework::DecimalSingle(numberText(self).c_str()); });
+}
+
+objc::BOOL boolValue(objc::Id self, objc::Sel) noexcept {
+    return guarded("boolValue", objc::BOOL{0},
+                   [&] { return objc::BOOL(framework::DecimalBoolean(numberText(self).c_str())); });
+}
+
+// ---- Case maps ----
+
+// GNUstep maps case one unit to one unit ("ß" stays, "ﬁ" and "ŉ" are left as they are). These are ICU's
+// full maps, with the language's own rules (tr, az, lt, el) where a locale is given; a lone surrogate
+// stays where it is.
+
+// The ICU locale of an NSLocale; the root's rules for none.
+std::string icuLocale(objc::Id locale) {
+    return locale ? objc::toUTF8(objc::send<objc::Id>(locale, "localeIdentifier")) : std::string("root");
+}
+
+// The units one of ICU's maps makes of `length` units at `source`, given as much room as it asks for.
+template <typename Map>
+std::u16string caseMapped(const char16_t* source, int32_t length, Map map) {
+    std::u16string out(static_cast<std::size_t>(length) + 16, u'\0');
+    auto run = [&](UErrorCode& status) {
+        return map(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                   reinterpret_cast<const UChar*>(source), length, &status);
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t made = run(status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<std::size_t>(made), u'\0');
+        status = U_ZERO_ERROR;
+        made = run(status);
+    }
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("no case map: ") + u_errorName(status));
+    out.resize(static_cast<std::size_t>(made));
+    return out;
+}
+
+std::u16string uppercased(const std::u16string& units, const std::string& locale) {
+    return caseMapped(units.data(), static_cast<int32_t>(units.size()),
+                      [&](UChar* to, int32_t room, const UChar* from, int32_t length, UErrorCode* status) {
+                          return u_strToUpper(to, room, from, length, locale.c_str(), status);
+                      });
+}
+
+std::u16string lowercased(const std::u16string& units, const std::string& locale) {
+    return caseMapped(units.data(), static_cast<int32_t>(units.size()),
+                      [&](UChar* to, int32_t room, const UChar* from, int32_t length, UErrorCode* status) {
+                          return u_strToLower(to, room, from, length, locale.c_str(), status);
+                      });
+}
+
+// A word is what lies between white space, as GNUstep's own capitalized form takes it: its first
+// character in title case, the rest in lower case.
+std::u16string capitalized(const std::u16string& units, const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(
+        ucasemap_open(locale.c_str(), U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT, &status),
+        &ucasemap_close);
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("no case map: ") + u_errorName(status));
+    std::u16string out;
+    out.reserve(units.size());
+    for (std::size_t at = 0; at < units.size();) {
+        const std::size_t start = at;
+        const bool space = u_isUWhiteSpace(UChar32(objc::nextCodePoint(units, at)));
+        while (at < units.size()) {
+            std::size_t next = at;
+            if (bool(u_isUWhiteSpace(UChar32(objc::nextCodePoint(units, next)))) != space) break;
+            at = next;
+        }
+        if (space) {
+            out.append(units, start, at - start);
+            continue;
+        }
+        out += caseMapped(units.data() + start, static_cast<int32_t>(at - start),
+                          [&](UChar* to, int32_t room, const UChar* from, int32_t length, UErrorCode* failure) {
+                              return ucasemap_toTitle(map.get(), to, room, from, length, failure);
+                          });
+    }
+    return out;
+}
+
+using CaseMap = std::u16string (*)(const std::u16string&, const std::string&);
+
+objc::Id caseMappedString(objc::Id self, CaseMap map, objc::Id locale) {
+    return objc::send<objc::Id>(objc::newNSString(map(objc::charactersOf(self), icuLocale(locale))).take(), "autorelease");
+}
+
+template <CaseMap Map>
+objc::Id mappedInRoot(objc::Id self, objc::Sel) noexcept {
+    return guarded<objc::Id>("case map", nullptr, [&] { return caseMappedString(self, Map, nullptr); });
+}
+
+template <CaseMap Map>
+objc::Id mappedInLocale(objc::Id self, objc::Sel, objc::Id locale) noexcept {
+    return guarded<objc::Id>("case map", nullptr, [&] { return caseMappedString(self, Map, locale); });
+}
+
+// NSString and every class of its cluster that reads numbers or maps case its own way.
+std::vector<objc::ClassRef> stringClassesWithOwn(objc::Sel selector) {
+    objc::ClassRef string = objc::lookUpClass("NSString");
+    std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
+    classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
+    std::erase_if(classes, [&](objc::ClassRef cls) {
+        objc::ClassRef super = class_getSuperclass(cls);
+        bool isString = false;
+        for (objc::ClassRef c = cls; c && !isString; c = class_getSuperclass(c)) isString = c == string;
+        return !isString ||
+               (cls != string && class_getInstanceMethod(cls, selector) == class_getInstanceMethod(super, selector));
+    });
+    return classes;
+}
+
+void replaceInCluster(const char* selector, objc::Imp implementation, const char* types) {
+    for (objc::ClassRef cls : stringClassesWithOwn(objc::selector(selector))) {
+        // One message first gives the class its own dispatch table, so that the replacement lands there.
+        objc::send<objc::Id>(objc::as_id(cls), "class");
+        put(cls, selector, implementation, types);
+    }
+}
+
 }  // namespace
 
 void AddStringMethods() {
+    using objc::function_cast;
+    replaceInCluster("intValue", function_cast<objc::Imp>(&intValue), "i16@0:8");
+    replaceInCluster("integerValue", function_cast<objc::Imp>(&integerValue), "q16@0:8");
+    replaceInCluster("longLongValue", function_cast<objc::Imp>(&longLongValue), "q16@0:8");
+    replaceInCluster("doubleValue", function_cast<objc::Imp>(&doubleValue), "d16@0:8");
+    replaceInCluster("floatValue", function_cast<objc::Imp>(&floatValue), "f16@0:8");
+    replaceInCluster("boolValue", function_cast<objc::Imp>(&boolValue), "C16@0:8");
+    replaceInCluster("uppercaseString", function_cast<objc::Imp>(&mappedInRoot<uppercased>), "@16@0:8");
+    replaceInCluster("lowercaseString", function_cast<objc::Imp>(&mappedInRoot<lowercased>), "@16@0:8");
+    replaceInCluster("capitalizedString", function_cast<objc::Imp>(&mappedInRoot<capitalized>), "@16@0:8");
+    replaceInCluster("uppercaseStringWithLocale:", function_cast<objc::Imp>(&mappedInLocale<uppercased>), "@24@0:8@16");
+    replaceInCluster("lowercaseStringWithLocale:", function_cast<objc::Imp>(&mappedInLocale<lowercased>), "@24@0:8@16");
+    replaceInCluster("capitalizedStringWithLocale:", function_cast<objc::Imp>(&mappedInLocale<capitalized>),
+                     "@24@0:8@16");
     // On Linux a backslash is part of a name and "C:" no drive: the path methods of strings and URLs keep
     // to the one separator "/" instead of also reading Windows paths.
     GSPathHandling("unix");

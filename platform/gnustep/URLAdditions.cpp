@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +15,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gnustep/URLAdditions.h"
 
+#include "platform/framework/Decimal.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
@@ -412,6 +415,28 @@ objc::Id lastPathComponent(objc::Id self, objc::Sel) {
 
 bool isFile(objc::Id url) { return url && (objc::send<objc::BOOL>(url, "isFileURL") & 1); }
 
+Original originalPort;
+
+// The port as the URL's own text writes it: what follows the host's colon in its authority ("" for none).
+std::string portText(objc::Id url) {
+    const std::string whole = objc::toUTF8(objc::send<objc::Id>(url, "relativeString"));
+    std::string_view text = whole;
+    text.remove_prefix(framework::URLSchemeLength(text));
+    if (text.substr(0, 2) != "//") return "";
+    text = text.substr(2, text.find_first_of("/?#", 2) - 2);
+    if (std::size_t at = text.rfind('@'); at != std::string_view::npos) text.remove_prefix(at + 1);
+    std::size_t colon = text.find(':', text.starts_with('[') ? std::min(text.find(']'), text.size()) : 0);
+    return colon == std::string_view::npos ? "" : std::string(text.substr(colon + 1));
+}
+
+// GNUstep keeps the port's low 16 bits: one that does not fit is no port, never another one.
+objc::Id port(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("-[NSURL port]", nullptr, [&]() -> objc::Id {
+        objc::Id answer = originalPort.call<objc::Id>(self, selector);
+        return answer && framework::DecimalInteger(portText(self).c_str()) <= 65535 ? answer : nullptr;
+    });
+}
+
 }  // namespace
 
 std::string DecodedPath(objc::Id url, bool resolveAgainstBase) {
@@ -444,6 +469,7 @@ void AddURLMethods() {
     originalInitWithString = replace(url, "initWithString:relativeToURL:",
                                      objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
     replace(url, "lastPathComponent", objc::function_cast<objc::Imp>(&lastPathComponent));
+    originalPort = replace(url, "port", objc::function_cast<objc::Imp>(&port));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
     class_replaceMethod(url, sel_registerName("checkResourceIsReachableAndReturnError:"),

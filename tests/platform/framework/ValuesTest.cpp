@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -71,6 +75,58 @@ TEST(TextEncoding, UTF16CutShortIsRefusedWithOrWithoutAMark) {
                                             Encodings::UTF8()})
             EXPECT_THROW(TextEncoding::Convert(bytes, *from, *to), UnsupportedFormatException)
                 << from->InternetName() << " " << bytes.size() << " bytes to " << to->InternetName();
+}
+
+std::string utf8Of(const std::u16string& units) {
+    char out[64];
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(out, sizeof out, &length, reinterpret_cast<const UChar*>(units.data()),
+                static_cast<int32_t>(units.size()), &status);
+    return std::string(out, static_cast<std::size_t>(length));
+}
+
+// ICU's full case folding of the code point, as UTF-8.
+std::string icuFolded(UChar32 c) {
+    UChar one[2], fold[8];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(one, length, c);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t folded = u_strFoldCase(fold, 8, one, length, U_FOLD_CASE_DEFAULT, &status);
+    return utf8Of(std::u16string(reinterpret_cast<const char16_t*>(fold), static_cast<std::size_t>(folded)));
+}
+
+// A caseless find answers in the caller's characters, for every code point whose folding changes its length
+// in bytes or characters (ẞ, İ, ΐ, ﬁ, K, ...), after it, before it and as the text found.
+TEST(String, CaselessFindsAnswerInTheTextsOwnCharacters) {
+    std::ostringstream wrong;
+    int checked = 0;
+    for (UChar32 c = 0x80; c <= 0x10FFFF; ++c) {
+        if (U_IS_SURROGATE(c) || !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) continue;
+        std::u16string units;
+        units += c <= 0xFFFF ? std::u16string(1, char16_t(c))
+                             : std::u16string{char16_t(U16_LEAD(c)), char16_t(U16_TRAIL(c))};
+        const std::string own = utf8Of(units), fold = icuFolded(c);
+        if (own.size() == fold.size() && fold.size() == static_cast<std::size_t>(U8_LENGTH(c))) continue;
+        ++checked;
+        const std::pair<std::size_t, std::size_t> answers[] = {
+            {String::InStr(1, own + "x", "X"), 2},
+            {String::InStr(1, "ab" + own + "x" + own, "X"), 4},
+            {String::InStr(2, own + own + "x", "x"), 3},
+            {String::InStr(3, "x" + own + "x", "x"), 3},
+            {String::InStr(1, "a" + own, fold), 2},
+            {String::InStr(1, "a" + fold + "b", own + "B"), 2},
+            {String::InStr(1, own + own, own), 1},
+            {String::InStr(2, own + "x" + own, own), 3}};
+        for (const auto& [got, expected] : answers)
+            if (got != expected) wrong << std::hex << "U+" << c << ": " << std::dec << got << " for " << expected << "; ";
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(wrong.str(), "");
+    // A match that begins or ends inside one character's folding is none.
+    EXPECT_EQ(String::InStr(1, "\xE1\xBA\x9E", "s"), 0u);        // ẞ folds to "ss"
+    EXPECT_EQ(String::InStr(1, "x\xEF\xAC\x81", "xf"), 0u);      // ﬁ folds to "fi"
+    EXPECT_EQ(String::InStr(1, "x\xEF\xAC\x81", "xfi"), 1u);
 }
 
 TEST(String, SearchesAndCuts) {

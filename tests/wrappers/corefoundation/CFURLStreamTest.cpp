@@ -85,6 +85,8 @@ TEST(CFURL, PartsOfATextURLAndAnEmptyWrapper) {
     EXPECT_EQ(url.QueryString(" "), "x=A%20b");
     EXPECT_TRUE(url.IsDecomposable());
     EXPECT_EQ(CFURL("http://example.com/").Port(), -1);
+    for (const char* unfit : {"http://h:65616/x", "http://h:4294967297", "http://h:12345678901234567890123/x"})
+        EXPECT_EQ(CFURL(unfit).Port(), -1) << unfit;
 
     auto base = New<CFURL>("http://example.com/dir/");
     CFURL relative(base, "file.txt");

@@ -6,6 +6,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/Numbers.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/framework/PathText.h"
 #include "platform/framework/Scheduler.h"
@@ -221,7 +222,10 @@ double NSString::DoubleValue() const { return objc::send<double>(id(), "doubleVa
 
 int64_t NSString::Int64Value() const { return objc::send<long long>(id(), "longLongValue"); }
 
-int32_t NSString::IntegerValue() const { return static_cast<int32_t>(objc::send<NSInteger>(id(), "integerValue")); }
+// The platform's integers are 64-bit; the wrapper's are 32, held at their ends as the platform's own.
+int32_t NSString::IntegerValue() const {
+    return framework::SaturatedInteger<int32_t>(objc::send<NSInteger>(id(), "integerValue"));
+}
 
 float NSString::SingleValue() const { return objc::send<float>(id(), "floatValue"); }
 

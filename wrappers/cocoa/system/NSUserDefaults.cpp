@@ -1,6 +1,7 @@
 #include "wrappers/cocoa/system/NSUserDefaults.h"
 
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/Numbers.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"
@@ -83,7 +84,9 @@ void NSUserDefaults::FloatValue(const String& key, float value) {
 
 int32_t NSUserDefaults::IntegerValue(const String& key) const {
     objc::Owned name = objc::toNSString(key);
-    return static_cast<int32_t>(objc::send<objc::NSInteger>(Operator_Convert(), "integerForKey:", name.get()));
+    // The platform's integers are 64-bit; the wrapper's are 32, held at their ends as the platform's own.
+    return framework::SaturatedInteger<int32_t>(
+        objc::send<objc::NSInteger>(Operator_Convert(), "integerForKey:", name.get()));
 }
 
 void NSUserDefaults::IntegerValue(const String& key, int32_t value) {

@@ -4,6 +4,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/Numbers.h"
 #include "platform/framework/gui/Callback.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
@@ -215,10 +216,10 @@ NSRect NSControl::Frame() const { return objc::send<NSRect>(id(), "frame"); }
 
 void NSControl::Frame(NSRect value) { objc::send(id(), "setFrame:", value); }
 
-// The platform's integers are 64-bit; the wrapper's are 32.
+// The platform's integers are 64-bit; the wrapper's are 32, held at their ends as the platform's own.
 int32_t NSControl::IntegerValue() const {
     if (!id()) return -1;
-    return static_cast<int32_t>(objc::send<objc::NSInteger>(id(), "integerValue"));
+    return framework::SaturatedInteger<int32_t>(objc::send<objc::NSInteger>(id(), "integerValue"));
 }
 
 void NSControl::IntegerValue(int32_t value) { objc::send(id(), "setIntegerValue:", objc::NSInteger{value}); }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +20,7 @@
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/strings/NSString.h"
+#include "tests/harness/EveryLocale.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/UnitsText.h"
@@ -184,6 +192,46 @@ TEST(NSString, Encodings) {
     String path = New<NSString>(String("/tmp/a"))->FileSystemRepresentation();
     EXPECT_EQ(path.Bytes(), "/tmp/a");
     EXPECT_EQ(path.Encoding(), nullptr);
+}
+
+// Numbers are read as the C library reads them in its C locale, whatever the process's locale: integers as
+// strtoll in base 10 (the 32-bit one held at its own ends), reals as strtod and strtof, correctly rounded.
+TEST(NSString, NumbersFromTextFollowTheCLibraryInEveryLocale) {
+    const std::string texts[] = {"42", "  -17", "\t\n+8", "3000000000", "2147483648", "-2147483649",
+                                 "-3000000000", "9223372036854775808", "-9223372036854775809",
+                                 "99999999999999999999999", "1234567890123456789", std::string(100000, '9'),
+                                 "-" + std::string(100000, '9'), "0." + std::string(400, '0') + "1", "1e400",
+                                 "-1e400", "0.1", "3,5", "3.5", "2.5e-3x", "--1", "+-1", "  0001", "-0", "",
+                                 "abc", "\xC2\xA0" "5", "\xD9\xA3", "9007199254740993",
+                                 "1.00000005960464477539062500001"};
+    testing_support::ExpectSameInEveryLocale([&] {
+        const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        std::ostringstream wrong;
+        wrong.precision(17);
+        for (const std::string& text : texts) {
+            auto native = New<NSString>(String(text));
+            const long long whole = strtoll_l(text.c_str(), nullptr, 10, c);
+            const auto narrow = static_cast<int32_t>(std::clamp<long long>(whole, INT32_MIN, INT32_MAX));
+            const double real = strtod_l(text.c_str(), nullptr, c);
+            const float single = strtof_l(text.c_str(), nullptr, c);
+            const std::string shown = text.substr(0, 40);
+            if (native->IntegerValue() != narrow) wrong << shown << " IntegerValue " << native->IntegerValue() << "\n";
+            if (native->Int64Value() != whole) wrong << shown << " Int64Value " << native->Int64Value() << "\n";
+            if (native->DoubleValue() != real) wrong << shown << " DoubleValue " << native->DoubleValue() << "\n";
+            if (native->SingleValue() != single) wrong << shown << " SingleValue " << native->SingleValue() << "\n";
+        }
+        freelocale(c);
+        return wrong.str();
+    });
+}
+
+// YES only for Y, y, T, t or a digit 1-9 after white space, one sign and zeros.
+TEST(NSString, BooleanValueSaysYesOnlyForItsWords) {
+    const std::pair<const char*, bool> cases[] = {
+        {"YES", true}, {"yes", true}, {"true", true}, {"T", true}, {" \t1", true}, {"-1", true}, {"+0009", true},
+        {"000y", true}, {"-0t", true}, {"--1", false}, {"+-1", false}, {"NO", false}, {"false", false},
+        {"0", false}, {"-000", false}, {"", false}, {"x1", false}, {"0.5", false}, {"\xC2\xA0" "1", false}};
+    for (const auto& [text, yes] : cases) EXPECT_EQ(New<NSString>(String(text))->BooleanValue(), yes) << text;
 }
 
 TEST(NSString, ValuesReadFromTheText) {

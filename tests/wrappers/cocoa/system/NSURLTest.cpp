@@ -47,6 +47,19 @@ TEST(NSURL, ComponentsOfAFullURL) {
     EXPECT_EQ(NSURL::CreateWithString("http://h/x")->Fragment(), "");
 }
 
+// A port beyond 65535 is no port: never the low bits of its number, nor the largest port.
+TEST(NSURL, APortThatDoesNotFitIsNoPort) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"http://h:65616/x", 0}, {"http://h:4294967297", 0}, {"http://h:18446744073709551617", 0},
+        {"http://h:12345678901234567890123/x", 0}, {"http://u:1@h:65536/?q", 0}, {"http://[::1]:65537/", 0},
+        {"http://h:65535/x", 65535}, {"http://u:99999@h:21/", 21}, {"http://[::1]:0080/", 80}};
+    for (const auto& [text, port] : cases) {
+        auto url = NSURL::CreateWithString(text);
+        ASSERT_NE(url, nullptr) << text;
+        EXPECT_EQ(url->Port(), port) << text;
+    }
+}
+
 TEST(NSURL, PathComponentsOfAFileURL) {
     EXPECT_EQ(NSURL::CreateWithString("file:///x/y.txt")->PathComponents(), (std::vector<String>{"/", "x", "y.txt"}));
     EXPECT_TRUE(NSURL::CreateWithString("mailto:someone")->PathComponents().empty());

@@ -36,6 +36,28 @@ Ref<Cocoa::NSDictionary> oneEntry(const char* key, const char* value) {
         objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", v.get(), k.get()), false);
 }
 
+// A value stored as text is read as the string wrappers read it: held at the integer's ends, correctly
+// rounded, whatever the process's LC_NUMERIC.
+TEST(NSUserDefaults, NumbersFromTextHoldAtTheirEndsInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        auto d = defaults();
+        d->StringValue("big", "3000000000");
+        d->StringValue("small", "-2147483649");
+        d->StringValue("real", "1234567890123456789");
+        d->StringValue("nines", std::string(100000, '9'));
+        d->StringValue("signs", "--1");
+        std::ostringstream wrong;
+        wrong.precision(17);
+        if (d->IntegerValue("big") != 2147483647) wrong << "big " << d->IntegerValue("big") << "\n";
+        if (d->IntegerValue("small") != -2147483647 - 1) wrong << "small " << d->IntegerValue("small") << "\n";
+        if (d->DoubleValue("real") != 1234567890123456789.0) wrong << "real " << d->DoubleValue("real") << "\n";
+        if (d->DoubleValue("nines") != HUGE_VAL) wrong << "nines " << d->DoubleValue("nines") << "\n";
+        if (d->FloatValue("nines") != HUGE_VALF) wrong << "nines as float " << d->FloatValue("nines") << "\n";
+        if (d->BooleanValue("signs")) wrong << "--1 is true\n";
+        return wrong.str();
+    });
+}
+
 TEST(NSUserDefaults, TypedValuesRoundTripAndSurviveASynchronize) {
     auto d = defaults();
     d->BooleanValue("b", true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,27 @@ TEST(NSControl, ValuesCrossAtThePlatformsWidths) {
     EXPECT_TRUE(control->AllowsExpansionToolTips());
     EXPECT_EQ(control->Cell(), control->Cell());
     EXPECT_THROW(control->DrawCell(nullptr), framework::NilObjectException);
+}
+
+// A control's text is read as the string wrappers read it: held at the integer's ends, correctly rounded.
+TEST(NSControl, NumbersFromItsTextHoldAtTheirEnds) {
+    auto control = New<NSControl>(0, 0, 100, 20);
+    const struct {
+        const char* text;
+        int32_t integer;
+        double real;
+    } cases[] = {{"3000000000", 2147483647, 3e9},
+                 {"-2147483649", -2147483647 - 1, -2147483649.0},
+                 {"1234567890123456789", 2147483647, 1234567890123456789.0},
+                 {"  0.1", 0, 0.1}};
+    for (const auto& c : cases) {
+        control->StringValue(c.text);
+        EXPECT_EQ(control->IntegerValue(), c.integer) << c.text;
+        EXPECT_EQ(control->DoubleValue(), c.real) << c.text;
+        EXPECT_EQ(control->FloatValue(), static_cast<float>(c.real)) << c.text;
+    }
+    control->StringValue(std::string(100000, '9'));
+    EXPECT_EQ(control->DoubleValue(), HUGE_VAL);
 }
 
 TEST(NSControl, ComparesByTheHostedControl) {
