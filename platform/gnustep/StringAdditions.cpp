@@ -80,14 +80,37 @@ objc::NSInteger localizedStandardCompare(objc::Id self, objc::Sel, objc::Id othe
 
 // ---- Numbers from text ----
 
-// The text for the number readers: ASCII as it is and every other unit as one that ends a number (a
-// number, its sign and the white space before it are all ASCII). GNUstep's readers wrap around past their
-// type and round through a float or the process's LC_NUMERIC.
+// The text for the number readers: the white space it begins with (any of Unicode's, as the platform's
+// scanner skips) left out, then ASCII as it is and every other unit as one that ends a number (a number and
+// its sign are ASCII). GNUstep's readers wrap around past their type and round through a float or the
+// process's LC_NUMERIC.
 std::string numberText(objc::Id self) {
     const std::u16string units = objc::charactersOf(self);
-    std::string text(units.size(), '\x7f');
-    std::transform(units.begin(), units.end(), text.begin(),
+    auto start = std::find_if(units.begin(), units.end(), [](char16_t unit) { return !u_isUWhiteSpace(unit); });
+    std::string text(units.end() - start, '\x7f');
+    std::transform(start, units.end(), text.begin(),
                    [](char16_t unit) { return unit < 0x80 ? static_cast<char>(unit) : '\x7f'; });
+    return text;
+}
+
+// A real in decimal notation only: one sign, digits with one point, an exponent. strtod would also take
+// "inf", "nan" and hexadecimal reals, which the platform's string readers answer 0 for.
+std::string realText(objc::Id self) {
+    std::string text = numberText(self);
+    const auto digitsFrom = [&](std::size_t at) {
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at;
+    };
+    const std::size_t sign = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    std::size_t end = digitsFrom(sign);
+    if (end < text.size() && text[end] == '.') end = digitsFrom(end + 1);
+    const bool digits = std::any_of(text.begin() + sign, text.begin() + end, [](char c) { return c != '.'; });
+    if (digits && end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (digitsFrom(exponent) > exponent) end = digitsFrom(exponent);
+    }
+    text.resize(end);
     return text;
 }
 
@@ -107,11 +130,11 @@ long long longLongValue(objc::Id self, objc::Sel) noexcept {
 }
 
 double doubleValue(objc::Id self, objc::Sel) noexcept {
-    return guarded("doubleValue", 0.0, [&] { return framework::DecimalValue(numberText(self).c_str()); });
+    return guarded("doubleValue", 0.0, [&] { return framework::DecimalValue(realText(self).c_str()); });
 }
 
 float floatValue(objc::Id self, objc::Sel) noexcept {
-    return guarded("floatValue", 0.0f, [&] { return framework::DecimalSingle(numberText(self).c_str()); });
+    return guarded("floatValue", 0.0f, [&] { return framework::DecimalSingle(realText(self).c_str()); });
 }
 
 objc::BOOL boolValue(objc::Id self, objc::Sel) noexcept {

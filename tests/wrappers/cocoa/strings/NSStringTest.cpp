@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/framework/FrameworkExceptions.h"
@@ -202,7 +203,7 @@ TEST(NSString, NumbersFromTextFollowTheCLibraryInEveryLocale) {
                                  "99999999999999999999999", "1234567890123456789", std::string(100000, '9'),
                                  "-" + std::string(100000, '9'), "0." + std::string(400, '0') + "1", "1e400",
                                  "-1e400", "0.1", "3,5", "3.5", "2.5e-3x", "--1", "+-1", "  0001", "-0", "",
-                                 "abc", "\xC2\xA0" "5", "\xD9\xA3", "9007199254740993",
+                                 "abc", "\xD9\xA3", "9007199254740993",
                                  "1.00000005960464477539062500001"};
     testing_support::ExpectSameInEveryLocale([&] {
         const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -225,12 +226,27 @@ TEST(NSString, NumbersFromTextFollowTheCLibraryInEveryLocale) {
     });
 }
 
+// Where the string readers part from the C library: any of Unicode's white space leads a number, and a real
+// is written in decimal only (strtod would also read "inf", "nan" and hexadecimal reals).
+TEST(NSString, NumbersFromTextSkipUnicodeWhiteSpaceAndReadDecimalRealsOnly) {
+    const std::tuple<const char*, int32_t, double> cases[] = {
+        {"\xC2\xA0" "5", 5, 5.0}, {"\xE2\x80\x83-2.5", -2, -2.5}, {"\xE3\x80\x80" "7e1", 7, 70.0},
+        {"inf", 0, 0.0}, {"-infinity", 0, 0.0}, {"nan", 0, 0.0}, {"0x10", 0, 0.0}, {"0x1p3", 0, 0.0},
+        {"1e", 1, 1.0}, {"1e+", 1, 1.0}, {".5e1", 0, 5.0}, {"-.e3", 0, 0.0}, {"2.e2x", 2, 200.0}};
+    for (const auto& [text, whole, real] : cases) {
+        auto native = New<NSString>(String(text));
+        EXPECT_EQ(native->IntegerValue(), whole) << text;
+        EXPECT_EQ(native->DoubleValue(), real) << text;
+        EXPECT_EQ(native->SingleValue(), static_cast<float>(real)) << text;
+    }
+}
+
 // YES only for Y, y, T, t or a digit 1-9 after white space, one sign and zeros.
 TEST(NSString, BooleanValueSaysYesOnlyForItsWords) {
     const std::pair<const char*, bool> cases[] = {
         {"YES", true}, {"yes", true}, {"true", true}, {"T", true}, {" \t1", true}, {"-1", true}, {"+0009", true},
         {"000y", true}, {"-0t", true}, {"--1", false}, {"+-1", false}, {"NO", false}, {"false", false},
-        {"0", false}, {"-000", false}, {"", false}, {"x1", false}, {"0.5", false}, {"\xC2\xA0" "1", false}};
+        {"0", false}, {"-000", false}, {"", false}, {"x1", false}, {"0.5", false}, {"\xC2\xA0" "1", true}};
     for (const auto& [text, yes] : cases) EXPECT_EQ(New<NSString>(String(text))->BooleanValue(), yes) << text;
 }
 
