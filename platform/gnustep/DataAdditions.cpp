@@ -142,11 +142,8 @@ objc::BOOL toURLWithOptions(Id self, Sel selector, Id url, objc::NSUInteger opti
 }  // namespace
 
 void AddDataMethods() {
-    // Foundation has sent NSData messages by the time the library loads, or may have: one message first
-    // makes sure of it, so that the replacements land in NSData's own dispatch table. Real data objects are
-    // of the cluster's concrete classes (mutable ones too), which must run them as well.
+    // Real data objects are of the cluster's concrete classes (mutable ones too), which must run them as well.
     objc::ClassRef data = objc::lookUpClass("NSData");
-    objc::send<objc::Id>(objc::as_id(data), "class");
     auto replaced = [data](const char* selector, auto function) {
         return replaceInCluster(data, selector, objc::function_cast<objc::Imp>(function));
     };

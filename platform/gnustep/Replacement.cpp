@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Send.h"
+
 namespace gnustep {
 
 Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
@@ -13,18 +16,27 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
     return {previous};
 }
 
-Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement) {
-    Original previous = replace(cls, selector, replacement);
-    const char* types = method_getTypeEncoding(class_getInstanceMethod(cls, sel_registerName(selector)));
+Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement, const char* types) {
+    objc::Sel name = sel_registerName(selector);
+    Method method = class_getInstanceMethod(cls, name);
+    Original previous{method ? method_getImplementation(method) : nullptr};
+    if (method) types = method_getTypeEncoding(method);
+    // A member's +initialize may leave objects to a pool, and at load there is none.
+    objc::AutoreleasePool pool;
     std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
     classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
     for (objc::ClassRef member : classes) {
-        objc::ClassRef above = class_getSuperclass(member);
+        objc::ClassRef above = member;
         while (above && above != cls) above = class_getSuperclass(above);
-        // Adding the method renews the member's table (this runtime's class_replaceMethod would replace the
-        // inherited one instead); a member with its own implementation has its record swapped.
-        if (above && !class_addMethod(member, sel_registerName(selector), replacement, types))
-            replaceBeforeFirstUse(member, selector, replacement);
+        if (!above) continue;
+        // One message runs the member's +initialize, and a lookup gives its instances a dispatch table of
+        // their own, so the method lands there: written before, it would land in the table that every class
+        // not yet messaged shares (class methods of the same name included).
+        objc::send<objc::Id>(objc::as_id(member), "class");
+        class_getMethodImplementation(member, name);
+        // Adding renews the member's table (this runtime's class_replaceMethod would replace an inherited
+        // method in the superclass instead); a member with a method of its own has that one replaced.
+        if (!class_addMethod(member, name, replacement, types)) class_replaceMethod(member, name, replacement, types);
     }
     return previous;
 }

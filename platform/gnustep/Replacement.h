@@ -23,9 +23,10 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
 // The same on the class and on every subclass the runtime knows, for a cluster whose concrete classes are
 // what real objects are: this runtime keeps a copy of an inherited method in a messaged subclass's dispatch
 // table and does not always renew it when the superclass's method is replaced, so those objects would go on
-// running the old one. Each subclass gets the replacement as its own method. Answers the class's own
-// implementation.
-Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement);
+// running the old one. Each member gets the replacement as its own method, under the class's type encoding
+// or, for a method the class lacks, the one given. Answers the class's implementation.
+Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement,
+                          const char* types = nullptr);
 // Puts the implementation in place, whether the class had the method or not, under the given type
 // encoding, and answers what was there.
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);

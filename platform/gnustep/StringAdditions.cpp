@@ -233,33 +233,14 @@ objc::Id mappedInLocale(objc::Id self, objc::Sel, objc::Id locale) noexcept {
     return guarded<objc::Id>("case map", nullptr, [&] { return caseMappedString(self, Map, locale); });
 }
 
-// NSString and every class of its cluster that reads numbers or maps case its own way.
-std::vector<objc::ClassRef> stringClassesWithOwn(objc::Sel selector) {
-    objc::ClassRef string = objc::lookUpClass("NSString");
-    std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
-    classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
-    std::erase_if(classes, [&](objc::ClassRef cls) {
-        objc::ClassRef super = class_getSuperclass(cls);
-        bool isString = false;
-        for (objc::ClassRef c = cls; c && !isString; c = class_getSuperclass(c)) isString = c == string;
-        return !isString ||
-               (cls != string && class_getInstanceMethod(cls, selector) == class_getInstanceMethod(super, selector));
-    });
-    return classes;
-}
-
-void replaceInCluster(const char* selector, objc::Imp implementation, const char* types) {
-    for (objc::ClassRef cls : stringClassesWithOwn(objc::selector(selector))) {
-        // One message first gives the class its own dispatch table, so that the replacement lands there.
-        objc::send<objc::Id>(objc::as_id(cls), "class");
-        put(cls, selector, implementation, types);
-    }
-}
-
 }  // namespace
 
 void AddStringMethods() {
     using objc::function_cast;
+    const auto replaceInCluster = [string = objc::lookUpClass("NSString")](const char* selector, objc::Imp imp,
+                                                                           const char* types) {
+        gnustep::replaceInCluster(string, selector, imp, types);
+    };
     replaceInCluster("intValue", function_cast<objc::Imp>(&intValue), "i16@0:8");
     replaceInCluster("integerValue", function_cast<objc::Imp>(&integerValue), "q16@0:8");
     replaceInCluster("longLongValue", function_cast<objc::Imp>(&longLongValue), "q16@0:8");

@@ -469,7 +469,7 @@ void AddURLMethods() {
     originalInitWithString = replace(url, "initWithString:relativeToURL:",
                                      objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
     replace(url, "lastPathComponent", objc::function_cast<objc::Imp>(&lastPathComponent));
-    originalPort = replace(url, "port", objc::function_cast<objc::Imp>(&port));
+    originalPort = replaceInCluster(url, "port", objc::function_cast<objc::Imp>(&port));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
     class_replaceMethod(url, sel_registerName("checkResourceIsReachableAndReturnError:"),

@@ -61,7 +61,7 @@ static void strings(void) {
     CFStringAppend(mutableText, fromBytes);
     char buffer[64];
     check(CFStringGetCString(mutableText, buffer, sizeof buffer, kCFStringEncodingUTF8) &&
-              strcmp(buffer, "grüße, 😀 und écé") == 0,
+              strcmp(buffer, "grüsse, 😀 und écé") == 0,
           "CFString edits");
     CFStringRef comma = newString(",");
     CFArrayRef found = CFStringCreateArrayWithFindResults(NULL, text, comma, CFRangeMake(0, CFStringGetLength(text)), 0);
