@@ -238,6 +238,11 @@ bool hangulJoins(char16_t before, UChar32 c) {
     }
 }
 
+// The string's units [location, location + count) into the room given.
+void readUnits(objc::Id string, std::size_t location, std::size_t count, char16_t* into) {
+    if (count > 0) objc::send(string, "getCharacters:range:", into, UnitRange{location, count});
+}
+
 }  // namespace
 
 // The units of a searched text, read from the string as far as a search reaches, each unit once or twice.
@@ -273,7 +278,7 @@ public:
 
 private:
     void read(char16_t* into, std::size_t from, std::size_t count) const {
-        if (count > 0) objc::send(string_, "getCharacters:range:", into, UnitRange{location_ + from, count});
+        readUnits(string_, location_ + from, count, into);
     }
 
     std::u16string_view units_;
@@ -696,7 +701,7 @@ int StringSearch::Compare(objc::Id a, std::size_t location, std::size_t length, 
 
 std::u16string StringSearch::UnitsOf(objc::Id string, std::size_t location, std::size_t length) {
     std::u16string units(length, u'\0');
-    if (length > 0) objc::send(string, "getCharacters:range:", units.data(), UnitRange{location, length});
+    readUnits(string, location, length, units.data());
     return units;
 }
 
