@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/PathText.h"
@@ -403,28 +404,30 @@ int replaceWith(int folder, int work, const std::string& name) {
     return failure;
 }
 
+// Whether any folder inside the working folder under a fresh name (where an old item is set aside) answers
+// true for the test, given it open.
+bool anyAsideFolder(int work, const std::function<bool(int aside)>& test) {
+    for (const std::string& entry : entriesOf(work)) {
+        if (!IsFreshName(entry)) continue;
+        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (aside.get() >= 0 && test(aside.get())) return true;
+    }
+    return false;
+}
+
 // The old item a write killed while replacing it had moved aside goes back where the target is missing.
 void restoreSetAside(int folder, int work, const std::string& name) {
     struct stat info {};
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return;
-    for (const std::string& entry : entriesOf(work)) {
-        if (!IsFreshName(entry)) continue;
-        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (aside.get() >= 0 && renameat(aside.get(), name.c_str(), folder, name.c_str()) == 0) return;
-    }
+    anyAsideFolder(work, [&](int aside) { return renameat(aside, name.c_str(), folder, name.c_str()) == 0; });
 }
 
 // Whether the working folder is one of a write to the name: it holds the name, or holds a working folder
 // of its own that holds the name.
 bool workingFolderOf(int work, const std::string& name) {
     struct stat info {};
-    if (fstatat(work, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return true;
-    for (const std::string& entry : entriesOf(work)) {
-        if (!IsFreshName(entry)) continue;
-        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (aside.get() >= 0 && fstatat(aside.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return true;
-    }
-    return false;
+    const auto holdsName = [&](int in) { return fstatat(in, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; };
+    return holdsName(work) || anyAsideFolder(work, holdsName);
 }
 
 // Removes the working folders a killed write to the target left beside it: folders of this user under a
