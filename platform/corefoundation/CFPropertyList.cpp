@@ -24,7 +24,6 @@ namespace {
 // The list read from bytes of the XML or binary format, or nil with the reason.
 objc::Owned readOwnFormat(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
                           std::string& error) {
-    if (options > kCFPropertyListMutableContainersAndLeaves) options = kCFPropertyListImmutable;
     if (IsBinaryPropertyList(bytes, length)) {
         objc::Owned list = ReadBinaryPropertyList(bytes, length, static_cast<int>(options), error);
         if (list.get() && format) *format = kCFPropertyListBinaryFormat_v1_0;
@@ -43,12 +42,12 @@ objc::Owned readOwnFormat(const uint8_t* bytes, std::size_t length, CFOptionFlag
 // failing that, a strings file ("key = value;"), both answered as the text format.
 objc::Owned readBytes(const uint8_t* bytes, std::size_t length, CFOptionFlags options, CFPropertyListFormat* format,
                       std::string& error) {
+    if (options > kCFPropertyListMutableContainersAndLeaves) options = kCFPropertyListImmutable;
     if (IsBinaryPropertyList(bytes, length) || XMLPropertyListStart(bytes, length) != std::string::npos)
         return readOwnFormat(bytes, length, options, format, error);
-    int mutability = options > kCFPropertyListMutableContainersAndLeaves ? 0 : static_cast<int>(options);
     long read = 0;
     std::string stringsError;
-    objc::Owned list = ReadTextPropertyList(bytes, length, mutability, read, error);
+    objc::Owned list = ReadTextPropertyList(bytes, length, static_cast<int>(options), read, error);
     if (!list.get() && (list = ReadStringsFile(bytes, length, stringsError)).get()) error.clear();
     if (list.get() && format) *format = kCFPropertyListOpenStepFormat;
     return list;
