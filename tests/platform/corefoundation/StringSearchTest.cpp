@@ -13,62 +13,16 @@
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
-#include "platform/objc/NativeStrings.h"
-#include "platform/objc/Owned.h"
+#include "tests/platform/corefoundation/SearchCalls.h"
 
-// Finds and compares under every option: the cases per option, an oracle that applies ICU's normal
+// Finds and compares under every option: the documented cases per option, an oracle that applies ICU's normal
 // forms and foldings to whole texts and searches them unit by unit, and invariants over seeded random texts.
 
 namespace {
 
-struct Range {
-    CFIndex location, length;
-    bool operator==(const Range&) const = default;
-};
-
-std::string shown(const std::optional<Range>& range) {
-    return range ? "{" + std::to_string(range->location) + "," + std::to_string(range->length) + "}" : "none";
-}
-
-std::string shown(const std::u16string& text) {
-    std::ostringstream out;
-    for (char16_t unit : text)
-        if (unit < 0x80) out << static_cast<char>(unit);
-        else out << "\\u" << std::hex << static_cast<int>(unit) << std::dec;
-    return out.str();
-}
-
-// A CF string of the units, lone surrogates kept.
-struct Text {
-    explicit Text(const std::u16string& units) : native(objc::newNSString(units)) {}
-    CFStringRef ref() const { return static_cast<CFStringRef>(static_cast<const void*>(native.get())); }
-    objc::Owned native;
-};
-
-std::optional<Range> find(const std::u16string& text, const std::u16string& needle, Range range,
-                          CFStringCompareFlags options) {
-    Text t(text), n(needle);
-    CFRange result{-1, -1};
-    if (!CFStringFindWithOptions(t.ref(), n.ref(), CFRangeMake(range.location, range.length), options, &result))
-        return std::nullopt;
-    return Range{result.location, result.length};
-}
-
-int compare(const std::u16string& a, Range range, const std::u16string& b, CFStringCompareFlags options) {
-    Text x(a), y(b);
-    return CFStringCompareWithOptions(x.ref(), y.ref(), CFRangeMake(range.location, range.length), options);
-}
-
-int compare(const std::u16string& a, const std::u16string& b, CFStringCompareFlags options) {
-    return compare(a, {0, static_cast<CFIndex>(a.size())}, b, options);
-}
+using namespace search_calls;
 
 Range whole(const std::u16string& text) { return {0, static_cast<CFIndex>(text.size())}; }
-
-constexpr CFStringCompareFlags kNonliteral = kCFCompareNonliteral, kBackwards = kCFCompareBackwards,
-                               kAnchored = kCFCompareAnchored, kCaseless = kCFCompareCaseInsensitive,
-                               kDiacritics = kCFCompareDiacriticInsensitive, kWidth = kCFCompareWidthInsensitive,
-                               kNumerically = kCFCompareNumerically;
 
 struct FindCase {
     std::u16string text, needle;

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
-#include "platform/objc/NativeStrings.h"
-#include "platform/objc/Owned.h"
+#include "tests/platform/corefoundation/SearchCalls.h"
 
 // Finds and compares over Unicode's own data, each against an oracle built on ICU: every character whose full
 // case folding differs from its simple one and every special upper case, Hangul syllables of each shape with
@@ -21,46 +20,7 @@
 
 namespace {
 
-struct Range {
-    CFIndex location, length;
-    bool operator==(const Range&) const = default;
-};
-
-std::string shown(const std::optional<Range>& range) {
-    return range ? "{" + std::to_string(range->location) + "," + std::to_string(range->length) + "}" : "none";
-}
-
-std::string shown(const std::u16string& text) {
-    std::ostringstream out;
-    for (char16_t unit : text)
-        if (unit < 0x80) out << static_cast<char>(unit);
-        else out << "\\u" << std::hex << static_cast<int>(unit) << std::dec;
-    return out.str();
-}
-
-struct Text {
-    explicit Text(const std::u16string& units) : native(objc::newNSString(units)) {}
-    CFStringRef ref() const { return static_cast<CFStringRef>(static_cast<const void*>(native.get())); }
-    objc::Owned native;
-};
-
-std::optional<Range> find(const std::u16string& text, const std::u16string& needle, Range range,
-                          CFStringCompareFlags options) {
-    Text t(text), n(needle);
-    CFRange result{-1, -1};
-    if (!CFStringFindWithOptions(t.ref(), n.ref(), CFRangeMake(range.location, range.length), options, &result))
-        return std::nullopt;
-    return Range{result.location, result.length};
-}
-
-int compare(const std::u16string& a, const std::u16string& b, CFStringCompareFlags options) {
-    Text x(a), y(b);
-    return CFStringCompareWithOptions(x.ref(), y.ref(), CFRangeMake(0, static_cast<CFIndex>(a.size())), options);
-}
-
-constexpr CFStringCompareFlags kNonliteral = kCFCompareNonliteral, kBackwards = kCFCompareBackwards,
-                               kAnchored = kCFCompareAnchored, kCaseless = kCFCompareCaseInsensitive,
-                               kDiacritics = kCFCompareDiacriticInsensitive, kWidth = kCFCompareWidthInsensitive;
+using namespace search_calls;
 
 std::u16string of(UChar32 c) {
     std::u16string units;
