@@ -4,38 +4,23 @@ namespace gnustep {
 
 void InstallAdditions() {
     static const bool installed = [] {
-        AddBundleMethods();
+        InstallFoundationAdditions();
+        AddDisplayServerMethods();
         AddAttributedStringMethods();
         AddAttributedStringDocumentMethods();
         AddTextListMethods();
         AddApplicationMethods();
-        AddCalendarMethods();
-        AddCharacterSetMethods();
         AddColorMethods();
         AddControlMethods();
-        AddDataMethods();
-        AddDateFormatterMethods();
-        AddErrorMethods();
-        AddFileManagerMethods();
         AddFileWrapperMethods();
         AddFontMethods();
-        AddLocaleMethods();
-        AddLoneSurrogateMethods();
         AddMenuMethods();
-        AddProcessInfoMethods();
-        AddRunLoopMethods();
         AddRunningApplicationMethods();
         AddPasteboardMethods();
         AddPasteboardItemMethods();
         AddPrinterMethods();
-        AddNetServiceMethods();
-        AddNetServiceBrowserMethods();
         AddScreenMethods();
-        AddStringMethods();
-        AddTimeZoneMethods();
         AddToolbarMethods();
-        AddURLMethods();
-        AddUserDefaultsMethods();
         AddViewMethods();
         AddWindowMethods();
         AddWorkspaceMethods();
@@ -50,7 +35,8 @@ void InstallAdditions() {
 }
 
 namespace {
-// GNUstep's classes are registered by its own libraries' initialisers, which run before ours.
+// GNUstep's classes, and the Foundation additions, are registered by the initialisers of the libraries this
+// one stands on, which run before ours.
 [[gnu::constructor]] void installAtLoad() { InstallAdditions(); }
 }  // namespace
 

@@ -2,8 +2,11 @@
 
 namespace gnustep {
 
-// Adds the methods that GNUstep lacks and Corvane's main roads send. Runs once when the library
-// loads; calling it again does nothing.
+// Add the methods that GNUstep lacks and Corvane's main roads send. Each runs once when its library loads;
+// calling it again does nothing. Foundation's additions, which a client of the layers over Foundation gets
+// without AppKit:
+void InstallFoundationAdditions();
+// Those and AppKit's:
 void InstallAdditions();
 
 // The additions, one function per native class.
@@ -19,6 +22,7 @@ void AddColorMethods();
 void AddControlMethods();
 void AddDataMethods();  // NSData's file writers, which take a name of any bytes
 void AddDateFormatterMethods();
+void AddDisplayServerMethods();  // posted events wake the run loop
 void AddErrorMethods();
 void AddFileManagerMethods();
 void AddFileWrapperMethods();

@@ -1,14 +1,12 @@
 #include <dlfcn.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <vector>
+
+#include "platform/gnustep/RunLoopAdditions.h"
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
-#include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
@@ -26,15 +24,24 @@ bool isCommon(objc::Id mode) {
     return mode && common && objc::send<objc::BOOL>(mode, "isEqualToString:", common);
 }
 
-// Foundation's loop runs only concrete modes: the common modes stand for the default, modal-panel and
-// event-tracking modes; any other mode stands for itself.
-std::vector<objc::Id> concreteModes(objc::Id mode) {
-    if (!isCommon(mode)) return {mode};
-    static const std::vector<objc::Id> common = {foundationMode("NSDefaultRunLoopMode"),
-                                                 foundationMode("NSModalPanelRunLoopMode"),
-                                                 foundationMode("NSEventTrackingRunLoopMode")};
+// Foundation's loop runs only concrete modes: the common modes stand for the modes CommonModes answers; any
+// other mode stands for itself.
+std::vector<objc::Id> concreteModes(objc::Id mode) { return isCommon(mode) ? CommonModes() : std::vector{mode}; }
+
+}  // namespace
+
+// AppKit's two modes are there only where AppKit is loaded: a process of Foundation alone has the default one.
+const std::vector<objc::Id>& CommonModes() {
+    static const std::vector<objc::Id> common = [] {
+        std::vector<objc::Id> modes;
+        for (const char* name : {"NSDefaultRunLoopMode", "NSModalPanelRunLoopMode", "NSEventTrackingRunLoopMode"})
+            if (objc::Id concrete = foundationMode(name)) modes.push_back(concrete);
+        return modes;
+    }();
     return common;
 }
+
+namespace {
 
 Original originalAddPort, originalRemovePort, originalAddTimer, originalPerform;
 
@@ -74,52 +81,6 @@ void perform(objc::Id self, objc::Sel selector, objc::Sel action, objc::Id targe
     });
 }
 
-// GNUstep keeps posted events in its display server's queue, which no run-loop source watches, and
-// -acceptInputForMode:beforeDate: goes on waiting, firing the timers that fall due, until a watched source
-// has input or its date passes. So an event posted while the loop waited (by a timer that ends a sheet,
-// say) sat in the queue until X input or some later timer's date came. Each post now also makes a
-// descriptor readable that the loop watches in the modes events are read in.
-int postedEventSignal() {
-    static const int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    return descriptor;
-}
-
-void takePostedEventSignal(objc::Id, objc::Sel, void*, int, void*, objc::Id) noexcept {
-    std::uint64_t posts = 0;
-    [[maybe_unused]] ssize_t taken = read(postedEventSignal(), &posts, sizeof posts);  // none: taken already
-}
-
-// Events are read on the main thread: its loop watches the descriptor from the first post made there.
-void watchPostedEvents() {
-    static const objc::Id watcher = [] {
-        objc::ClassBuilder builder(objc::lookUpClass("NSObject"), "CorvanePostedEventWatcher");
-        builder.AddMethod(objc::selector("receivedEvent:type:extra:forMode:"),
-                          objc::function_cast<objc::Imp>(&takePostedEventSignal), "v44@0:8^v16i24^v28@36");
-        objc::Id made = objc::send<objc::Id>(builder.Register(), "new");  // kept for the run, as the loop keeps watching
-        constexpr int kReadableDescriptor = 0;                             // RunLoopEventType ET_RDESC
-        objc::Id loop = objc::send<objc::Id>(objc::lookUpClass("NSRunLoop"), "currentRunLoop");
-        for (objc::Id mode : concreteModes(foundationMode("NSRunLoopCommonModes")))
-            objc::send(loop, "addEvent:type:watcher:forMode:",
-                       reinterpret_cast<void*>(static_cast<std::intptr_t>(postedEventSignal())), kReadableDescriptor,
-                       made, mode);
-        return made;
-    }();
-    (void)watcher;
-}
-
-Original originalPostEvent;
-
-void postEvent(objc::Id self, objc::Sel selector, objc::Id event, objc::BOOL atStart) noexcept {
-    guarded("postEvent:atStart:", 0, [&] {
-        originalPostEvent.call<void>(self, selector, event, atStart);
-        if (postedEventSignal() < 0) return 0;
-        if (objc::send<objc::BOOL>(objc::lookUpClass("NSThread"), "isMainThread")) watchPostedEvents();
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t written = write(postedEventSignal(), &one, sizeof one);  // fails only when full
-        return 0;
-    });
-}
-
 // The run loop is its own CoreFoundation counterpart in Corvane's CoreFoundation.
 objc::Id getCFRunLoop(objc::Id self, objc::Sel) noexcept { return self; }
 
@@ -132,8 +93,6 @@ void AddRunLoopMethods() {
     originalAddTimer = replace(cls, "addTimer:forMode:", objc::function_cast<objc::Imp>(&addTimer));
     originalPerform =
         replace(cls, "performSelector:target:argument:order:modes:", objc::function_cast<objc::Imp>(&perform));
-    originalPostEvent = replace(objc::lookUpClass("GSDisplayServer"), "postEvent:atStart:",
-                                objc::function_cast<objc::Imp>(&postEvent));
     add(cls, "getCFRunLoop", objc::function_cast<objc::Imp>(&getCFRunLoop), "^v16@0:8");
 }
 
