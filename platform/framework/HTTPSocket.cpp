@@ -3,8 +3,9 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "platform/framework/LibraryOnDemand.h"
 
 namespace framework {
 
@@ -49,29 +50,50 @@ int32_t socketError(CURLcode result) {
     }
 }
 
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the TLS and directory libraries beneath it load at the first request, not with every program
+// that stands on the framework.
+struct Curl {
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+};
+
+// nullptr when the library or one of its functions is missing.
+const Curl* curl() {
+    static const Curl* bound = []() -> const Curl* {
+        static LibraryOnDemand library("libcurl.so.4");
+        static Curl functions;
+        decltype(&curl_global_init) globalInit = nullptr;
+        bool complete = library.Bind(globalInit, "curl_global_init") && library.Bind(functions.init, "curl_easy_init") &&
+                        library.Bind(functions.setopt, "curl_easy_setopt") &&
+                        library.Bind(functions.perform, "curl_easy_perform") &&
+                        library.Bind(functions.cleanup, "curl_easy_cleanup");
+        if (!complete || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &functions;
+    }();
+    return bound;
 }
 
 }  // namespace
 
 String HTTPSocket::Get(const String& url, int32_t timeoutSeconds) {
-    initialiseOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> request(curl_easy_init(), curl_easy_cleanup);
+    const Curl* library = curl();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> request(library ? library->init() : nullptr,
+                                                                library ? library->cleanup : nullptr);
     if (!request) {
         errorCode_ = OpenDriverError;
         return String();
     }
     std::string address = url.ToUTF8();
     Answer answer;
-    curl_easy_setopt(request.get(), CURLOPT_URL, address.c_str());
-    curl_easy_setopt(request.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(request.get(), CURLOPT_NOSIGNAL, 1L);  // time-outs without signals, safe beside threads
-    curl_easy_setopt(request.get(), CURLOPT_TIMEOUT_MS, timeoutSeconds > 0 ? timeoutSeconds * 1000L : 0L);
-    curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &answer);
-    CURLcode result = curl_easy_perform(request.get());
+    library->setopt(request.get(), CURLOPT_URL, address.c_str());
+    library->setopt(request.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    library->setopt(request.get(), CURLOPT_NOSIGNAL, 1L);  // time-outs without signals, safe beside threads
+    library->setopt(request.get(), CURLOPT_TIMEOUT_MS, timeoutSeconds > 0 ? timeoutSeconds * 1000L : 0L);
+    library->setopt(request.get(), CURLOPT_WRITEFUNCTION, receive);
+    library->setopt(request.get(), CURLOPT_WRITEDATA, &answer);
+    CURLcode result = library->perform(request.get());
     if (result == CURLE_WRITE_ERROR && answer.cut) result = CURLE_OK;
     errorCode_ = socketError(result);
     return errorCode_ == NoError ? String(answer.body) : String();
