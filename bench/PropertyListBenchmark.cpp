@@ -1,7 +1,8 @@
 // Property-list conversion, measured against plistutil (libplist): an 18 MB XML list of 1,500 entries
 // (strings, integers, reals, dates, data of 100-3,000 bytes, arrays and nested dictionaries), made
 // deterministically, converted to binary, and its binary form converted to XML; a tiny list converted
-// the same way, which shows each program's start; and the list as a 20 MB text (OpenStep) list, read by the
+// the same way, which shows each program's start (and read by GNUstep alone, the start of any client of its
+// Foundation); and the list as a 20 MB text (OpenStep) list, read by the
 // layer's text reader and by GNUstep's parser alone. Each run is a process of its own, under /usr/bin/time:
 // the layer's plain C client (CFPropertyListCreateWithData, CFPropertyListCreateData), plistutil, or a
 // program over GNUstep without the layer. Each one's whole time is measured with its peak resident memory
@@ -285,6 +286,8 @@ void OursTextRead(benchmark::State& state) {
     measure(state, {CORVANE_PROPERTY_LIST_CLIENT, "read", fixture().text}, fixture().text, true);
 }
 void GNUstepTextRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_READER, fixture().text}, fixture().text, true); }
+// What any client of GNUstep's Foundation spends on its start, which the layer's client spends too.
+void GNUstepTinyRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_READER, fixture().tiny}, fixture().tiny, true); }
 
 BENCHMARK(OursXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -294,6 +297,7 @@ BENCHMARK(OursTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::
 BENCHMARK(LibplistTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursTextRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(GNUstepTextRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GNUstepTinyRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
