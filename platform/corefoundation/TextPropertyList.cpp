@@ -10,6 +10,7 @@
 #include "platform/corefoundation/CFDate.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/framework/Hex.h"
 #include "platform/objc/NativeStrings.h"
 
 namespace corefoundation {
@@ -23,13 +24,6 @@ constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
 bool isSpace(uint8_t c) { return c == ' ' || (c >= '\b' && c <= '\r'); }
 
 bool isUnquoted(uint8_t c) { return c > ' ' && c < 0x7F && !std::strchr("\"'(),;<=>[\\]`{}", c); }
-
-int hexValue(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 int base64Value(uint8_t c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -267,8 +261,8 @@ private:
             std::size_t most = octal ? 3 : 4, start = octal ? at : at + 1, end = start;
             unsigned value = 0;
             while (end < text.size() && end - start < most &&
-                   (octal ? text[end] >= '0' && text[end] <= '7' : hexValue(static_cast<uint8_t>(text[end])) >= 0))
-                value = value * (octal ? 8 : 16) + static_cast<unsigned>(octal ? text[end++] - '0' : hexValue(static_cast<uint8_t>(text[end++])));
+                   (octal ? text[end] >= '0' && text[end] <= '7' : framework::HexDigitValue(text[end]) >= 0))
+                value = value * (octal ? 8 : 16) + static_cast<unsigned>(octal ? text[end++] - '0' : framework::HexDigitValue(text[end++]));
             if (end < text.size() || end - start == most) units += static_cast<char16_t>(value);
             return end;
         }
@@ -351,7 +345,8 @@ private:
             bytes.reserve(close ? static_cast<std::size_t>(static_cast<const uint8_t*>(close) - (bytes_ + at_)) / 2 : 0);
             for (skipSpace(); peek() != '>'; skipSpace()) {
                 // Hex pairs run on until white space or a comment comes between them.
-                for (int high, low; length_ - at_ > 1 && (high = hexValue(bytes_[at_])) >= 0 && (low = hexValue(bytes_[at_ + 1])) >= 0; at_ += 2)
+                for (int high, low; length_ - at_ > 1 && (high = framework::HexDigitValue(static_cast<char>(bytes_[at_]))) >= 0 &&
+                     (low = framework::HexDigitValue(static_cast<char>(bytes_[at_ + 1]))) >= 0; at_ += 2)
                     bytes.push_back(static_cast<uint8_t>(high << 4 | low));
                 if (peek() == '>' || isSpace(peek()) || startsWith("//") || startsWith("/*")) continue;
                 failHere(more() ? "Data holds a byte that is not two hex digits" : "Data is not closed");

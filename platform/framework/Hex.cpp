@@ -15,13 +15,6 @@ String EncodeHex(const std::string& bytes) {
     return text;
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::string DecodeHex(const String& text) {
     const std::string& digits = text.Bytes();
     if (digits.size() % 2 != 0) throw UnsupportedFormatException("Hexadecimal text has an odd number of digits");
