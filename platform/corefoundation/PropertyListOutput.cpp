@@ -23,20 +23,6 @@ void PropertyListOutput::grow(std::size_t more) {
     if (size_ + more > capacity_) reserve(std::max(size_ + more, capacity_ * 2 + 4096));
 }
 
-PropertyListOutput& PropertyListOutput::append(std::string_view bytes) {
-    grow(bytes.size());
-    if (!bytes.empty()) std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
-    return *this;
-}
-
-PropertyListOutput& PropertyListOutput::append(std::size_t count, char byte) {
-    grow(count);
-    std::memset(bytes_ + size_, byte, count);
-    size_ += count;
-    return *this;
-}
-
 objc::Owned PropertyListOutput::TakeData() {
     objc::Owned data(create("NSData", "initWithBytesNoCopy:length:freeWhenDone:", static_cast<void*>(bytes_),
                             static_cast<objc::NSUInteger>(size_), objc::BOOL{1}));
