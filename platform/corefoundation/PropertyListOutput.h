@@ -17,7 +17,8 @@ public:
     PropertyListOutput& operator=(const PropertyListOutput&) = delete;
 
     std::size_t size() const { return size_; }
-    void reserve(std::size_t capacity);
+    // Room for capacity bytes, of which the writer expects to fill the first `filled` at least.
+    void reserve(std::size_t capacity, std::size_t filled = 0);
     // Appends are inline: a writer makes one for every tag and line of a large list.
     PropertyListOutput& append(std::string_view bytes) {
         if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
