@@ -30,9 +30,20 @@ constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
 
 
+// Every object the reader makes is its autorelease pool's, borrowed while the read runs: held by the
+// containers made of it, or by nothing once the read fails. Only the list read is retained for the caller.
 class Reader {
 public:
-    Reader(const uint8_t* bytes, std::size_t length, int mutability) : bytes_(bytes), length_(length), mutability_(mutability) {}
+    Reader(const uint8_t* bytes, std::size_t length, int mutability)
+        : bytes_(bytes),
+          length_(length),
+          mutability_(mutability),
+          number_(objc::lookUpClass("NSNumber")),
+          date_(objc::lookUpClass("NSDate")),
+          string_(objc::lookUpClass("NSString")),
+          data_(objc::lookUpClass(mutability == 2 ? "NSMutableData" : "NSData")),
+          array_(objc::lookUpClass(mutability ? "NSMutableArray" : "NSArray")),
+          dictionary_(objc::lookUpClass(mutability ? "NSMutableDictionary" : "NSDictionary")) {}
 
     objc::Owned Read() {
         const uint8_t* trailer = bytes_ + length_ - kTrailer;
@@ -46,8 +57,8 @@ public:
         count_ = count;
         table_ = table;
         onPath_.assign(count, false);
-        made_.resize(count);
-        return object(top, 0);
+        made_.assign(count, nullptr);
+        return objc::retained(object(top, 0));
     }
 
 private:
@@ -89,10 +100,10 @@ private:
         return out;
     }
 
-    static objc::ClassRef cls(const char* name) { return objc::lookUpClass(name); }
-    static objc::Owned retain(objc::Id object) { return objc::Owned(objc::send<objc::Id>(object, "retain")); }
+    // A new object, given up to the pool.
+    static objc::Id pooled(objc::Owned made) { return objc::send<objc::Id>(made.take(), "autorelease"); }
 
-    objc::Owned number(uint8_t marker, uint64_t offset) const {
+    objc::Id number(uint8_t marker, uint64_t offset) const {
         std::size_t size = std::size_t{1} << (marker & 0x0F);
         if ((marker & 0xF0) == 0x10) {
             if (size > 16) fail("Bad integer size");
@@ -100,8 +111,8 @@ private:
             // A 16-byte integer carries its value, one beyond the signed range, in the low eight bytes.
             uint64_t value = size == 16 ? bigEndian(at + 8, 8) : bigEndian(at, size);
             if (size == 16 && value > INT64_MAX)
-                return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithUnsignedLongLong:", static_cast<unsigned long long>(value)));
-            return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithLongLong:", static_cast<long long>(value)));
+                return objc::send<objc::Id>(number_, "numberWithUnsignedLongLong:", static_cast<unsigned long long>(value));
+            return objc::send<objc::Id>(number_, "numberWithLongLong:", static_cast<long long>(value));
         }
         if (size != 4 && size != 8) fail("Bad real size");
         uint64_t bits = bigEndian(span(offset + 1, size), size);
@@ -114,67 +125,76 @@ private:
         } else {
             std::memcpy(&value, &bits, 8);
         }
-        return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithDouble:", value));
+        return objc::send<objc::Id>(number_, "numberWithDouble:", value);
     }
 
-    objc::Owned string(uint8_t marker, uint64_t offset) const {
+    objc::Id string(uint8_t marker, uint64_t offset) {
         uint64_t count = countAt(offset, marker);
-        std::vector<uint16_t> characters;
         if ((marker & 0xF0) == 0x50) {
             const uint8_t* at = span(offset, count);
-            characters.assign(at, at + count);
+            units_.assign(at, at + count);
         } else {
             if (count > (table_ - offset) / 2) fail("String runs past its data");
             const uint8_t* at = span(offset, count * 2);
-            characters.resize(count);
-            for (uint64_t i = 0; i < count; ++i) characters[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
+            units_.resize(count);
+            for (uint64_t i = 0; i < count; ++i) units_[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
         }
         // Foundation refuses UTF-16 with an unpaired surrogate; only the immutable class lets go of the
         // instance it refuses, so the mutable form is a copy of a string already made.
-        objc::Id allocated = objc::send<objc::Id>(cls("NSString"), "alloc");
-        objc::Owned text(objc::send<objc::Id>(allocated, "initWithCharacters:length:", static_cast<const uint16_t*>(characters.data()),
+        objc::Id allocated = objc::send<objc::Id>(string_, "alloc");
+        objc::Owned text(objc::send<objc::Id>(allocated, "initWithCharacters:length:", static_cast<const uint16_t*>(units_.data()),
                                               static_cast<objc::NSUInteger>(count)));
         if (!text.get()) fail("String is not valid UTF-16");
-        if (mutability_ != 2) return text;
-        return objc::Owned(objc::send<objc::Id>(text.get(), "mutableCopy"));
+        if (mutability_ != 2) return pooled(std::move(text));
+        return pooled(objc::Owned(objc::send<objc::Id>(text.get(), "mutableCopy")));
     }
 
-    objc::Owned data(uint8_t marker, uint64_t offset) const {
+    objc::Id data(uint8_t marker, uint64_t offset) const {
         uint64_t count = countAt(offset, marker);
         const uint8_t* at = span(offset, count);
-        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ == 2 ? "NSMutableData" : "NSData"), "alloc");
-        return objc::Owned(objc::send<objc::Id>(allocated, "initWithBytes:length:", static_cast<const void*>(at),
-                                                static_cast<objc::NSUInteger>(count)));
+        objc::Id allocated = objc::send<objc::Id>(data_, "alloc");
+        return pooled(objc::Owned(objc::send<objc::Id>(allocated, "initWithBytes:length:", static_cast<const void*>(at),
+                                                       static_cast<objc::NSUInteger>(count))));
     }
 
-    objc::Owned array(uint8_t marker, uint64_t offset, int depth) {
+    // The elements of the containers being read stand on one stack, each container's above its parent's.
+    objc::Id array(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
-        std::vector<objc::Owned> elements;
-        for (uint64_t ref : refs(offset, count)) elements.push_back(object(ref, depth + 1));
-        std::vector<objc::Id> ids;
-        for (const auto& element : elements) ids.push_back(element.get());
-        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ ? "NSMutableArray" : "NSArray"), "alloc");
-        return objc::Owned(objc::send<objc::Id>(allocated, "initWithObjects:count:", ids.data(), static_cast<objc::NSUInteger>(ids.size())));
+        std::size_t base = values_.size();
+        for (uint64_t ref : refs(offset, count)) {
+            objc::Id element = object(ref, depth + 1);
+            values_.push_back(element);
+        }
+        objc::Id allocated = objc::send<objc::Id>(array_, "alloc");
+        objc::Owned made(objc::send<objc::Id>(allocated, "initWithObjects:count:", values_.data() + base, static_cast<objc::NSUInteger>(count)));
+        values_.resize(base);
+        return pooled(std::move(made));
     }
 
-    objc::Owned dictionary(uint8_t marker, uint64_t offset, int depth) {
+    objc::Id dictionary(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
         if (count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
         std::vector<uint64_t> keyRefs = refs(offset, count), valueRefs = refs(offset + count * refSize_, count);
-        std::vector<objc::Owned> keys, values;
+        std::size_t keyBase = keys_.size(), valueBase = values_.size();
         for (uint64_t i = 0; i < count; ++i) {
-            keys.push_back(object(keyRefs[i], depth + 1));
-            if (!objc::send<objc::BOOL>(keys.back().get(), "isKindOfClass:", cls("NSString"))) fail("Dictionary key is no string");
-            values.push_back(object(valueRefs[i], depth + 1));
+            objc::Id key = object(keyRefs[i], depth + 1);
+            if (!isString(keyRefs[i])) fail("Dictionary key is no string");
+            keys_.push_back(key);
+            objc::Id value = object(valueRefs[i], depth + 1);
+            values_.push_back(value);
         }
-        std::vector<objc::Id> keyIds, valueIds;
-        for (uint64_t i = 0; i < count; ++i) {
-            keyIds.push_back(keys[i].get());
-            valueIds.push_back(values[i].get());
-        }
-        objc::Id allocated = objc::send<objc::Id>(cls(mutability_ ? "NSMutableDictionary" : "NSDictionary"), "alloc");
-        return objc::Owned(objc::send<objc::Id>(allocated, "initWithObjects:forKeys:count:", valueIds.data(), keyIds.data(),
-                                                static_cast<objc::NSUInteger>(count)));
+        objc::Id allocated = objc::send<objc::Id>(dictionary_, "alloc");
+        objc::Owned made(objc::send<objc::Id>(allocated, "initWithObjects:forKeys:count:", values_.data() + valueBase,
+                                              keys_.data() + keyBase, static_cast<objc::NSUInteger>(count)));
+        keys_.resize(keyBase);
+        values_.resize(valueBase);
+        return pooled(std::move(made));
+    }
+
+    // Whether the object read at index, whose offset is known good, is a string.
+    bool isString(uint64_t index) const {
+        uint8_t kind = bytes_[offsetOf(index)] & 0xF0;
+        return kind == 0x50 || kind == 0x60;
     }
 
     // Whether one object can stand at every reference to it: only when nobody can change it.
@@ -192,25 +212,24 @@ private:
     // Shareable objects are made once; the others again at each reference, but never more objects than
     // the input has bytes (a list without shared containers never needs more), so that a small input
     // cannot ask for a huge tree.
-    objc::Owned object(uint64_t index, int depth) {
+    objc::Id object(uint64_t index, int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
         if (++objectsRead_ > length_) fail("Property list too large");
         uint64_t offset = offsetOf(index);
-        if (made_[index].get()) return retain(made_[index].get());
+        if (made_[index]) return made_[index];
         if (onPath_[index]) fail("Property list refers to itself");
         uint8_t marker = *span(offset, 1);
         onPath_[index] = true;
-        objc::Owned result = build(marker, offset, depth);
+        objc::Id result = build(marker, offset, depth);
         onPath_[index] = false;
-        if (shareable(marker)) made_[index] = retain(result.get());
+        if (shareable(marker)) made_[index] = result;
         return result;
     }
 
-    objc::Owned build(uint8_t marker, uint64_t offset, int depth) {
+    objc::Id build(uint8_t marker, uint64_t offset, int depth) {
         switch (marker & 0xF0) {
             case 0x00:
-                if (marker == 0x08 || marker == 0x09)
-                    return retain(objc::send<objc::Id>(cls("NSNumber"), "numberWithBool:", objc::BOOL(marker == 0x09)));
+                if (marker == 0x08 || marker == 0x09) return objc::send<objc::Id>(number_, "numberWithBool:", objc::BOOL(marker == 0x09));
                 fail("Unsupported object");
             case 0x10:
             case 0x20: return number(marker, offset);
@@ -220,7 +239,7 @@ private:
                 double seconds;
                 std::memcpy(&seconds, &bits, 8);
                 if (std::isnan(seconds)) fail("Bad date");
-                return retain(objc::send<objc::Id>(cls("NSDate"), "dateWithTimeIntervalSinceReferenceDate:", seconds));
+                return objc::send<objc::Id>(date_, "dateWithTimeIntervalSinceReferenceDate:", seconds);
             }
             case 0x40: return data(marker, offset);
             case 0x50:
@@ -234,11 +253,14 @@ private:
     const uint8_t* bytes_;
     std::size_t length_;
     int mutability_;
+    objc::ClassRef number_, date_, string_, data_, array_, dictionary_;
     uint8_t offsetSize_ = 0, refSize_ = 0;
     uint64_t count_ = 0, table_ = 0;
     std::size_t objectsRead_ = 0;
     std::vector<bool> onPath_;
-    std::vector<objc::Owned> made_;
+    std::vector<objc::Id> made_;  // the shareable objects made, by index
+    std::vector<objc::Id> keys_, values_;
+    std::vector<uint16_t> units_;  // of the string at hand
 };
 
 // The bytes that hold a count or an offset as large as value.
@@ -443,8 +465,7 @@ objc::Owned ReadBinaryPropertyList(const uint8_t* bytes, std::size_t length, int
         error = "Not a binary property list";
         return {};
     }
-    // The reader makes its objects with Foundation's autoreleasing constructors and keeps each one it uses.
-    objc::AutoreleasePool pool;
+    objc::AutoreleasePool pool;  // the reader's objects, but for the list
     objc::Owned list;
     runPropertyListWork(error, [&] { list = Reader(bytes, length, mutability).Read(); });
     return list;

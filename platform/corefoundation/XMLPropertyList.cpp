@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -58,71 +59,70 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     return entries;
 }
 
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The text as element content: UTF-8, with the markup characters escaped and a carriage return kept as a
-// reference, which a reader's line-end normalisation leaves alone.
-std::string escapedText(const std::u16string& units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
+// Writes the text as element content at out, which has room for five bytes a unit (an escape, or three
+// bytes of UTF-8; a pair of units takes four): UTF-8, with the markup characters escaped and a carriage
+// return kept as a reference, which a reader's line-end normalisation leaves alone. Answers the end.
+char* escapedText(const char16_t* units, std::size_t count, char* out) {
+    auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    for (std::size_t i = 0; i < count; ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (c < 0x80) {
+            switch (c) {
+                case '&': put("&amp;"); break;
+                case '<': put("&lt;"); break;
+                case '>': put("&gt;"); break;
+                case '\r': put("&#13;"); break;
+                default: *out++ = static_cast<char>(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#13;"; break;
-            default: appendUTF8(out, c);
+            *out++ = static_cast<char>(0xF0 | c >> 18);
+            *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xE0 | c >> 12);
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;
 }
 
-// The bytes in Base64 at out, which has room for (length + 2) / 3 * 4 digits; answers their count.
-std::size_t base64(const uint8_t* bytes, std::size_t length, char* out) {
-    const char* digits = kBase64Digits;
-    char* at = out;
-    for (std::size_t i = 0; i < length; i += 3) {
-        uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0) |
-                         (i + 2 < length ? bytes[i + 2] : 0);
-        *at++ = digits[group >> 18 & 0x3F];
-        *at++ = digits[group >> 12 & 0x3F];
-        *at++ = i + 1 < length ? digits[group >> 6 & 0x3F] : '=';
-        *at++ = i + 2 < length ? digits[group & 0x3F] : '=';
+// The bytes in Base64 at out, which has room for (length + 2) / 3 * 4 digits; answers the end. Whole groups
+// take their digits two at a time from a table of every pair.
+char* base64(const uint8_t* bytes, std::size_t length, char* out) {
+    static const std::array<char, 8192> kPairs = [] {
+        std::array<char, 8192> pairs;
+        for (std::size_t i = 0; i < 4096; ++i) {
+            pairs[2 * i] = kBase64Digits[i >> 6];
+            pairs[2 * i + 1] = kBase64Digits[i & 0x3F];
+        }
+        return pairs;
+    }();
+    std::size_t i = 0;
+    for (; i + 3 <= length; i += 3, out += 4) {
+        uint32_t group = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+        std::memcpy(out, &kPairs[2 * (group >> 12)], 2);
+        std::memcpy(out + 2, &kPairs[2 * (group & 0xFFF)], 2);
     }
-    return static_cast<std::size_t>(at - out);
+    if (i < length) {
+        uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < length ? uint32_t{bytes[i + 1]} << 8 : 0);
+        *out++ = kBase64Digits[group >> 18];
+        *out++ = kBase64Digits[group >> 12 & 0x3F];
+        *out++ = i + 1 < length ? kBase64Digits[group >> 6 & 0x3F] : '=';
+        *out++ = '=';
+    }
+    return out;
 }
 
 std::string realText(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "+infinity" : "-infinity";
     return framework::DecimalText(value);  // the shortest text that reads back exact
-}
-
-std::string integerText(CFTypeRef number) {
-    const char* type = objc::send<const char*>(toId(number), "objCType");
-    if (type && type[0] == 'Q') return std::to_string(objc::send<unsigned long long>(toId(number), "unsignedLongLongValue"));
-    long long value = 0;
-    CFNumberGetValue(static_cast<CFNumberRef>(number), kCFNumberSInt64Type, &value);
-    return std::to_string(value);
 }
 
 // Whole seconds in UTC, as the format keeps them, in the years of four digits it has.
@@ -376,7 +376,8 @@ public:
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
         uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
-        out_.reserve(out_.size() + size + size / 4);  // and about as much indentation
+        // The values' text and tags, which the document holds at least, and a quarter more for indentation.
+        out_.reserve(out_.size() + size + size / 4, out_.size() + size);
         element(list, 0);
         out_ += "</plist>\n";
     }
@@ -384,30 +385,55 @@ public:
 private:
     void line(int depth, std::string_view text) { out_.append(static_cast<std::size_t>(depth), '\t').append(text) += '\n'; }
 
-    void simple(int depth, std::string_view tag, std::string_view text) {
+    void open(int depth, std::string_view tag) {
         out_.append(static_cast<std::size_t>(depth), '\t');
         out_ += '<';
         out_ += tag;
         out_ += '>';
-        out_ += text;
+    }
+
+    void close(std::string_view tag) {
         out_ += "</";
         out_ += tag;
         out_ += ">\n";
     }
 
+    void simple(int depth, std::string_view tag, std::string_view text) {
+        open(depth, tag);
+        out_ += text;
+        close(tag);
+    }
+
+    // The string's text, escaped, straight into the output.
+    void text(int depth, std::string_view tag, const char16_t* units, std::size_t count) {
+        open(depth, tag);
+        char* start = out_.extend(count * 5);
+        out_.shrink(count * 5 - static_cast<std::size_t>(escapedText(units, count, start) - start));
+        close(tag);
+    }
+
+    void string(CFTypeRef object, int depth) {
+        units_.resize(static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(object))));
+        if (!units_.empty()) objc::send(toId(object), "getCharacters:range:", units_.data(), NSRange{0, units_.size()});
+        text(depth, "string", units_.data(), units_.size());
+    }
+
+    // One question for the kind of number, one for its value.
+    void number(CFTypeRef object, int depth) {
+        const char* type = objc::send<const char*>(toId(object), "objCType");
+        char kind = type ? type[0] : 'd';
+        if (kind == 'f' || kind == 'd') return simple(depth, "real", realText(objc::send<double>(toId(object), "doubleValue")));
+        char digits[24];
+        auto written = kind == 'Q' ? std::to_chars(digits, std::end(digits), objc::send<unsigned long long>(toId(object), "unsignedLongLongValue"))
+                                   : std::to_chars(digits, std::end(digits), objc::send<long long>(toId(object), "longLongValue"));
+        simple(depth, "integer", {digits, static_cast<std::size_t>(written.ptr - digits)});
+    }
+
     void element(CFTypeRef object, int depth) {
         switch (CFGetTypeID(object)) {
-            case kTypeString: simple(depth, "string", escapedText(characters(object))); break;
+            case kTypeString: string(object, depth); break;
             case kTypeBoolean: line(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(object)) ? "<true/>" : "<false/>"); break;
-            case kTypeNumber:
-                if (CFNumberIsFloatType(static_cast<CFNumberRef>(object))) {
-                    double value = 0;
-                    CFNumberGetValue(static_cast<CFNumberRef>(object), kCFNumberFloat64Type, &value);
-                    simple(depth, "real", realText(value));
-                } else {
-                    simple(depth, "integer", integerText(object));
-                }
-                break;
+            case kTypeNumber: number(object, depth); break;
             case kTypeDate: simple(depth, "date", dateText(object)); break;
             case kTypeData: data(object, depth); break;
             case kTypeArray: array(object, depth); break;
@@ -416,15 +442,19 @@ private:
         }
     }
 
-    // Base64 in lines of kBase64Line digits, each written as it is made.
+    // Base64 in lines of kBase64Line digits, made in place.
     void data(CFTypeRef object, int depth) {
         const uint8_t* bytes = CFDataGetBytePtr(static_cast<CFDataRef>(object));
         auto length = static_cast<std::size_t>(CFDataGetLength(static_cast<CFDataRef>(object)));
         constexpr std::size_t kLineBytes = kBase64Line / 4 * 3;
-        char digits[kBase64Line];
+        auto indent = static_cast<std::size_t>(depth);
         line(depth, "<data>");
-        for (std::size_t at = 0; at < length; at += kLineBytes)
-            line(depth, {digits, base64(bytes + at, std::min(kLineBytes, length - at), digits)});
+        char* at = out_.extend((length + kLineBytes - 1) / kLineBytes * (indent + 1) + (length + 2) / 3 * 4);
+        for (std::size_t from = 0; from < length; from += kLineBytes) {
+            at = std::fill_n(at, indent, '\t');
+            at = base64(bytes + from, std::min(kLineBytes, length - from), at);
+            *at++ = '\n';
+        }
         line(depth, "</data>");
     }
 
@@ -441,13 +471,14 @@ private:
         if (entries.empty()) return line(depth, "<dict/>");
         line(depth, "<dict>");
         for (const auto& [key, value] : entries) {
-            simple(depth + 1, "key", escapedText(key));
+            text(depth + 1, "key", key.data(), key.size());
             element(value, depth + 1);
         }
         line(depth, "</dict>");
     }
 
     PropertyListOutput& out_;
+    std::u16string units_;  // of the string at hand
 };
 
 constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
