@@ -1,6 +1,7 @@
 #include "platform/corefoundation/CFData.h"
 
 #include "platform/corefoundation/Guard.h"
+#include "platform/corefoundation/HugePages.h"
 #include "platform/corefoundation/Objects.h"
 
 using namespace corefoundation;
@@ -17,10 +18,13 @@ CFDataRef CFDataCreate(CFAllocatorRef, const uint8_t* bytes, CFIndex length) {
     });
 }
 
+// A capacity given up front is what the caller means to fill, as with a whole file's bytes.
 CFMutableDataRef CFDataCreateMutable(CFAllocatorRef, CFIndex capacity) {
     return guarded(nullptr, [&] {
-        return fromId<CFMutableDataRef>(
-            create("NSMutableData", "initWithCapacity:", static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0)));
+        auto room = static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0);
+        objc::Id data = create("NSMutableData", "initWithCapacity:", room);
+        PreferHugePages(objc::send<void*>(data, "mutableBytes"), room);
+        return fromId<CFMutableDataRef>(data);
     });
 }
 
