@@ -404,11 +404,18 @@ private:
         close(tag);
     }
 
-    // The string's text, escaped, straight into the output.
+    // The string's text, escaped, straight into the output: in pieces, so that room for the longest escape
+    // of every unit is never asked for a whole long text at once. A pair of surrogates stays in one piece.
     void text(int depth, std::string_view tag, const char16_t* units, std::size_t count) {
+        constexpr std::size_t kPiece = 64 * 1024;
         open(depth, tag);
-        char* start = out_.extend(count * 5);
-        out_.shrink(count * 5 - static_cast<std::size_t>(escapedText(units, count, start) - start));
+        for (std::size_t at = 0; at < count;) {
+            std::size_t piece = std::min(kPiece, count - at);
+            if (at + piece < count && units[at + piece - 1] >= 0xD800 && units[at + piece - 1] <= 0xDBFF) ++piece;
+            char* start = out_.extend(piece * 5);
+            out_.shrink(piece * 5 - static_cast<std::size_t>(escapedText(units + at, piece, start) - start));
+            at += piece;
+        }
         close(tag);
     }
 

@@ -19,10 +19,12 @@ namespace {
 
 // Characters a writer of XML must carry over or escape: astral ones in keys and values, combining marks,
 // the markup characters, a CDATA end, quotes, line ends, the empty string, and text that looks like an
-// escape of an old style but is none.
+// escape of an old style but is none; and long texts with an astral character or an escape across 64 Ki
+// units, where a long text is written piece by piece.
 const std::vector<std::string> kTrickyStrings = {
     "😀", "a😀b𝄞", "e\xcc\x81 and \xc3\xa9", "👩‍👩‍👧", "&", "<", ">", "]]>", "<![CDATA[x]]>", "&amp;", "\"quoted\" 'single'",
     "", "tab\there", "line\nbreak", "cr\rand crlf\r\n", "\xef\xbf\xbd \xc2\xa0", " padded ", "\\UD83D\\UDE00 C:\\Users\\U0041",
+    std::string(65535, 'a') + "😀" + std::string(65535, 'b') + "𝄞", std::string(65535, 'a') + "&<\r",
 };
 
 Owned<CFStringRef> string(const std::string& text) {
