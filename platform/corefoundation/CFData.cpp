@@ -22,9 +22,9 @@ CFDataRef CFDataCreate(CFAllocatorRef, const uint8_t* bytes, CFIndex length) {
 CFMutableDataRef CFDataCreateMutable(CFAllocatorRef, CFIndex capacity) {
     return guarded(nullptr, [&] {
         auto room = static_cast<objc::NSUInteger>(capacity > 0 ? capacity : 0);
-        objc::Id data = create("NSMutableData", "initWithCapacity:", room);
-        PreferHugePages(objc::send<void*>(data, "mutableBytes"), room);
-        return fromId<CFMutableDataRef>(data);
+        objc::Owned data(create("NSMutableData", "initWithCapacity:", room));
+        PreferHugePages(objc::send<void*>(data.get(), "mutableBytes"), room);
+        return fromId<CFMutableDataRef>(data.take());
     });
 }
 
