@@ -20,6 +20,7 @@
 #include "platform/corefoundation/PropertyListOutput.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace corefoundation {
@@ -405,10 +406,9 @@ private:
     }
 
     void string(CFTypeRef value) {
-        auto length = static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(value)));
-        units_.resize(length);
-        if (length) objc::send(toId(value), "getCharacters:range:", units_.data(), NSRange{0, length});
-        bool ascii = std::all_of(units_.begin(), units_.end(), [](uint16_t unit) { return unit < 0x80; });
+        objc::charactersOf(toId(value), units_);
+        std::size_t length = units_.size();
+        bool ascii = std::all_of(units_.begin(), units_.end(), [](char16_t unit) { return unit < 0x80; });
         appendMarker(encoded_, ascii ? 0x50 : 0x60, length);
         std::size_t at = encoded_.size();
         encoded_.resize(at + length * (ascii ? 1 : 2));
@@ -448,7 +448,7 @@ private:
     std::unordered_map<CFTypeRef, std::size_t> index_;  // containers by identity
     std::unordered_multimap<std::size_t, uint64_t> values_;  // by the hash of their bytes
     std::string encoded_;
-    std::vector<uint16_t> units_;
+    std::u16string units_;  // of the string at hand
     uint8_t refSize_ = 1;
     PropertyListOutput& out_;
 };

@@ -27,6 +27,7 @@
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
 #include "platform/framework/Decimal.h"
+#include "platform/objc/NativeStrings.h"
 
 namespace corefoundation {
 
@@ -42,19 +43,13 @@ std::vector<CFTypeRef> arrayElements(CFTypeRef array) {
     return elements;
 }
 
-std::u16string characters(CFTypeRef string) {
-    std::u16string units(static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(string))), u'\0');
-    if (!units.empty()) objc::send(toId(string), "getCharacters:range:", units.data(), NSRange{0, units.size()});
-    return units;
-}
-
 // A dictionary's entries, keys in the order of their UTF-16 units, so that one list always gives one text.
 std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictionary) {
     auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(dictionary)));
     std::vector<CFTypeRef> keys(count), values(count);
     CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary), keys.data(), values.data());
     std::vector<std::pair<std::u16string, CFTypeRef>> entries;
-    for (std::size_t i = 0; i < count; ++i) entries.emplace_back(characters(keys[i]), values[i]);
+    for (std::size_t i = 0; i < count; ++i) entries.emplace_back(objc::charactersOf(toId(keys[i])), values[i]);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;
 }
@@ -420,8 +415,7 @@ private:
     }
 
     void string(CFTypeRef object, int depth) {
-        units_.resize(static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(object))));
-        if (!units_.empty()) objc::send(toId(object), "getCharacters:range:", units_.data(), NSRange{0, units_.size()});
+        objc::charactersOf(toId(object), units_);
         text(depth, "string", units_.data(), units_.size());
     }
 

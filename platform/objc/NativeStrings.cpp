@@ -148,10 +148,15 @@ std::string strayBytesRestored(std::string_view bytes) {
     return out;
 }
 
-std::u16string charactersOf(Id nsstring) {
+void charactersOf(Id nsstring, std::u16string& units) {
     auto length = send<NSUInteger>(nsstring, "length");
-    std::u16string units(length, u'\0');
+    units.resize(length);
     if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
+}
+
+std::u16string charactersOf(Id nsstring) {
+    std::u16string units;
+    charactersOf(nsstring, units);
     return units;
 }
 

@@ -36,6 +36,8 @@ std::string strayBytesRestored(std::string_view bytes);
 
 // An NSString's UTF-16 code units; nil gives none.
 std::u16string charactersOf(Id nsstring);
+// The same into the caller's buffer, which a writer of many strings reuses.
+void charactersOf(Id nsstring, std::u16string& units);
 // An NSString's text as UTF-8 (utf8OfCharacters); nil gives the empty string.
 std::string toUTF8(Id nsstring);
 // True when the NSString holds a lone surrogate; nil holds none.
