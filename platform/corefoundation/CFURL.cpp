@@ -17,7 +17,6 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/framework/PathText.h"
 #include "platform/framework/URLPath.h"
 #include "platform/gnustep/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
@@ -39,21 +38,13 @@ std::string text(objc::Id string) { return objc::toString(string).ToUTF8(); }
 
 CFStringRef keyConstant(const char* name) { return fromId<CFStringRef>(nsString(name)); }
 
-// A relative path is taken from the current folder, one that begins with "~" too: a file name may begin so,
-// and only the functions that promise it expand the tilde.
-std::string fromCurrentFolder(const std::string& path) {
-    if (framework::PathText::IsAbsolute(path)) return path;
-    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
-    return folder ? framework::PathText::AppendingComponent(folder.get(), path) : path;
-}
-
 // No URL for a path holding a NUL: no file name holds one, and the text before it names another file.
 CFURLRef fileURL(const std::string& path, bool isDirectory) {
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
     objc::AutoreleasePool pool;
-    objc::Id string = objc::send<objc::Id>(objc::toNSString(framework::String(fromCurrentFolder(path))).get(), "retain");
-    objc::Owned held(string);
-    return fromId<CFURLRef>(create("NSURL", "initFileURLWithPath:isDirectory:", string, objc::BOOL(isDirectory ? 1 : 0)));
+    // Foundation's URL takes a relative path from the current folder, and keeps ".." as written.
+    objc::Owned string = objc::toNSString(framework::String(path));
+    return fromId<CFURLRef>(create("NSURL", "initFileURLWithPath:isDirectory:", string.get(), objc::BOOL(isDirectory ? 1 : 0)));
 }
 
 // The file URL's path, byte for byte, for the roads that reach the file: resolved against its base, or its

@@ -163,7 +163,12 @@ Ref<FolderItem> FolderItem::Child(const String& name) const { return child(name.
 Ref<FolderItem> FolderItem::TrueChild(const String& name) const { return child(name.ToUTF8(), false); }
 
 Ref<FolderItem> FolderItem::Parent() const {
-    return path_ == "/" ? nullptr : New<FolderItem>(String(PathText::DeletingLastComponent(path_)));
+    if (path_ == "/") return nullptr;
+    if (PathText::LastComponent(path_) != "..") return New<FolderItem>(String(PathText::DeletingLastComponent(path_)));
+    // "a/b/.." is a folder above b, wherever b's link leads: the folder that holds it is "a/b/../..", and the
+    // root, however it is named, is held by none.
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path_.c_str(), nullptr), std::free);
+    return resolved && std::string(resolved.get()) == "/" ? nullptr : New<FolderItem>(String(path_ + "/.."));
 }
 
 String FolderItem::Name() const { return String(PathText::LastComponent(path_)); }

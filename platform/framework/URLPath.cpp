@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/framework/Hex.h"
-#include "platform/objc/NativeStrings.h"
 
 namespace framework {
 
@@ -50,30 +49,15 @@ std::optional<std::string> URLPath(std::string_view url) {
     }
     if (path.find('\0') != std::string::npos) return std::nullopt;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return objc::strayBytesRestored(path);
+    return path;
 }
 
 std::string URLEscapedPath(std::string_view path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string escaped;
-    auto escape = [&](unsigned char byte) { escaped += {'%', hex[byte >> 4], hex[byte & 15]}; };
-    auto byteAt = [&](std::size_t at) { return at < path.size() ? static_cast<unsigned char>(path[at]) : 0; };
-    for (std::size_t at = 0; at < path.size(); ++at) {
-        unsigned char byte = byteAt(at);
-        // A character that stands for a byte (U+EF80-U+EFFF) would be read back as that byte: each of its own
-        // three bytes is escaped as the UTF-8 of the character standing for it instead.
-        if (byte == 0xEE && (byteAt(at + 1) & 0xFE) == 0xBE && (byteAt(at + 2) & 0xC0) == 0x80) {
-            for (std::size_t end = at + 3; at < end; ++at) {
-                escape(0xEE);
-                escape(0xBC + (byteAt(at) >> 6));
-                escape(0x80 | (byteAt(at) & 0x3F));
-            }
-            --at;
-        } else if (isPlain(byte)) {
-            escaped += static_cast<char>(byte);
-        } else {
-            escape(byte);
-        }
+    for (unsigned char byte : path) {
+        if (isPlain(byte)) escaped += static_cast<char>(byte);
+        else escaped += {'%', hex[byte >> 4], hex[byte & 15]};
     }
     return escaped;
 }

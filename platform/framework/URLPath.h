@@ -14,13 +14,11 @@ std::size_t URLSchemeLength(std::string_view text);
 // parameters, the query or the fragment, its escapes made bytes (which need not be UTF-8) and a trailing
 // slash dropped. Empty for a URL without a path. Nothing for a broken escape, and nothing for a path
 // that holds a NUL: no file name holds one, and cutting the name there would name another file.
-// A URL made of a path keeps a byte that is no UTF-8 as the character NSString holds for it, escaped as
-// that character's UTF-8 (see StrayBytes in platform/objc/NativeStrings.h): read back, it is the byte again.
+// "%80" is the byte 0x80 and "%EE%BE%80" the three bytes of U+EF80, as every other program reads them.
 std::optional<std::string> URLPath(std::string_view url);
 
 // The path as a URL's escaped path, which URLPath reads back as the same bytes: every byte but letters,
-// digits, "-", ".", "_", "~" and "/" escaped as itself, but a character standing for a byte (see URLPath)
-// as the characters that stand for its own bytes.
+// digits, "-", ".", "_", "~" and "/" escaped as itself, a byte that is no UTF-8 too.
 std::string URLEscapedPath(std::string_view path);
 
 }  // namespace framework

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -437,6 +438,82 @@ objc::Id port(objc::Id self, objc::Sel selector) noexcept {
     });
 }
 
+// A file URL's own paths, decoded byte for byte as the file roads read them, as the string the layer holds
+// for such bytes: GNUstep answers nil for escapes that are no UTF-8 and reads "%EE%BE%80" as a stray byte.
+// Nil for a path that names no file. URLs of other schemes stay GNUstep's.
+template <std::string (*Decoded)(objc::Id)>
+objc::Id decodedPath(objc::Id self, objc::Sel selector, Original& original) {
+    if (!isFile(self)) return original.call<objc::Id>(self, selector);
+    std::string path = Decoded(self);
+    return path.empty() ? nullptr : AutoreleasedString(path);
+}
+
+Original originalPath, originalRelativePath;
+
+objc::Id path(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("-[NSURL path]", nullptr, [&] { return decodedPath<FilePath>(self, selector, originalPath); });
+}
+
+objc::Id relativePath(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<objc::Id>("-[NSURL relativePath]", nullptr,
+                             [&] { return decodedPath<RelativeFilePath>(self, selector, originalRelativePath); });
+}
+
+Original originalInitFileURL, originalInitFileURLAsDirectory;
+
+std::string fromCurrentFolder(const std::string& path) {
+    if (framework::PathText::IsAbsolute(path)) return path;
+    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    return folder ? framework::PathText::AppendingComponent(folder.get(), path) : path;
+}
+
+// A file URL of the path's bytes, each escaped as itself (GNUstep escapes the characters NSString holds for a
+// name's stray bytes as their UTF-8, which every other program reads as another name), and ".." kept as
+// written: only the file system knows where it leads. A relative path is taken from the current folder, one
+// that begins with "~" too. A path holding a NUL names no file: nil.
+objc::Id fileURL(objc::Id self, objc::Id path, bool isDirectory) {
+    std::string bytes = fromCurrentFolder(objc::toUTF8(path));
+    if (bytes.find('\0') != std::string::npos) {
+        objc::send(self, "release");
+        return nullptr;
+    }
+    std::string text = "file://" + framework::URLEscapedPath(bytes) + (isDirectory && !bytes.ends_with('/') ? "/" : "");
+    return objc::send<objc::Id>(self, "initWithString:relativeToURL:", AutoreleasedString(text), objc::Id{nullptr});
+}
+
+bool givesNoPath(objc::Id path) { return !path || !objc::send<objc::NSUInteger>(path, "length"); }
+
+// GNUstep's own answer (its exception) for no path at all.
+objc::Id initFileURLAsDirectory(objc::Id self, objc::Sel selector, objc::Id path, objc::BOOL isDirectory) {
+    if (givesNoPath(path)) return originalInitFileURLAsDirectory.call<objc::Id>(self, selector, path, isDirectory);
+    return guarded<objc::Id>("-[NSURL initFileURLWithPath:isDirectory:]", nullptr,
+                             [&] { return fileURL(self, path, isDirectory & 1); });
+}
+
+// A folder, or a link to one, is named with a trailing "/".
+objc::Id initFileURL(objc::Id self, objc::Sel selector, objc::Id path) {
+    if (givesNoPath(path)) return originalInitFileURL.call<objc::Id>(self, selector, path);
+    return guarded<objc::Id>("-[NSURL initFileURLWithPath:]", nullptr, [&] {
+        struct stat info {};
+        std::string bytes = fromCurrentFolder(objc::toUTF8(path));
+        return fileURL(self, path, stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+    });
+}
+
+Original originalResourceData;
+
+// The bytes of the file the URL names, read fresh: GNUstep's file handle reads the path with its ".." taken
+// as text (another file where a link leads elsewhere), answers nil for names it cannot decode, and keeps what
+// it read of a file that changes.
+objc::Id resourceData(objc::Id self, objc::Sel selector, objc::BOOL useCache) noexcept {
+    return guarded<objc::Id>("-[NSURL resourceDataUsingCache:]", nullptr, [&]() -> objc::Id {
+        if (!isFile(self)) return originalResourceData.call<objc::Id>(self, selector, useCache);
+        std::string path = FilePath(self);
+        if (path.empty()) return nullptr;
+        return objc::send<objc::Id>(objc::lookUpClass("NSData"), "dataWithContentsOfFile:", AutoreleasedString(path));
+    });
+}
+
 }  // namespace
 
 std::string DecodedPath(objc::Id url, bool resolveAgainstBase) {
@@ -470,6 +547,13 @@ void AddURLMethods() {
                                      objc::function_cast<objc::Imp>(&initWithStringRelativeToURL));
     replace(url, "lastPathComponent", objc::function_cast<objc::Imp>(&lastPathComponent));
     originalPort = replaceInCluster(url, "port", objc::function_cast<objc::Imp>(&port));
+    originalPath = replaceInCluster(url, "path", objc::function_cast<objc::Imp>(&path));
+    originalRelativePath = replaceInCluster(url, "relativePath", objc::function_cast<objc::Imp>(&relativePath));
+    originalInitFileURL = replaceInCluster(url, "initFileURLWithPath:", objc::function_cast<objc::Imp>(&initFileURL));
+    originalInitFileURLAsDirectory = replaceInCluster(url, "initFileURLWithPath:isDirectory:",
+                                                      objc::function_cast<objc::Imp>(&initFileURLAsDirectory));
+    originalResourceData =
+        replaceInCluster(url, "resourceDataUsingCache:", objc::function_cast<objc::Imp>(&resourceData));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),
                         objc::function_cast<objc::Imp>(&getResourceValue), "C40@0:8^@16@24^@32");
     class_replaceMethod(url, sel_registerName("checkResourceIsReachableAndReturnError:"),

@@ -19,6 +19,7 @@
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/TestFiles.h"
+#include "tests/wrappers/corefoundation/PathURLRoads.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "wrappers/cocoa/system/NSURL.h"
 #include "wrappers/corefoundation/CFURL.h"
@@ -28,85 +29,9 @@ using framework::New;
 using framework::Ref;
 using framework::String;
 using objc::Id;
+using namespace urlroads;
 
 namespace {
-
-CFURLRef cf(Id url) { return static_cast<CFURLRef>(static_cast<const void*>(url)); }
-Id ns(const void* url) { return objc::as_id(url); }
-
-// A CFString of the bytes, as the platform holds a path (a byte that is no UTF-8 as its stand-in).
-CoreFoundation::Owned<CFStringRef> cfText(const std::string& bytes) {
-    return CoreFoundation::Owned<CFStringRef>{static_cast<CFStringRef>(static_cast<const void*>(objc::toNSString(String(bytes)).take()))};
-}
-
-std::string representation(Id url, bool resolve) {
-    std::vector<uint8_t> buffer(8192);
-    return CFURLGetFileSystemRepresentation(cf(url), resolve, buffer.data(), static_cast<CFIndex>(buffer.size()))
-               ? std::string(reinterpret_cast<const char*>(buffer.data()))
-               : "<none>";
-}
-
-std::string copiedPath(Id url) {
-    CoreFoundation::Owned<CFStringRef> path{CFURLCopyFileSystemPath(cf(url), kCFURLPOSIXPathStyle)};
-    return path.get() ? objc::toUTF8(ns(path.get())) : "<none>";
-}
-
-std::string itemPath(const Ref<FolderItem>& item) { return item ? item->Path() : "<none>"; }
-
-// Every decoding road's answer for the URL, by name.
-std::vector<std::pair<std::string, std::string>> decoded(Id url) {
-    objc::AutoreleasePool pool;
-    Cocoa::NSURL wrapper(url, false);
-    CoreFoundation::CFURL cfWrapper(cf(url), false);
-    std::string text = objc::toUTF8(objc::send<Id>(url, "absoluteString"));
-    auto item = [](const std::function<Ref<FolderItem>()>& make) {
-        try {
-            return itemPath(make());
-        } catch (const std::exception&) {
-            return std::string("<none>");
-        }
-    };
-    std::string fromText = item([&] { return New<FolderItem>(String(text), FolderItem::PathTypeURL); });
-    return {{"CFURLGetFileSystemRepresentation", representation(url, true)},
-            {"CFURLCopyFileSystemPath", copiedPath(url)},
-            {"NSURL.Path", wrapper.Path().ToUTF8()},
-            {"CFURL.Path", cfWrapper.Path(true).ToUTF8()},
-            {"NSURL.Item", item([&] { return wrapper.Item(); })},
-            {"FilePath", gnustep::FilePath(url)},
-            {"FolderItem of the text", fromText}};
-}
-
-// Every road from a path to a URL, by name, each answering a URL the caller owns; the path's folder is "/d".
-std::vector<std::pair<std::string, std::function<objc::Owned(const std::string&)>>> pathRoads() {
-    auto owned = [](const void* url) { return objc::Owned(objc::as_id(url)); };
-    auto item = [](const std::string& path) { return New<FolderItem>(String(path)); };
-    return {
-        {"Cocoa.NSURL(FolderItem)", [item](const std::string& path) { return objc::retained(Cocoa::NSURL(item(path)).id()); }},
-        {"CoreFoundation.CFURL(item, False)",
-         [item](const std::string& path) { return objc::retained(ns(CoreFoundation::CFURL(item(path), false).Reference())); }},
-        {"NSURL.CreateWithFile",
-         [item](const std::string& path) { return objc::retained(Cocoa::NSURL::CreateWithFile(item(path))->id()); }},
-        {"CFURLCreateWithFileSystemPath",
-         [owned](const std::string& path) {
-             return owned(CFURLCreateWithFileSystemPath(nullptr, cfText(path).get(), kCFURLPOSIXPathStyle, false));
-         }},
-        {"CFURLCreateFromFileSystemRepresentation",
-         [owned](const std::string& path) {
-             return owned(CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const uint8_t*>(path.data()),
-                                                                  static_cast<CFIndex>(path.size()), false));
-         }},
-        {"NSURL.AppendComponent",
-         [item](const std::string& path) {
-             return objc::retained(Cocoa::NSURL(item("/d/")).AppendComponent(String(path.substr(3)))->id());
-         }},
-        {"CFURLCreateCopyAppendingPathComponent",
-         [owned](const std::string& path) {
-             CoreFoundation::Owned<CFURLRef> folder{CFURLCreateFromFileSystemRepresentation(
-                 nullptr, reinterpret_cast<const uint8_t*>("/d"), 2, true)};
-             return owned(CFURLCreateCopyAppendingPathComponent(nullptr, folder.get(), cfText(path.substr(3)).get(), false));
-         }},
-    };
-}
 
 Id fileWrapperOf(Id url) {
     Id allocated = objc::send<Id>(objc::lookUpClass("NSFileWrapper"), "alloc");
