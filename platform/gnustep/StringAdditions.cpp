@@ -233,6 +233,40 @@ objc::Id mappedInLocale(objc::Id self, objc::Sel, objc::Id locale) noexcept {
     return guarded<objc::Id>("case map", nullptr, [&] { return caseMappedString(self, Map, locale); });
 }
 
+struct UnitRange {
+    objc::NSUInteger location, length;
+};
+
+// Equal strings hold the same UTF-16 units, as -hash (over the units) takes them: GNUstep's also takes
+// canonical equivalents ("caf\u00e9", "cafe\u0301") for equal, which are two names of two files. Read a
+// piece at a time, so that no comparison allocates.
+bool sameUnits(objc::Id a, objc::Id b) {
+    if (a == b) return true;
+    const auto length = objc::send<objc::NSUInteger>(a, "length");
+    if (objc::send<objc::NSUInteger>(b, "length") != length) return false;
+    constexpr objc::NSUInteger kPiece = 128;
+    char16_t left[kPiece], right[kPiece];
+    for (objc::NSUInteger at = 0; at < length; at += kPiece) {
+        const UnitRange piece{at, std::min(kPiece, length - at)};
+        objc::send(a, "getCharacters:range:", left, piece);
+        objc::send(b, "getCharacters:range:", right, piece);
+        if (!std::equal(left, left + piece.length, right)) return false;
+    }
+    return true;
+}
+
+objc::BOOL isEqualToString(objc::Id self, objc::Sel, objc::Id other) noexcept {
+    return guarded<objc::BOOL>("-[NSString isEqualToString:]", 0, [&] { return other && sameUnits(self, other) ? 1 : 0; });
+}
+
+objc::BOOL isEqual(objc::Id self, objc::Sel, objc::Id other) noexcept {
+    return guarded<objc::BOOL>("-[NSString isEqual:]", 0, [&] {
+        if (other == self) return objc::BOOL{1};
+        bool string = other && (objc::send<objc::BOOL>(other, "isKindOfClass:", objc::lookUpClass("NSString")) & 1);
+        return string && sameUnits(self, other) ? objc::BOOL{1} : objc::BOOL{0};
+    });
+}
+
 }  // namespace
 
 void AddStringMethods() {
@@ -247,6 +281,8 @@ void AddStringMethods() {
     replaceInCluster("doubleValue", function_cast<objc::Imp>(&doubleValue), "d16@0:8");
     replaceInCluster("floatValue", function_cast<objc::Imp>(&floatValue), "f16@0:8");
     replaceInCluster("boolValue", function_cast<objc::Imp>(&boolValue), "C16@0:8");
+    replaceInCluster("isEqualToString:", function_cast<objc::Imp>(&isEqualToString), "C24@0:8@16");
+    replaceInCluster("isEqual:", function_cast<objc::Imp>(&isEqual), "C24@0:8@16");
     replaceInCluster("uppercaseString", function_cast<objc::Imp>(&mappedInRoot<uppercased>), "@16@0:8");
     replaceInCluster("lowercaseString", function_cast<objc::Imp>(&mappedInRoot<lowercased>), "@16@0:8");
     replaceInCluster("capitalizedString", function_cast<objc::Imp>(&mappedInRoot<capitalized>), "@16@0:8");

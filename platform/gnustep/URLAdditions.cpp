@@ -459,6 +459,12 @@ objc::Id relativePath(objc::Id self, objc::Sel selector) noexcept {
                              [&] { return decodedPath<RelativeFilePath>(self, selector, originalRelativePath); });
 }
 
+// -[NSURL pathExtension] by the layer's one rule: a name whose dots all lead it ("..e", ".bashrc") has none.
+objc::Id pathExtension(objc::Id self, objc::Sel) noexcept {
+    return guarded<objc::Id>("-[NSURL pathExtension]", nullptr,
+                             [&] { return AutoreleasedString(framework::PathText::Extension(DecodedPath(self, true))); });
+}
+
 Original originalInitFileURL, originalInitFileURLAsDirectory;
 
 std::string fromCurrentFolder(const std::string& path) {
@@ -549,6 +555,7 @@ void AddURLMethods() {
     originalPort = replaceInCluster(url, "port", objc::function_cast<objc::Imp>(&port));
     originalPath = replaceInCluster(url, "path", objc::function_cast<objc::Imp>(&path));
     originalRelativePath = replaceInCluster(url, "relativePath", objc::function_cast<objc::Imp>(&relativePath));
+    replaceInCluster(url, "pathExtension", objc::function_cast<objc::Imp>(&pathExtension));
     originalInitFileURL = replaceInCluster(url, "initFileURLWithPath:", objc::function_cast<objc::Imp>(&initFileURL));
     originalInitFileURLAsDirectory = replaceInCluster(url, "initFileURLWithPath:isDirectory:",
                                                       objc::function_cast<objc::Imp>(&initFileURLAsDirectory));
