@@ -467,24 +467,28 @@ objc::Id pathExtension(objc::Id self, objc::Sel) noexcept {
 
 Original originalInitFileURL, originalInitFileURLAsDirectory;
 
+// A relative path is taken from the current folder, one that begins with "~" too: a file name may begin so.
 std::string fromCurrentFolder(const std::string& path) {
     if (framework::PathText::IsAbsolute(path)) return path;
     std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
     return folder ? framework::PathText::AppendingComponent(folder.get(), path) : path;
 }
 
-// A file URL of the path's bytes, each escaped as itself (GNUstep escapes the characters NSString holds for a
-// name's stray bytes as their UTF-8, which every other program reads as another name), and ".." kept as
-// written: only the file system knows where it leads. A relative path is taken from the current folder, one
-// that begins with "~" too. A path holding a NUL names no file: nil.
-objc::Id fileURL(objc::Id self, objc::Id path, bool isDirectory) {
-    std::string bytes = fromCurrentFolder(objc::toUTF8(path));
+// Initializes the URL as the text before the path, the path's bytes each escaped as itself (GNUstep escapes the
+// characters NSString holds for a name's stray bytes as their UTF-8, which every other program reads as another
+// name, and leaves "?" and ";" to end the path) and the text after. A path holding a NUL names no file: nil.
+objc::Id initWithEscapedPath(objc::Id self, const std::string& before, const std::string& bytes, const std::string& after) {
     if (bytes.find('\0') != std::string::npos) {
         objc::send(self, "release");
         return nullptr;
     }
-    std::string text = "file://" + framework::URLEscapedPath(bytes) + (isDirectory && !bytes.ends_with('/') ? "/" : "");
+    std::string text = before + framework::URLEscapedPath(bytes) + after;
     return objc::send<objc::Id>(self, "initWithString:relativeToURL:", AutoreleasedString(text), objc::Id{nullptr});
+}
+
+// A file URL keeps ".." as written: only the file system knows where it leads.
+objc::Id fileURL(objc::Id self, const std::string& absolute, bool isDirectory) {
+    return initWithEscapedPath(self, "file://", absolute, isDirectory && !absolute.ends_with('/') ? "/" : "");
 }
 
 bool givesNoPath(objc::Id path) { return !path || !objc::send<objc::NSUInteger>(path, "length"); }
@@ -493,7 +497,7 @@ bool givesNoPath(objc::Id path) { return !path || !objc::send<objc::NSUInteger>(
 objc::Id initFileURLAsDirectory(objc::Id self, objc::Sel selector, objc::Id path, objc::BOOL isDirectory) {
     if (givesNoPath(path)) return originalInitFileURLAsDirectory.call<objc::Id>(self, selector, path, isDirectory);
     return guarded<objc::Id>("-[NSURL initFileURLWithPath:isDirectory:]", nullptr,
-                             [&] { return fileURL(self, path, isDirectory & 1); });
+                             [&] { return fileURL(self, fromCurrentFolder(objc::toUTF8(path)), isDirectory & 1); });
 }
 
 // A folder, or a link to one, is named with a trailing "/".
@@ -502,7 +506,19 @@ objc::Id initFileURL(objc::Id self, objc::Sel selector, objc::Id path) {
     return guarded<objc::Id>("-[NSURL initFileURLWithPath:]", nullptr, [&] {
         struct stat info {};
         std::string bytes = fromCurrentFolder(objc::toUTF8(path));
-        return fileURL(self, path, stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+        return fileURL(self, bytes, stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+    });
+}
+
+Original originalInitWithScheme;
+
+// -[NSURL initWithScheme:host:path:]: a relative path is taken from the root.
+objc::Id initWithScheme(objc::Id self, objc::Sel selector, objc::Id scheme, objc::Id host, objc::Id path) {
+    if (!scheme || !path) return originalInitWithScheme.call<objc::Id>(self, selector, scheme, host, path);
+    return guarded<objc::Id>("-[NSURL initWithScheme:host:path:]", nullptr, [&] {
+        std::string bytes = objc::toUTF8(path);
+        std::string before = objc::toUTF8(scheme) + "://" + objc::toUTF8(host) + (bytes.starts_with('/') ? "" : "/");
+        return initWithEscapedPath(self, before, bytes, "");
     });
 }
 
@@ -559,6 +575,8 @@ void AddURLMethods() {
     originalInitFileURL = replaceInCluster(url, "initFileURLWithPath:", objc::function_cast<objc::Imp>(&initFileURL));
     originalInitFileURLAsDirectory = replaceInCluster(url, "initFileURLWithPath:isDirectory:",
                                                       objc::function_cast<objc::Imp>(&initFileURLAsDirectory));
+    originalInitWithScheme =
+        replaceInCluster(url, "initWithScheme:host:path:", objc::function_cast<objc::Imp>(&initWithScheme));
     originalResourceData =
         replaceInCluster(url, "resourceDataUsingCache:", objc::function_cast<objc::Imp>(&resourceData));
     class_replaceMethod(url, sel_registerName("getResourceValue:forKey:error:"),

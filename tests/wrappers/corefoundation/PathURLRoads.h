@@ -101,6 +101,8 @@ inline std::vector<std::pair<std::string, std::function<objc::Owned(const std::s
              objc::Owned text = objc::toNSString(String(path));
              return objc::retained(objc::send<Id>(objc::lookUpClass("NSURL"), "fileURLWithPath:", text.get()));
          }},
+        {"Cocoa.NSURL(scheme, host, path)",
+         [](const std::string& path) { return objc::retained(Cocoa::NSURL(String("file"), String(""), String(path)).id()); }},
         {"NSURL.AppendComponent",
          [item](const std::string& path) {
              return objc::retained(Cocoa::NSURL(item(folderOf(path) + "/")).AppendComponent(String(nameOf(path)))->id());
