@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -457,12 +458,20 @@ void restoreSetAside(int folder, int work, const std::string& name) {
     anyAsideFolder(work, [&](int aside) { return renameat(aside, name.c_str(), folder, name.c_str()) == 0; });
 }
 
-// Whether the working folder is one of a write to the name: it holds the name, or holds a working folder
-// of its own that holds the name.
+// Whether the folder under a fresh name is the working folder of a write to the name: it holds the name
+// or the folder the old item is set aside in (a fresh name, holding the name or, on a volume that cannot
+// swap, nothing yet), and nothing else. Anything else in it makes it someone's own.
 bool workingFolderOf(int work, const std::string& name) {
-    struct stat info {};
-    const auto holdsName = [&](int in) { return fstatat(in, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; };
-    return holdsName(work) || anyAsideFolder(work, holdsName);
+    const std::vector<std::string> entries = entriesOf(work);
+    const auto setAside = [&](const std::string& entry) {
+        if (!IsFreshName(entry)) return false;
+        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (aside.get() < 0) return false;
+        const std::vector<std::string> held = entriesOf(aside.get());
+        return held.empty() || (held.size() == 1 && held.front() == name);
+    };
+    return !entries.empty() && std::all_of(entries.begin(), entries.end(),
+                                           [&](const std::string& entry) { return entry == name || setAside(entry); });
 }
 
 // Removes the working folders a killed write to the target left beside it: folders of this user under a

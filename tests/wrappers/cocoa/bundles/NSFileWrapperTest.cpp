@@ -303,7 +303,8 @@ TEST(NSFileWrapper, AnAtomicWriteBackKeepsEveryItemsModeAndAccessList) {
 // The working folders a killed write left beside its target go with the next write to that target, and
 // an old package such a write had set aside comes back first where the target is missing. What only
 // looks like one stays: a name the fresh-name maker cannot make, a link, a folder holding another
-// target's name, and the folder of a write still running (holding it locked).
+// target's name, one holding anything besides the target's name and its set-aside folder (the user's), and
+// the folder of a write still running (holding it locked).
 TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
     const std::string place = testfiles::home() + "/K", outside = testfiles::home() + "/outside";
     testfiles::write(outside + "/doc", "outside");
@@ -313,7 +314,14 @@ TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
                          {".corvane-other0000000/.corvane-aside0000000", "/"},
                          {".corvane-other0000000/.corvane-aside0000000/other", "left"},
                          {".corvane-running00000", "/"}, {".corvane-running00000/doc", "left"},
-                         {".corvane-link00000000", "-> " + outside}};
+                         {".corvane-link00000000", "-> " + outside},
+                         // The user's own folders: the target's name and more, also in a set-aside folder.
+                         {".corvane-bbbbbbbbbbb2", "/"}, {".corvane-bbbbbbbbbbb2/doc", "/"},
+                         {".corvane-bbbbbbbbbbb2/doc/page", "mine"}, {".corvane-bbbbbbbbbbb2/notes.txt", "mine"},
+                         {".corvane-bbbbbbbbbbb2/photo.jpg", "mine"}, {".corvane-nested000000", "/"},
+                         {".corvane-nested000000/.corvane-inner0000000", "/"},
+                         {".corvane-nested000000/.corvane-inner0000000/doc", "mine"},
+                         {".corvane-nested000000/.corvane-inner0000000/keep.txt", "mine"}};
     struct Case {
         const char* name;
         bool atomically;
@@ -331,6 +339,8 @@ TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
         testfiles::write(place + "/.corvane-1killed00000/doc/page", "whole");
         testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/page", "old");
         testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/kept", "old");
+        // Killed between making the set-aside folder and moving the old package in (a volume that cannot swap).
+        std::filesystem::create_directories(place + "/.corvane-2killed00000/.corvane-aside0000000");
         int running = open((place + "/.corvane-running00000").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_EQ(flock(running, LOCK_EX), 0);
         Ref<NSError> error;
