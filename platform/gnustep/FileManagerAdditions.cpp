@@ -53,10 +53,11 @@ objc::BOOL copyInto(const char* bytes, char* buffer, objc::NSUInteger size) {
     return 1;
 }
 
-// -[NSString getFileSystemRepresentation:maxLength:]: GNUstep's reads the string's representation without
-// looking whether there is one, and a path it refuses ends the process.
-objc::BOOL getStringRepresentation(objc::Id self, objc::Sel, char* buffer, objc::NSUInteger size) noexcept {
-    return guarded<objc::BOOL>("-[NSString getFileSystemRepresentation:maxLength:]", 0, [&] {
+// -getFileSystemRepresentation:maxLength: of strings and URLs, through their fileSystemRepresentation.
+// GNUstep's string method reads the representation without looking whether there is one, and a path it
+// refuses ended the process.
+objc::BOOL getRepresentation(objc::Id self, objc::Sel, char* buffer, objc::NSUInteger size) noexcept {
+    return guarded<objc::BOOL>("-getFileSystemRepresentation:maxLength:", 0, [&] {
         return copyInto(objc::send<const char*>(self, "fileSystemRepresentation"), buffer, size);
     });
 }
@@ -83,12 +84,6 @@ objc::Id urlHandle(objc::Id self, objc::Sel selector, objc::BOOL cached) noexcep
     return guarded<objc::Id>("-[NSURL URLHandleUsingCache:]", nullptr, [&]() -> objc::Id {
         if ((objc::send<objc::BOOL>(self, "isFileURL") & 1) && FilePath(self).empty()) return nullptr;
         return originalURLHandle.call<objc::Id>(self, selector, cached);
-    });
-}
-
-objc::BOOL getURLRepresentation(objc::Id self, objc::Sel, char* buffer, objc::NSUInteger size) noexcept {
-    return guarded<objc::BOOL>("-[NSURL getFileSystemRepresentation:maxLength:]", 0, [&] {
-        return copyInto(objc::send<const char*>(self, "fileSystemRepresentation"), buffer, size);
     });
 }
 
@@ -160,11 +155,11 @@ void AddFileManagerMethods() {
     // which the first lookup of its methods runs, leaves objects to a pool, and at load there is none.
     objc::AutoreleasePool pool;
     replaceInCluster(objc::lookUpClass("NSString"), "getFileSystemRepresentation:maxLength:",
-                     objc::function_cast<objc::Imp>(&getStringRepresentation));
+                     objc::function_cast<objc::Imp>(&getRepresentation));
     objc::ClassRef url = objc::lookUpClass("NSURL");
     originalURLRepresentation =
         replaceInCluster(url, "fileSystemRepresentation", objc::function_cast<objc::Imp>(&urlRepresentation));
-    replaceInCluster(url, "getFileSystemRepresentation:maxLength:", objc::function_cast<objc::Imp>(&getURLRepresentation));
+    replaceInCluster(url, "getFileSystemRepresentation:maxLength:", objc::function_cast<objc::Imp>(&getRepresentation));
     originalURLHandle = replaceInCluster(url, "URLHandleUsingCache:", objc::function_cast<objc::Imp>(&urlHandle));
     add(manager, "subpathsOfDirectoryAtPath:error:", objc::function_cast<objc::Imp>(&subpathsOfDirectory),
         "@32@0:8@16^@24");
