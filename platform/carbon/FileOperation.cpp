@@ -344,22 +344,31 @@ void FileOperation::run(bool move, std::string source, std::string target, Optio
         std::string temporary = unusedName(parentOf(target));
         result = copyTree(source, temporary, options);
         if (result == noErr && cancelled_) result = userCanceledErr;
-        if (result == noErr) {
-            std::string aside = temporary + ".old";
-            bool replacing = rename(target.c_str(), aside.c_str()) == 0;
-            if (rename(temporary.c_str(), target.c_str()) != 0) {
-                result = lastError();
-                if (replacing) rename(aside.c_str(), target.c_str());
-            } else if (replacing) {
-                removeOrLeave(aside, result);
-            }
-        }
+        if (result == noErr) result = putInPlace(temporary, target, options);
         if (result != noErr) removeOrLeave(temporary, result);
         if (result == noErr && move) removeOrLeave(source, result);  // the copy is complete: now the original goes
     }
     std::lock_guard lock(mutex_);
     status_.error = result;
     status_.stage = Complete;
+}
+
+// The complete copy takes the target's name. Without Overwrite it does so only while the name is still
+// free: another program may have made an item there since the start, and that item is never replaced.
+OSStatus FileOperation::putInPlace(const std::string& copy, const std::string& target, OptionBits options) {
+    if (!(options & Overwrite)) {
+        return StatusForErrno(framework::RenameWithoutReplacing(copy, target));
+    }
+    OSStatus result = noErr;
+    std::string aside = copy + ".old";
+    bool replacing = rename(target.c_str(), aside.c_str()) == 0;
+    if (rename(copy.c_str(), target.c_str()) != 0) {
+        result = lastError();
+        if (replacing) rename(aside.c_str(), target.c_str());
+    } else if (replacing) {
+        removeOrLeave(aside, result);
+    }
+    return result;
 }
 
 // A tree that cannot be removed stays where it is, named in the status; its failure becomes the

@@ -19,7 +19,8 @@ namespace carbon {
 // volume takes (the source's access control lists too, and none it does not have), copies folders with
 // everything in them, symbolic links as links and the names of one file within the tree as names of one
 // copy. A copy over an existing item (with the overwrite option) is made beside it first and replaces
-// it only once complete, so a failed or cancelled copy leaves the old item as it was.
+// it only once complete, so a failed or cancelled copy leaves the old item as it was; without it, an item
+// another program makes at the name during the copy ends the operation with dupFNErr and stays.
 class FileOperation {
 public:
     enum Options : OptionBits {
@@ -59,6 +60,7 @@ private:
     OSStatus start(bool move, const std::string& source, const std::string& destinationFolder,
                    const std::string& newName, OptionBits options);
     void run(bool move, std::string source, std::string target, OptionBits options);
+    OSStatus putInPlace(const std::string& copy, const std::string& target, OptionBits options);
     void removeOrLeave(const std::string& path, OSStatus& result);
     OSStatus copyTree(const std::string& from, const std::string& to, OptionBits options);
     OSStatus copyFolder(const std::string& from, const std::string& to, const struct stat& info, OptionBits options);

@@ -17,7 +17,8 @@
 
 // NSData's own file writers take a path's bytes from its UTF-8 and not from Foundation's file-system
 // representation, which writes a name of stray bytes to another file. These write over POSIX calls
-// instead and take the path's bytes as every other file road does.
+// instead and take the path's bytes as every other file road does; a path those roads refuse is written
+// and read nowhere.
 
 namespace gnustep {
 
@@ -28,7 +29,7 @@ using objc::Sel;
 
 constexpr objc::NSUInteger kDataWritingAtomic = 1, kDataWritingWithoutOverwriting = 2;
 
-Original urlWriter, urlWriterWithOptions;
+Original urlWriter, urlWriterWithOptions, fileReader;
 
 // 0, or the errno of the write that failed.
 int writeAll(int file, std::string_view bytes) {
@@ -41,13 +42,15 @@ int writeAll(int file, std::string_view bytes) {
     return 0;
 }
 
-// Writes the bytes to the open file and closes it.
-int writeAndClose(int file, std::string_view bytes, bool durable) {
-    int failure = writeAll(file, bytes);
+// Closes the open file after its write, which failed with the errno given or succeeded (0).
+int closeWritten(int file, int failure, bool durable) {
     if (!failure && durable && fsync(file) != 0) failure = errno;
     if (close(file) != 0 && !failure) failure = errno;
     return failure;
 }
+
+// Writes the bytes to the open file and closes it.
+int writeAndClose(int file, std::string_view bytes, bool durable) { return closeWritten(file, writeAll(file, bytes), durable); }
 
 // Written in place, through a link at the name as the platform's plain writes are; a write that must not
 // overwrite makes the file itself (no link found there is followed) and takes it away again when the write
@@ -86,8 +89,10 @@ int writeAtomically(const std::string& path, std::string_view bytes) {
     std::string working;
     int file = createWorkingFile(path, working);
     if (file < 0) return errno;
+    int failure = writeAll(file, bytes);
+    // After the bytes: a write by an ordinary user clears the set-id bits.
     KeepReplacedPermissions(path, file);
-    int failure = writeAndClose(file, bytes, true);
+    failure = closeWritten(file, failure, true);
     if (!failure && rename(working.c_str(), path.c_str()) != 0) failure = errno;
     if (failure) unlink(working.c_str());
     return failure;
@@ -139,6 +144,16 @@ objc::BOOL toURLWithOptions(Id self, Sel selector, Id url, objc::NSUInteger opti
     });
 }
 
+// -[NSData initWithContentsOfFile:], under the file readers of data, strings and the file manager: a path
+// the file roads refuse (one holding a NUL) reads nothing, answered here before GNUstep's reader, which
+// would log it.
+Id initWithContentsOfFile(Id self, Sel selector, Id path) noexcept {
+    bool refused = guarded("-[NSData initWithContentsOfFile:]", true, [&] { return path && bytesOfPath(path).empty(); });
+    if (!refused) return fileReader.call<Id>(self, selector, path);
+    objc::send(self, "release");
+    return nullptr;
+}
+
 }  // namespace
 
 void AddDataMethods() {
@@ -151,6 +166,7 @@ void AddDataMethods() {
     replaced("writeToFile:options:error:", &toFileWithOptions);
     urlWriter = replaced("writeToURL:atomically:", &toURL);
     urlWriterWithOptions = replaced("writeToURL:options:error:", &toURLWithOptions);
+    fileReader = replaced("initWithContentsOfFile:", &initWithContentsOfFile);
 }
 
 }  // namespace gnustep

@@ -1,9 +1,12 @@
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/gnustep/Additions.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
@@ -21,16 +24,66 @@ constexpr objc::NSUInteger kSkipsHiddenFiles = 1 << 2;
 
 Original originalRepresentation;
 
+// A C string that lives as long as the current pool.
+const char* autoreleasedCString(std::string bytes) {
+    bytes += '\0';
+    return BytesOf(AutoreleasedData(bytes)).data();
+}
+
+bool holdsNUL(objc::Id path) { return objc::charactersOf(path).find(u'\0') != std::u16string::npos; }
+
 // -[NSFileManager fileSystemRepresentationWithPath:]: Foundation's UTF-8 with each stand-in turned back
-// into its byte. What Foundation refuses (a lone surrogate, a NUL) it still answers NULL for.
+// into its byte. What Foundation refuses (a lone surrogate) it still answers NULL for, and so for a path
+// holding a NUL, which Foundation would cut there into the path of another file.
 const char* fileSystemRepresentation(objc::Id self, objc::Sel selector, objc::Id path) noexcept {
-    return guarded<const char*>("-[NSFileManager fileSystemRepresentationWithPath:]", nullptr, [&] {
+    return guarded<const char*>("-[NSFileManager fileSystemRepresentationWithPath:]", nullptr, [&]() -> const char* {
+        if (path && holdsNUL(path)) return nullptr;
         const char* text = originalRepresentation.call<const char*>(self, selector, path);
         if (!text) return text;
         std::string bytes = objc::strayBytesRestored(text);
-        if (bytes == text) return text;
-        bytes += '\0';
-        return BytesOf(AutoreleasedData(bytes)).data();
+        return bytes == text ? text : autoreleasedCString(std::move(bytes));
+    });
+}
+
+// The bytes and their NUL into the caller's buffer, where they fit; NO for no bytes (a path refused).
+objc::BOOL copyInto(const char* bytes, char* buffer, objc::NSUInteger size) {
+    const std::size_t length = bytes ? std::strlen(bytes) : 0;
+    if (!bytes || !buffer || length >= size) return 0;
+    std::memcpy(buffer, bytes, length + 1);
+    return 1;
+}
+
+// -getFileSystemRepresentation:maxLength: of strings and URLs, through their fileSystemRepresentation.
+// GNUstep's string method reads the representation without looking whether there is one, and a path it
+// refuses ended the process.
+objc::BOOL getRepresentation(objc::Id self, objc::Sel, char* buffer, objc::NSUInteger size) noexcept {
+    return guarded<objc::BOOL>("-getFileSystemRepresentation:maxLength:", 0, [&] {
+        return copyInto(objc::send<const char*>(self, "fileSystemRepresentation"), buffer, size);
+    });
+}
+
+Original originalURLRepresentation;
+
+// -[NSURL fileSystemRepresentation], through which Foundation reads a file URL's data: the file's path by
+// the layer's one decoding, NULL where it names no file (a NUL among its escapes, which GNUstep's decoding
+// cuts the path at). URLs of other schemes stay Foundation's.
+const char* urlRepresentation(objc::Id self, objc::Sel selector) noexcept {
+    return guarded<const char*>("-[NSURL fileSystemRepresentation]", nullptr, [&]() -> const char* {
+        if (!(objc::send<objc::BOOL>(self, "isFileURL") & 1)) return originalURLRepresentation.call<const char*>(self, selector);
+        const std::string path = FilePath(self);
+        return path.empty() ? nullptr : autoreleasedCString(path);
+    });
+}
+
+Original originalURLHandle;
+
+// -[NSURL URLHandleUsingCache:], through which Foundation loads a URL's data: a file URL that names no
+// file by the layer's decoding (a NUL among its escapes, at which GNUstep's path ends) gets no handle, so
+// that no shorter path is read.
+objc::Id urlHandle(objc::Id self, objc::Sel selector, objc::BOOL cached) noexcept {
+    return guarded<objc::Id>("-[NSURL URLHandleUsingCache:]", nullptr, [&]() -> objc::Id {
+        if ((objc::send<objc::BOOL>(self, "isFileURL") & 1) && FilePath(self).empty()) return nullptr;
+        return originalURLHandle.call<objc::Id>(self, selector, cached);
     });
 }
 
@@ -98,6 +151,16 @@ void AddFileManagerMethods() {
                           objc::function_cast<objc::Imp>(&stringWithFileSystemRepresentation));
     replaceBeforeFirstUse(manager, "contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:",
                           objc::function_cast<objc::Imp>(&contentsOfDirectoryAtURL));
+    // The paths of strings and file URLs into bytes, on every class of their clusters. NSURL's +initialize,
+    // which the first lookup of its methods runs, leaves objects to a pool, and at load there is none.
+    objc::AutoreleasePool pool;
+    replaceInCluster(objc::lookUpClass("NSString"), "getFileSystemRepresentation:maxLength:",
+                     objc::function_cast<objc::Imp>(&getRepresentation));
+    objc::ClassRef url = objc::lookUpClass("NSURL");
+    originalURLRepresentation =
+        replaceInCluster(url, "fileSystemRepresentation", objc::function_cast<objc::Imp>(&urlRepresentation));
+    replaceInCluster(url, "getFileSystemRepresentation:maxLength:", objc::function_cast<objc::Imp>(&getRepresentation));
+    originalURLHandle = replaceInCluster(url, "URLHandleUsingCache:", objc::function_cast<objc::Imp>(&urlHandle));
     add(manager, "subpathsOfDirectoryAtPath:error:", objc::function_cast<objc::Imp>(&subpathsOfDirectory),
         "@32@0:8@16^@24");
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -115,6 +116,26 @@ Id unread(Id allocated, int& failure, int cause) {
     return nullptr;
 }
 
+constexpr const char* kPermissionsKey = "NSFilePosixPermissions";
+
+// A wrapper carries the permission bits of the file or folder it read, as its file attributes.
+Id carryingPermissions(Id wrapper, const struct stat& info) {
+    Id mode = objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithUnsignedLong:",
+                             static_cast<unsigned long>(info.st_mode & 07777));
+    objc::send(wrapper, "setFileAttributes:",
+               objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", mode,
+                              AutoreleasedString(kPermissionsKey)));
+    return wrapper;
+}
+
+// The permission bits the wrapper carries, if any.
+std::optional<unsigned> carriedPermissions(Id wrapper) {
+    Id attributes = objc::send<Id>(wrapper, "fileAttributes");
+    Id mode = attributes ? objc::send<Id>(attributes, "objectForKey:", AutoreleasedString(kPermissionsKey)) : nullptr;
+    if (!mode) return std::nullopt;
+    return static_cast<unsigned>(objc::send<unsigned long>(mode, "unsignedLongValue") & 07777);
+}
+
 // Initialises the allocated wrapper with the item at the path, read over POSIX calls so that a name of any
 // bytes reaches its file: a link as a link, a folder with a wrapper of each child, a regular file with its
 // bytes. Nil, with the errno in failure, for an item that cannot be read or is of another kind (a FIFO or
@@ -138,13 +159,15 @@ Id readItem(Id allocated, const std::string& path, int& failure) {
             objc::send(child.get(), "setFilename:", AutoreleasedString(name));
             objc::send(children, "setObject:forKey:", child.get(), AutoreleasedString(name));
         }
-        return objc::send<Id>(allocated, "initDirectoryWithFileWrappers:", children);
+        Id read = objc::send<Id>(allocated, "initDirectoryWithFileWrappers:", children);
+        return read ? carryingPermissions(read, info) : nullptr;
     }
     framework::RegularFile file(path, framework::RegularFile::Links::Refuse);
     std::optional<std::vector<uint8_t>> bytes = file.ReadAll();
     if (!bytes) return unread(allocated, failure, file.Error());
     Id data = AutoreleasedData({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
-    return objc::send<Id>(allocated, "initRegularFileWithContents:", data);
+    Id read = objc::send<Id>(allocated, "initRegularFileWithContents:", data);
+    return read ? carryingPermissions(read, info) : nullptr;
 }
 
 // Takes file URLs only: a URL of another scheme, or one whose path names no file, reads as a missing item.
@@ -311,7 +334,16 @@ int removeTree(int folder, const std::string& name) {
     return failure;
 }
 
-int writeItem(Id wrapper, int folder, const std::string& name, Making making);
+int writeItem(Id wrapper, int folder, const std::string& name, Making making, const std::string& replaced);
+
+// A written file or folder takes the permissions of the item it replaces (its mode and access lists),
+// or else those the wrapper carries; a new item of a wrapper that carries none keeps those it was made
+// with. Set once the contents are in: a folder's mode may forbid writing them, and a write by an
+// ordinary user clears a file's set-id bits.
+void givePermissions(Id wrapper, int item, const std::string& replaced) {
+    if (!replaced.empty() && KeepReplacedPermissions(replaced, item)) return;
+    if (auto mode = carriedPermissions(wrapper)) SetModeBits(item, *mode);
+}
 
 bool isLinkAt(int folder, const std::string& name) {
     struct stat info {};
@@ -327,7 +359,7 @@ int writeLink(Id wrapper, int folder, const std::string& name, Making making) {
     return symlinkat(destination.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
 }
 
-int writeFile(Id wrapper, int folder, const std::string& name, Making making) {
+int writeFile(Id wrapper, int folder, const std::string& name, Making making, const std::string& replaced) {
     int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (making == Making::Fresh ? O_EXCL : O_TRUNC);
     int opened = openat(folder, name.c_str(), flags, 0666);
     // A link found in the way is replaced by the file, never written through.
@@ -342,6 +374,7 @@ int writeFile(Id wrapper, int folder, const std::string& name, Making making) {
         if (written <= 0) return written < 0 ? errno : EIO;
         done += static_cast<std::size_t>(written);
     }
+    givePermissions(wrapper, file.get(), replaced);
     return 0;
 }
 
@@ -354,7 +387,7 @@ int openFolder(int folder, const std::string& name, Making making) {
     return openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-int writeFolder(Id wrapper, int folder, const std::string& name, Making making) {
+int writeFolder(Id wrapper, int folder, const std::string& name, Making making, const std::string& replaced) {
     Descriptor inner(openFolder(folder, name, making));
     if (inner.get() < 0) return errno;
     Id children = objc::send<Id>(wrapper, "fileWrappers");
@@ -362,18 +395,21 @@ int writeFolder(Id wrapper, int folder, const std::string& name, Making making) 
     auto count = objc::send<objc::NSUInteger>(keys, "count");
     for (objc::NSUInteger i = 0; i < count; ++i) {
         Id key = objc::send<Id>(keys, "objectAtIndex:", i);
-        if (int failure = writeItem(objc::send<Id>(children, "objectForKey:", key), inner.get(), text(key), making))
+        const std::string child = replaced.empty() ? "" : replaced + "/" + text(key);
+        if (int failure = writeItem(objc::send<Id>(children, "objectForKey:", key), inner.get(), text(key), making, child))
             return failure;
     }
+    givePermissions(wrapper, inner.get(), replaced);
     return 0;
 }
 
 // Writes the wrapper's item under the name in the open folder: a file's bytes, a link, or a folder with
-// each child under its key. Answers 0, or the errno of the first failure.
-int writeItem(Id wrapper, int folder, const std::string& name, Making making) {
+// each child under its key; replaced is the path of the item it is to replace (empty for none). Answers
+// 0, or the errno of the first failure.
+int writeItem(Id wrapper, int folder, const std::string& name, Making making, const std::string& replaced) {
     if (is(wrapper, "isSymbolicLink")) return writeLink(wrapper, folder, name, making);
-    if (is(wrapper, "isRegularFile")) return writeFile(wrapper, folder, name, making);
-    return writeFolder(wrapper, folder, name, making);
+    if (is(wrapper, "isRegularFile")) return writeFile(wrapper, folder, name, making, replaced);
+    return writeFolder(wrapper, folder, name, making, replaced);
 }
 
 // A folder of this write's own in the folder, under a name no one can foretell and taken only while free,
@@ -422,12 +458,20 @@ void restoreSetAside(int folder, int work, const std::string& name) {
     anyAsideFolder(work, [&](int aside) { return renameat(aside, name.c_str(), folder, name.c_str()) == 0; });
 }
 
-// Whether the working folder is one of a write to the name: it holds the name, or holds a working folder
-// of its own that holds the name.
+// Whether the folder under a fresh name is the working folder of a write to the name: it holds the name
+// or the folder the old item is set aside in (a fresh name, holding the name or, on a volume that cannot
+// swap, nothing yet), and nothing else. Anything else in it makes it someone's own.
 bool workingFolderOf(int work, const std::string& name) {
-    struct stat info {};
-    const auto holdsName = [&](int in) { return fstatat(in, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; };
-    return holdsName(work) || anyAsideFolder(work, holdsName);
+    const std::vector<std::string> entries = entriesOf(work);
+    const auto setAside = [&](const std::string& entry) {
+        if (!IsFreshName(entry)) return false;
+        Descriptor aside(openat(work, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (aside.get() < 0) return false;
+        const std::vector<std::string> held = entriesOf(aside.get());
+        return held.empty() || (held.size() == 1 && held.front() == name);
+    };
+    return !entries.empty() && std::all_of(entries.begin(), entries.end(),
+                                           [&](const std::string& entry) { return entry == name || setAside(entry); });
 }
 
 // Removes the working folders a killed write to the target left beside it: folders of this user under a
@@ -445,12 +489,6 @@ void removeLeftWorkingFolders(int folder, const std::string& name) {
     }
 }
 
-// The new item takes the permission bits of the one it replaces, as the data writers keep them.
-void keepPermissions(int work, const std::string& name, const std::string& path) {
-    Descriptor made(openat(work, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (made.get() >= 0) KeepReplacedPermissions(path, made.get());
-}
-
 // Writes the wrapper as the item at the path, never through a link found there. An atomic write is made
 // whole apart and then takes the item's place, so a failure leaves the old item; it holds its working
 // folder locked, so that a later write tells it from one a killed write left.
@@ -461,15 +499,14 @@ int writeAt(Id wrapper, const std::string& path, bool atomically) {
     Descriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return errno;
     removeLeftWorkingFolders(folder.get(), name);
-    if (!atomically) return writeItem(wrapper, folder.get(), name, Making::Over);
+    if (!atomically) return writeItem(wrapper, folder.get(), name, Making::Over, "");
     std::string working;
     if (int failure = makeWorkingFolder(folder.get(), working)) return failure;
     int failure = 0;
     {
         Descriptor work(openat(folder.get(), working.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         failure = work.get() < 0 || flock(work.get(), LOCK_EX) != 0 ? errno
-                                                                   : writeItem(wrapper, work.get(), name, Making::Fresh);
-        if (!failure) keepPermissions(work.get(), name, path);
+                                                                   : writeItem(wrapper, work.get(), name, Making::Fresh, path);
         if (!failure) failure = replaceWith(folder.get(), work.get(), name);
     }
     removeTree(folder.get(), working);

@@ -1,9 +1,14 @@
 #include "platform/gnustep/FreshName.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 
 namespace gnustep {
 
@@ -30,6 +35,25 @@ bool IsFreshName(const std::string& name) {
     const std::size_t prefix = sizeof kPrefix - 1;
     return name.size() == prefix + kRandomLetters && name.compare(0, prefix, kPrefix) == 0 &&
            name.find_first_not_of(kLetters, prefix) == std::string::npos;
+}
+
+void RemoveLeftWorkingFiles(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing) return;
+    const int at = dirfd(listing.get());
+    while (dirent* entry = readdir(listing.get())) {
+        if (!IsFreshName(entry->d_name)) continue;
+        // Never waits: a file another process holds a lease on is in use.
+        int file = openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0) continue;
+        struct stat info {};
+        if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            fcntl(file, F_SETLEASE, F_WRLCK) == 0) {
+            unlinkat(at, entry->d_name, 0);
+            fcntl(file, F_SETLEASE, F_UNLCK);
+        }
+        close(file);
+    }
 }
 
 }  // namespace gnustep

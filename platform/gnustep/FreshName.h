@@ -12,4 +12,9 @@ int MakeUnderFreshName(const std::function<int(const std::string& name)>& make, 
 // Whether the name is one MakeUnderFreshName can have made: ".corvane-" and twelve of its letters.
 bool IsFreshName(const std::string& name);
 
+// Removes from the folder the working files a killed writer left: regular files of this user under a fresh
+// name that no process holds open (the kernel grants a write lease only then). For a caller that holds the
+// lock every writer of such files in the folder takes, so that none is between making and renaming one.
+void RemoveLeftWorkingFiles(const std::string& folder);
+
 }  // namespace gnustep

@@ -19,6 +19,7 @@
 #include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
 #include "platform/gnustep/Additions.h"
+#include "platform/gnustep/FreshName.h"
 #include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/gnustep/URLAdditions.h"
@@ -252,6 +253,8 @@ objc::BOOL lockDefaultsFile(objc::Id self, objc::Sel, objc::BOOL* wasLocked) noe
             close(file);
             return 0;
         }
+        // Under the lock no store is writing here: a working file beside the domains is a killed store's.
+        RemoveLeftWorkingFiles(path);
         std::lock_guard guard(heldLocks().lock);
         heldLocks().files[self] = file;
         return 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -538,3 +540,67 @@ TEST(CopiesAsCpA, TheStatusAtTheEndHasNothingLeftToDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program that makes the name with O_CREAT|O_EXCL as soon as the copy's working item appears in
+// the folder, and writes its own file there; it exits with 0 when it made the name.
+pid_t makeTheNameDuringTheCopy(const std::string& folder, const std::string& name) {
+    int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return -1;
+    pid_t child = fork();
+    if (child != 0) {
+        close(watch);
+        return child;
+    }
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        ssize_t got = ::read(watch, events, sizeof events);
+        if (got <= 0) _exit(2);
+        for (char* at = events; at < events + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            at += sizeof(inotify_event) + event->len;
+            if (event->len == 0 || std::strncmp(event->name, ".corvane-", 9) != 0) continue;
+            int file = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (file < 0) _exit(1);
+            const bool written = ::write(file, "theirs", 6) == 6;
+            _exit(close(file) == 0 && written ? 0 : 3);
+        }
+    }
+}
+
+}  // namespace
+
+// A copy or move without Overwrite whose name another program takes while it copies ends with the
+// duplicate-name error: the other program's file, the source and nothing else are left.
+TEST(CopiesAsCpA, ANameAnotherProgramMakesDuringTheCopyIsNeverReplaced) {
+    ScratchVolume memory(ScratchVolume::Memory, home() + "/memory", "160m");
+    if (!memory.Mounted()) GTEST_SKIP() << memory.Reason();
+    struct Case {
+        const char* name;
+        bool move;
+        std::string into;
+    };
+    const std::string bytes(48 << 20, 'b');
+    for (const Case& c : {Case{"moved across volumes", true, home() + "/dst"},
+                          Case{"copied across volumes", false, home() + "/dst"},
+                          Case{"copied within the volume", false, memory.Path() + "/dst"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string source = memory.Path() + "/big0";
+        write(source, bytes);
+        ASSERT_EQ(mkdir(c.into.c_str(), 0755), 0);
+        pid_t other = makeTheNameDuringTheCopy(c.into, "big0");
+        ASSERT_GT(other, 0);
+        FileOperation::Status status = runToEnd(c.move, source, c.into, "big0");
+        int made = -1;
+        ASSERT_EQ(waitpid(other, &made, 0), other);
+        ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << "the other program came too late";
+        EXPECT_EQ(status.error, dupFNErr);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(c.into)) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"big0"}) << "no half copy is left";
+        EXPECT_TRUE(read(c.into + "/big0") == "theirs") << "the other program's file is kept";
+        EXPECT_TRUE(read(source) == bytes) << "the source is kept";
+        std::filesystem::remove_all(c.into);
+    }
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
@@ -425,3 +427,36 @@ TEST(UserDefaultsAdditions, AFolderTurnedReadOnlyAnswersNoAtOnceAndKeepsTheValue
 }
 
 }  // namespace
+
+// A store removes the working files stores killed while writing left in the Defaults folder, and nothing
+// else there: a working file another process holds open (a live writer's), names the fresh-name maker
+// cannot make, a folder, the user's own file.
+TEST(UserDefaultsAdditions, AStoreRemovesTheWorkingFilesKilledStoresLeftAndNothingElse) {
+    if (std::getenv(kLockPhase)) {
+        objc::Owned key = objc::toNSString("stored");
+        objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{1}, key.get());
+        EXPECT_TRUE(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+        return;
+    }
+    const std::string home = harness::temporaryFolder("corvane-leftovers"), folder = defaultsHome(home);
+    struct Item {
+        std::string name;
+        bool kept;
+    };
+    const std::vector<Item> items = {{".corvane-0killed00000", false}, {".corvane-1killed00000", false},
+                                     {".corvane-inuse0000000", true},  {".corvane-NOTFRESH0000", true},
+                                     {".corvane-short", true},         {".corvane-folder000000/", true},
+                                     {"notes.txt", true}};
+    for (const Item& item : items)
+        item.name.ends_with('/') ? void(std::filesystem::create_directories(folder + "/" + item.name))
+                                 : testfiles::write(folder + "/" + item.name, std::string(4096, 'x'));
+    const int inUse = open((folder + "/.corvane-inuse0000000").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(inUse, 0);
+    auto entries = homeEntries(home);
+    entries.push_back(std::string(kLockPhase) + "=store");
+    harness::ProgramResult store = runThisCase(entries);
+    close(inUse);
+    EXPECT_EQ(store.status, 0) << store.output;
+    for (const Item& item : items) EXPECT_EQ(testfiles::exists(folder + "/" + item.name), item.kept) << item.name;
+    std::filesystem::remove_all(home);
+}

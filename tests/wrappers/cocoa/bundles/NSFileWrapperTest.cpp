@@ -2,10 +2,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <sys/inotify.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
+#include "tests/harness/AccessLists.h"
 #include "tests/harness/ScratchVolume.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/harness/WrapperOwnership.h"
@@ -255,10 +258,53 @@ TEST(NSFileWrapper, AnAtomicWriteKeepsThePermissionsOfTheItemItReplaces) {
     }
 }
 
+// A package read, one file edited and the package written back atomically: every item keeps all twelve
+// mode bits, and the edited file its access list (a named user who may write, a group that only reads).
+TEST(NSFileWrapper, AnAtomicWriteBackKeepsEveryItemsModeAndAccessList) {
+    testing_support::ScratchVolume ext4(testing_support::ScratchVolume::Ext4, testfiles::home() + "/ext4", "32m");
+    if (!ext4.Mounted()) GTEST_SKIP() << ext4.Reason();
+    const std::string package = ext4.Path() + "/doc.pkg";
+    const std::pair<const char*, mode_t> items[] = {{"/secret.key", 0600}, {"/run.sh", 0755},     {"/tool", 04755},
+                                                    {"/private/x.txt", 0640}, {"/private", 0700}, {"/shared.txt", 0640},
+                                                    {"", 02775}};
+    for (const auto& [item, mode] : items)
+        if (item != std::string("/private") && item != std::string()) testfiles::write(package + item, item);
+    for (const auto& [item, mode] : items) ASSERT_EQ(chmod((package + item).c_str(), mode), 0) << item;
+    const std::string acl = testfiles::accessList({{testfiles::Owner, 6},
+                                                   {testfiles::NamedUser, 6, 65534},
+                                                   {testfiles::OwningGroup, 4},
+                                                   {testfiles::Mask, 6},
+                                                   {testfiles::Others, 0}});
+    const std::string shared = package + "/shared.txt", aclName = "system.posix_acl_access";
+    ASSERT_EQ(setxattr(shared.c_str(), aclName.c_str(), acl.data(), acl.size(), 0), 0);
+    const auto modeOf = [&](const std::string& item) {
+        struct stat info {};
+        EXPECT_EQ(lstat((package + item).c_str(), &info), 0) << item;
+        return info.st_mode & 07777;
+    };
+    std::map<std::string, mode_t> before;
+    for (const auto& [item, mode] : items) before[item] = modeOf(item);
+
+    Ref<NSError> error;
+    auto wrapper = New<NSFileWrapper>(urlOf(package), 0, error);
+    ASSERT_TRUE(wrapper->id());
+    objc::Id children = objc::send<objc::Id>(wrapper->id(), "fileWrappers");
+    wrapper->RemoveFileWrapper(New<NSFileWrapper>(objc::send<objc::Id>(children, "objectForKey:", objc::toNSString("shared.txt").get()), false));
+    wrapper->AddRegularFile(NSData::CreateWithString("edited"), "shared.txt");
+    ASSERT_TRUE(wrapper->Write(urlOf(package), 1, urlOf(package), error));
+
+    EXPECT_EQ(testfiles::read(shared), "edited");
+    for (const auto& [item, mode] : items) EXPECT_EQ(modeOf(item), before[item]) << std::oct << "'" << item << "' was " << before[item];
+    std::string kept(acl.size() + 64, '\0');
+    const ssize_t size = getxattr(shared.c_str(), aclName.c_str(), kept.data(), kept.size());
+    EXPECT_EQ(kept.substr(0, static_cast<std::size_t>(std::max<ssize_t>(size, 0))), acl) << "the access list is kept";
+}
+
 // The working folders a killed write left beside its target go with the next write to that target, and
 // an old package such a write had set aside comes back first where the target is missing. What only
 // looks like one stays: a name the fresh-name maker cannot make, a link, a folder holding another
-// target's name, and the folder of a write still running (holding it locked).
+// target's name, one holding anything besides the target's name and its set-aside folder (the user's), and
+// the folder of a write still running (holding it locked).
 TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
     const std::string place = testfiles::home() + "/K", outside = testfiles::home() + "/outside";
     testfiles::write(outside + "/doc", "outside");
@@ -268,7 +314,14 @@ TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
                          {".corvane-other0000000/.corvane-aside0000000", "/"},
                          {".corvane-other0000000/.corvane-aside0000000/other", "left"},
                          {".corvane-running00000", "/"}, {".corvane-running00000/doc", "left"},
-                         {".corvane-link00000000", "-> " + outside}};
+                         {".corvane-link00000000", "-> " + outside},
+                         // The user's own folders: the target's name and more, also in a set-aside folder.
+                         {".corvane-bbbbbbbbbbb2", "/"}, {".corvane-bbbbbbbbbbb2/doc", "/"},
+                         {".corvane-bbbbbbbbbbb2/doc/page", "mine"}, {".corvane-bbbbbbbbbbb2/notes.txt", "mine"},
+                         {".corvane-bbbbbbbbbbb2/photo.jpg", "mine"}, {".corvane-nested000000", "/"},
+                         {".corvane-nested000000/.corvane-inner0000000", "/"},
+                         {".corvane-nested000000/.corvane-inner0000000/doc", "mine"},
+                         {".corvane-nested000000/.corvane-inner0000000/keep.txt", "mine"}};
     struct Case {
         const char* name;
         bool atomically;
@@ -286,6 +339,8 @@ TEST(NSFileWrapper, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
         testfiles::write(place + "/.corvane-1killed00000/doc/page", "whole");
         testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/page", "old");
         testfiles::write(place + "/.corvane-1killed00000/.corvane-aside0000000/doc/kept", "old");
+        // Killed between making the set-aside folder and moving the old package in (a volume that cannot swap).
+        std::filesystem::create_directories(place + "/.corvane-2killed00000/.corvane-aside0000000");
         int running = open((place + "/.corvane-running00000").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_EQ(flock(running, LOCK_EX), 0);
         Ref<NSError> error;
