@@ -30,14 +30,12 @@ const char* autoreleasedCString(std::string bytes) {
     return BytesOf(AutoreleasedData(bytes)).data();
 }
 
-bool holdsNUL(objc::Id path) { return objc::charactersOf(path).find(u'\0') != std::u16string::npos; }
-
 // -[NSFileManager fileSystemRepresentationWithPath:]: Foundation's UTF-8 with each stand-in turned back
 // into its byte. What Foundation refuses (a lone surrogate) it still answers NULL for, and so for a path
 // holding a NUL, which Foundation would cut there into the path of another file.
 const char* fileSystemRepresentation(objc::Id self, objc::Sel selector, objc::Id path) noexcept {
     return guarded<const char*>("-[NSFileManager fileSystemRepresentationWithPath:]", nullptr, [&]() -> const char* {
-        if (path && holdsNUL(path)) return nullptr;
+        if (path && HoldsNUL(path)) return nullptr;
         const char* text = originalRepresentation.call<const char*>(self, selector, path);
         if (!text) return text;
         std::string bytes = objc::strayBytesRestored(text);

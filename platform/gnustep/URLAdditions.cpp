@@ -387,8 +387,6 @@ objc::BOOL setResourceValues(objc::Id self, objc::Sel, objc::Id values, objc::Id
 
 Original originalInitWithString;
 
-bool holdsNUL(objc::Id string) { return objc::charactersOf(string).find(u'\0') != std::u16string::npos; }
-
 // -[NSURL initWithString:relativeToURL:], through which every URL made of a string and a base passes.
 // A NUL in the text is no character of a URL: GNUstep reads the text only up to it, so that the URL would
 // name a shorter path, and it is refused (nil) as other text that is no URL.
@@ -396,7 +394,7 @@ bool holdsNUL(objc::Id string) { return objc::charactersOf(string).find(u'\0') !
 // ends the process. A string with a scheme needs no base (GNUstep itself drops a base of another scheme),
 // so it is read alone there. GNUstep's own exceptions pass on as before.
 objc::Id initWithStringRelativeToURL(objc::Id self, objc::Sel selector, objc::Id string, objc::Id base) {
-    bool refused = guarded("-[NSURL initWithString:relativeToURL:]", true, [&] { return string && holdsNUL(string); });
+    bool refused = guarded("-[NSURL initWithString:relativeToURL:]", true, [&] { return string && HoldsNUL(string); });
     if (refused) {
         objc::send(self, "release");
         return nullptr;
@@ -551,6 +549,8 @@ std::string DecodedPath(objc::Id url, bool resolveAgainstBase) {
 std::string FilePath(objc::Id url) { return isFile(url) ? DecodedPath(url, true) : ""; }
 
 std::string RelativeFilePath(objc::Id url) { return isFile(url) ? DecodedPath(url, false) : ""; }
+
+bool HoldsNUL(objc::Id string) { return objc::charactersOf(string).find(u'\0') != std::u16string::npos; }
 
 bool HasPathToDerive(objc::Id url) {
     objc::AutoreleasePool pool;

@@ -14,6 +14,8 @@ std::string DecodedPath(objc::Id url, bool resolveAgainstBase);
 std::string FilePath(objc::Id url);
 // The same of the URL's own relative part, not resolved against its base.
 std::string RelativeFilePath(objc::Id url);
+// A text holding a NUL names no file and is no URL: Foundation would read it only up to the NUL.
+bool HoldsNUL(objc::Id string);
 
 // GNUstep derives a URL through this one's path (a last component or an extension added or taken away,
 // the path standardised, its links resolved) and raises once it has allocated the new URL, which then
