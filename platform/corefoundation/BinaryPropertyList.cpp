@@ -42,6 +42,7 @@ public:
           number_(objc::lookUpClass("NSNumber")),
           date_(objc::lookUpClass("NSDate")),
           string_(objc::lookUpClass("NSString")),
+          mutableString_(objc::lookUpClass("NSMutableString")),
           data_(objc::lookUpClass(mutability == 2 ? "NSMutableData" : "NSData")),
           array_(objc::lookUpClass(mutability ? "NSMutableArray" : "NSArray")),
           dictionary_(objc::lookUpClass(mutability ? "NSMutableDictionary" : "NSDictionary")) {}
@@ -138,16 +139,15 @@ private:
             if (count > (table_ - offset) / 2) fail("String runs past its data");
             const uint8_t* at = span(offset, count * 2);
             units_.resize(count);
-            for (uint64_t i = 0; i < count; ++i) units_[i] = static_cast<uint16_t>(at[2 * i] << 8 | at[2 * i + 1]);
+            for (uint64_t i = 0; i < count; ++i) units_[i] = static_cast<char16_t>(at[2 * i] << 8 | at[2 * i + 1]);
         }
         // Foundation refuses UTF-16 with an unpaired surrogate; only the immutable class lets go of the
-        // instance it refuses, so the mutable form is a copy of a string already made.
-        objc::Id allocated = objc::send<objc::Id>(string_, "alloc");
-        objc::Owned text(objc::send<objc::Id>(allocated, "initWithCharacters:length:", static_cast<const uint16_t*>(units_.data()),
-                                              static_cast<objc::NSUInteger>(count)));
+        // instance it refuses, so the mutable form is made once the units are known to be text (Foundation's
+        // mutable copy would take a leading U+FEFF for a byte-order mark).
+        objc::Owned text = objc::newString(string_, units_);
         if (!text.get()) fail("String is not valid UTF-16");
         if (mutability_ != 2) return pooled(std::move(text));
-        return pooled(objc::Owned(objc::send<objc::Id>(text.get(), "mutableCopy")));
+        return pooled(objc::newString(mutableString_, units_));
     }
 
     objc::Id data(uint8_t marker, uint64_t offset) const {
@@ -254,14 +254,14 @@ private:
     const uint8_t* bytes_;
     std::size_t length_;
     int mutability_;
-    objc::ClassRef number_, date_, string_, data_, array_, dictionary_;
+    objc::ClassRef number_, date_, string_, mutableString_, data_, array_, dictionary_;
     uint8_t offsetSize_ = 0, refSize_ = 0;
     uint64_t count_ = 0, table_ = 0;
     std::size_t objectsRead_ = 0;
     std::vector<bool> onPath_;
     std::vector<objc::Id> made_;  // the shareable objects made, by index
     std::vector<objc::Id> keys_, values_;
-    std::vector<uint16_t> units_;  // of the string at hand
+    std::u16string units_;  // of the string at hand
 };
 
 // The bytes that hold a count or an offset as large as value.

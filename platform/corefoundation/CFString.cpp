@@ -109,10 +109,17 @@ extern "C" {
 CFTypeID CFStringGetTypeID(void) { return kTypeString; }
 
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const uint8_t* bytes, CFIndex length, CFStringEncoding encoding,
-                                    Boolean) {
+                                    Boolean isExternalRepresentation) {
     objc::NSUInteger foundation = foundationEncoding(encoding);
     if (foundation == kNoEncoding || length < 0 || (!bytes && length > 0)) return nullptr;
     return guarded(nullptr, [&] {
+        // Only an external representation begins with a byte-order mark; text in UTF-8 keeps a leading U+FEFF.
+        if (encoding == kCFStringEncodingUTF8 && !isExternalRepresentation) {
+            objc::AutoreleasePool pool;
+            return fromId<CFStringRef>(objc::newStringOfUTF8(objc::lookUpClass("NSString"),
+                                                             {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)})
+                                           .take());
+        }
         return fromId<CFStringRef>(create("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes),
                                           static_cast<objc::NSUInteger>(length), foundation));
     });

@@ -17,8 +17,6 @@ namespace corefoundation {
 
 namespace {
 
-constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
-
 // The text reader's own classes of bytes: white space, and the bytes an unquoted string is made of (every
 // printing ASCII character but the format's punctuation and quotes).
 bool isSpace(uint8_t c) { return c == ' ' || (c >= '\b' && c <= '\r'); }
@@ -224,14 +222,14 @@ private:
 
     // A string of text in UTF-8 with no escape, which holds no surrogate.
     static objc::Owned utf8String(std::string_view text, bool isMutable) {
-        return objc::Owned(create(isMutable ? "NSMutableString" : "NSString", "initWithBytes:length:encoding:",
-                                  static_cast<const void*>(text.data()), static_cast<objc::NSUInteger>(text.size()), kUTF8));
+        objc::AutoreleasePool pool;
+        return objc::newStringOfUTF8(objc::lookUpClass(isMutable ? "NSMutableString" : "NSString"), text);
     }
 
     objc::Owned string(const std::u16string& units, bool isMutable) const {
         if (hasLoneSurrogate(units)) failHere("A string holds a lone surrogate");
-        return objc::Owned(create(isMutable ? "NSMutableString" : "NSString", "initWithCharacters:length:",
-                                  units.data(), static_cast<objc::NSUInteger>(units.size())));
+        objc::AutoreleasePool pool;
+        return objc::newString(objc::lookUpClass(isMutable ? "NSMutableString" : "NSString"), units);
     }
 
     // A quoted string: UTF-8 between the quotes, with C's escapes, octal "\ooo" and "\Uxxxx". An escape of

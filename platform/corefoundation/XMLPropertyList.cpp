@@ -35,7 +35,6 @@ namespace {
 
 constexpr std::size_t kBase64Line = 76;
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr objc::NSUInteger kUTF8 = 4;  // Foundation's NSUTF8StringEncoding
 
 std::vector<CFTypeRef> arrayElements(CFTypeRef array) {
     std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(array))));
@@ -322,8 +321,8 @@ private:
     }
 
     static objc::Owned string(const std::string& text, bool isMutable) {
-        return objc::Owned(create(isMutable ? "NSMutableString" : "NSString", "initWithBytes:length:encoding:",
-                                  static_cast<const void*>(text.data()), static_cast<objc::NSUInteger>(text.size()), kUTF8));
+        objc::AutoreleasePool pool;
+        return objc::newStringOfUTF8(objc::lookUpClass(isMutable ? "NSMutableString" : "NSString"), text);
     }
 
     static std::vector<objc::Id> ids(const std::vector<objc::Owned>& objects) {

@@ -87,6 +87,14 @@ double Variant::DoubleValue() const {
     return static_cast<double>(Int64Value());
 }
 
+// Text and integers round once to a single: through a double they would round twice, and a value just past
+// the halfway point between two singles would land on the wrong one.
+float Variant::SingleValue() const {
+    if (auto v = std::get_if<String>(&value_)) return DecimalSingle(v->ToUTF8().c_str());
+    if (auto v = std::get_if<int64_t>(&value_)) return static_cast<float>(*v);
+    return static_cast<float>(DoubleValue());
+}
+
 bool Variant::BooleanValue() const {
     if (auto v = std::get_if<bool>(&value_)) return *v;
     if (auto v = std::get_if<String>(&value_)) return *v == String("True");

@@ -66,7 +66,7 @@ public:
     int32_t Int32Value() const;
     int64_t Int64Value() const;
     double DoubleValue() const;
-    float SingleValue() const { return static_cast<float>(DoubleValue()); }
+    float SingleValue() const;
     bool BooleanValue() const;
     String StringValue() const;
     Color ColorValue() const;

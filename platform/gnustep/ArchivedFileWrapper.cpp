@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
 namespace gnustep {
@@ -215,10 +216,10 @@ private:
         std::string_view characters = array(&width);
         if (width == 2) {
             if (encoding != kUnicode || characters.size() != length * 2) throw Damaged{};
-            std::vector<uint16_t> units(length);
+            std::u16string units(length, u'\0');
             for (std::size_t i = 0; i < length; ++i)
-                units[i] = static_cast<uint16_t>(static_cast<uint8_t>(characters[2 * i]) << 8 | static_cast<uint8_t>(characters[2 * i + 1]));
-            return made("NSString", "initWithCharacters:length:", units.data(), static_cast<objc::NSUInteger>(length));
+                units[i] = static_cast<char16_t>(static_cast<uint8_t>(characters[2 * i]) << 8 | static_cast<uint8_t>(characters[2 * i + 1]));
+            return objc::newString(objc::lookUpClass("NSString"), units);
         }
         if (encoding != kASCII && encoding != kUTF8 && encoding != kLatin1) throw Damaged{};
         if (encoding != kUTF8 && characters.size() != length) throw Damaged{};

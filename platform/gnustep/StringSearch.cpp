@@ -674,6 +674,14 @@ std::vector<StringSearch::Match> StringSearch::AllIn(std::u16string_view units) 
 }
 
 int StringSearch::Compare(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
+    return ForcedOrder(compareLoosely(a, b, options), a, b, options);
+}
+
+int StringSearch::ForcedOrder(int answer, std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
+    return answer == 0 && (options & kForcedOrdering) ? sign(a.compare(b)) : answer;
+}
+
+int StringSearch::compareLoosely(std::u16string_view a, std::u16string_view b, objc::NSUInteger options) {
     const bool folds = !(options & kLiteral) ||
                        (options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive));
     const bool numeric = options & kNumeric;

@@ -24,6 +24,7 @@ public:
     // Foundation's option bits (NSStringCompareOptions) the engine reads; others are ignored.
     static constexpr objc::NSUInteger kCaseInsensitive = 1, kLiteral = 2, kBackwards = 4, kAnchored = 8,
                                       kNumeric = 64, kDiacriticInsensitive = 128, kWidthInsensitive = 256;
+    static constexpr objc::NSUInteger kForcedOrdering = 512;
 
     struct Match {
         std::size_t location = 0, length = 0;
@@ -48,6 +49,10 @@ public:
     // A range of an NSString against another NSString, as Compare; the caller has checked the range.
     static int Compare(objc::Id a, std::size_t location, std::size_t length, objc::Id b, objc::NSUInteger options);
 
+    // A compare's answer under a forced order: texts the options take for equal but whose units differ are
+    // ordered by their units, so that only identical texts answer 0 and a against b is b against a reversed.
+    static int ForcedOrder(int answer, std::u16string_view a, std::u16string_view b, objc::NSUInteger options);
+
     // The units of a range of an NSString; the caller has checked the range.
     static std::u16string UnitsOf(objc::Id string, std::size_t location, std::size_t length);
     // Whether location and length name units of a text of the given length.
@@ -65,6 +70,7 @@ public:
     class Source;
 
 private:
+    static int compareLoosely(std::u16string_view a, std::u16string_view b, objc::NSUInteger options);
     std::optional<Match> in(Source& text) const;
     std::optional<Match> literalIn(Source& text, std::u16string_view needle) const;
     std::optional<Match> foldedIn(Source& text) const;

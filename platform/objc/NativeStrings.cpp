@@ -1,5 +1,6 @@
 #include "platform/objc/NativeStrings.h"
 
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -166,11 +167,17 @@ std::string toUTF8(Id nsstring) { return utf8OfCharacters(charactersOf(nsstring)
 
 namespace {
 
-Owned initialised(const char* className, const std::u16string& units) {
-    Id allocated = send<Id>(lookUpClass(className), "alloc");
-    return Owned(send<Id>(allocated, "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
-                          static_cast<NSUInteger>(units.size())));
+constexpr NSUInteger kUTF8Encoding = 4;
+// Foundation's UTF-16 in the machine's byte order: bytes of it are read without looking for a mark.
+constexpr NSUInteger kUnmarkedUTF16Encoding = std::endian::native == std::endian::little ? 0x94000100 : 0x90000100;
+
+bool beginsWithMark(std::u16string_view units) {
+    return !units.empty() && (units[0] == u'\uFEFF' || units[0] == u'\uFFFE');
 }
+
+bool beginsWithMark(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
+
+Owned initialised(const char* className, const std::u16string& units) { return newString(lookUpClass(className), units); }
 
 // A one-unit string holding the lone surrogate, cut from a pair: GNUstep keeps the half an edit leaves.
 Id loneSurrogate(char16_t unit) {
@@ -200,6 +207,22 @@ Owned withLoneSurrogates(const std::u16string& units) {
 }
 
 }  // namespace
+
+Owned newString(ClassRef cls, std::u16string_view units) {
+    Id allocated = send<Id>(cls, "alloc");
+    if (beginsWithMark(units))
+        return Owned(send<Id>(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(units.data()),
+                              static_cast<NSUInteger>(units.size() * 2), kUnmarkedUTF16Encoding));
+    return Owned(send<Id>(allocated, "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
+                          static_cast<NSUInteger>(units.size())));
+}
+
+Owned newStringOfUTF8(ClassRef cls, std::string_view bytes) {
+    if (beginsWithMark(bytes)) return isUTF8(bytes) ? newString(cls, charactersOfUTF8(bytes, StrayBytes::Shown)) : Owned();
+    Id allocated = send<Id>(cls, "alloc");
+    return Owned(send<Id>(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(bytes.data()),
+                          static_cast<NSUInteger>(bytes.size()), kUTF8Encoding));
+}
 
 Owned newNSString(const std::u16string& units) {
     Owned text = initialised("NSString", units);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/objc/Owned.h"
+#include "platform/objc/Runtime.h"
 
 namespace objc {
 
@@ -44,5 +45,11 @@ std::string toUTF8(Id nsstring);
 bool holdsLoneSurrogate(Id nsstring);
 // A new NSString holding the UTF-16 code units, an unpaired surrogate included; the caller owns it.
 Owned newNSString(const std::u16string& units);
+// A new string of the class (NSString, NSMutableString or one of theirs) holding exactly the code units, a
+// leading U+FEFF or U+FFFE included, which Foundation's character initialiser takes for a byte-order mark;
+// nil where Foundation refuses the units (an unpaired surrogate). The caller owns it.
+Owned newString(ClassRef cls, std::u16string_view units);
+// The same of UTF-8 text, a leading U+FEFF included; nil for bytes that are no UTF-8.
+Owned newStringOfUTF8(ClassRef cls, std::string_view bytes);
 
 }  // namespace objc

@@ -63,15 +63,24 @@ TEST(BinaryPropertyList, EntryPointAnswersTheReasonForInvalidUTF16) {
 }
 
 TEST(BinaryPropertyList, ValidUTF16KeepsItsCharactersInEveryMutability) {
-    // "é" and a character outside the basic plane, as a surrogate pair.
-    Bytes list = binaryList({{0x63, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00}});
-    for (int mutability : {0, 1, 2}) {
-        std::string error;
-        objc::Owned read = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), mutability, error);
-        ASSERT_NE(read.get(), nullptr) << error;
-        EXPECT_EQ(framework::StringFromCFString(static_cast<CFStringRef>(static_cast<const void*>(read.get()))).ToUTF8(),
-                  "\xC3\xA9\xF0\x9F\x98\x80");
-        EXPECT_EQ(objc::send<objc::BOOL>(read.get(), "isKindOfClass:", objc::lookUpClass("NSMutableString")) != 0, mutability == 2);
+    struct Case {
+        Bytes string;
+        std::string text;
+    };
+    // "é" and a character outside the basic plane, as a surrogate pair; a leading U+FEFF and U+FFFE, which are
+    // characters of the string, not byte-order marks.
+    for (const Case& c : {Case{{0x63, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00}, "\xC3\xA9\xF0\x9F\x98\x80"},
+                          Case{{0x62, 0xFE, 0xFF, 0x00, 'x'}, "\xEF\xBB\xBFx"}, Case{{0x61, 0xFE, 0xFF}, "\xEF\xBB\xBF"},
+                          Case{{0x63, 0xFF, 0xFE, 0x00, 'A', 0x00, 'B'}, "\xEF\xBF\xBE" "AB"}}) {
+        Bytes list = binaryList({c.string});
+        for (int mutability : {0, 1, 2}) {
+            std::string error;
+            objc::Owned read = corefoundation::ReadBinaryPropertyList(list.data(), list.size(), mutability, error);
+            ASSERT_NE(read.get(), nullptr) << error;
+            EXPECT_EQ(framework::StringFromCFString(static_cast<CFStringRef>(static_cast<const void*>(read.get()))).ToUTF8(), c.text)
+                << mutability;
+            EXPECT_EQ(objc::send<objc::BOOL>(read.get(), "isKindOfClass:", objc::lookUpClass("NSMutableString")) != 0, mutability == 2);
+        }
     }
 }
 

@@ -129,7 +129,7 @@ TEST(TextPropertyList, ReadsWhatGNUstepReadsAsGNUstepReadsIt) {
         "{(a, <0a>, {b=(c);}, (d))=e;}", "{((d), a)=e;}",
         "\"a\\n\\t\\\"\\\\\\a\\b\\f\\r\\v\"", "\"\\101\\1\\12\\351\\400\\0\"", "\"\\q\\x\\?\\8\\9a\"", "\"a\\\nb\"",
         "\"\\U00e9\\U1\\U41z\\UZZ\\u00e9\"", "\"\\Ud83d\\Ude00\\UDBFF\\UDFFF\"", "\"a\\0\"", "\"a\\U004\"", "\"\\0\\0\"",
-        "\"\\UFEFFab\"", "\"\\UFFFEab\"", "\"a\\UFEFF\"", "\"\xC3\xA9\xF0\x9F\x98\x80\"", "\"\xEF\xBB\xBF" "ab\"", "\"a\\\xC3\xA9\"",
+        "\"a\\UFEFF\"", "\"\xC3\xA9\xF0\x9F\x98\x80\"", "\"a\\\xC3\xA9\"",
         std::string("\"a\0b\"", 5), "< 0a 0b >", "<0a/*x*/0b>", "<>", "<0A0B>", "<[]>", "<[AAE]>", "<[AA E=]>",
         "<[AA==]>", "<[=]>", "<[AAAA=]>", "<[AAAAA===]>", "<[A*A=]>", "<[/+/+]>", "<[AA>AA]>",
         "<*I-12>", "<*I+12>", "<*I 12 >", "<*I1x>", "<*Ix>", "<*I2147483648>", "<*I9223372036854775807>",
@@ -148,6 +148,17 @@ TEST(TextPropertyList, ReadsWhatGNUstepReadsAsGNUstepReadsIt) {
             std::string ours = read.list ? std::to_string(read.format) + " " + spell(read.list) : "error";
             EXPECT_NE(expected, "error") << texts[i];
             EXPECT_EQ(ours, expected) << texts[i] << " option " << option;
+        }
+    // GNUstep takes a string's leading U+FEFF or U+FFFE for a byte-order mark, dropping it or swapping the
+    // bytes of every unit after it: the layer keeps every unit of a string.
+    for (const auto& [text, units] : {std::pair{"\"\\UFEFFab\"", "FEFF00610062"}, std::pair{"\"\\UFFFEab\"", "FFFE00610062"},
+                                      std::pair{"\"\xEF\xBB\xBF" "ab\"", "FEFF00610062"}})
+        for (objc::NSUInteger option : {0, 1, 2}) {
+            objc::AutoreleasePool pool;
+            Read read = readText(text, option);
+            EXPECT_EQ(read.list ? std::to_string(read.format) + " " + spell(read.list) : "error",
+                      std::string("1 ") + (option == 2 ? "M" : "") + "S\"" + units + "\"")
+                << text << " option " << option;
         }
 }
 
@@ -235,14 +246,16 @@ TEST(TextPropertyList, TextsGNUstepFailsOnAnswerAnErrorOnEveryRoad) {
 }
 
 // A collection file reads as a text list whether it is UTF-8, with a mark or without, or UTF-16 after its mark,
-// and a strings file reads as a dictionary.
+// and a strings file reads as a dictionary. Only the file's first character is read as a mark, never a string's.
 TEST(TextPropertyList, CollectionFilesReadAsTextListsOrStringsFiles) {
     std::string path = testfiles::home() + "/text.plist";
     const std::string list = "{ r = <*R1.5>; s = \"\\U00e9\"; }", spelled = "M{S\"0072\"=Nd:1.5;S\"0073\"=S\"00E9\";}";
     std::string wide = "\xFF\xFE";
     for (char c : list) wide += std::string{c, '\0'};
     for (const auto& [bytes, expected] : {std::pair{list, spelled}, std::pair{"\xEF\xBB\xBF" + list, spelled},
-                                          std::pair{wide, spelled}, std::pair{std::string("a = b; c;"), std::string("M{S\"0061\"=S\"0062\";S\"0063\"=S\"\";}")}}) {
+                                          std::pair{wide, spelled}, std::pair{std::string("a = b; c;"), std::string("M{S\"0061\"=S\"0062\";S\"0063\"=S\"\";}")},
+                                          std::pair{std::string("\xEF\xBB\xBF{ s = \"\xEF\xBB\xBFx\"; t = \"\\UFFFE\"; }"),
+                                                    std::string("M{S\"0073\"=S\"FEFF0078\";S\"0074\"=S\"FFFE\";}")}}) {
         objc::AutoreleasePool pool;
         testfiles::write(path, bytes);
         Id read = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSDictionary"), "alloc"), "initWithContentsOfFile:",

@@ -20,11 +20,13 @@ namespace {
 // Characters a writer of XML must carry over or escape: astral ones in keys and values, combining marks,
 // the markup characters, a CDATA end, quotes, line ends, the empty string, and text that looks like an
 // escape of an old style but is none; and long texts with an astral character or an escape across 64 Ki
-// units, where a long text is written piece by piece.
+// units, where a long text is written piece by piece; a leading U+FEFF, which no reader takes for a
+// byte-order mark inside a string.
 const std::vector<std::string> kTrickyStrings = {
     "😀", "a😀b𝄞", "e\xcc\x81 and \xc3\xa9", "👩‍👩‍👧", "&", "<", ">", "]]>", "<![CDATA[x]]>", "&amp;", "\"quoted\" 'single'",
     "", "tab\there", "line\nbreak", "cr\rand crlf\r\n", "\xef\xbf\xbd \xc2\xa0", " padded ", "\\UD83D\\UDE00 C:\\Users\\U0041",
     std::string(65535, 'a') + "😀" + std::string(65535, 'b') + "𝄞", std::string(65535, 'a') + "&<\r",
+    "\xEF\xBB\xBFx", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBFx", "a\xEF\xBB\xBF",
 };
 
 Owned<CFStringRef> string(const std::string& text) {
@@ -102,6 +104,7 @@ Owned<CFArrayRef> everyKind() {
 
 TEST(XMLPropertyList, TrickyStringsRoundTripThroughXMLAndBinary) {
     for (const std::string& text : kTrickyStrings) {
+        ASSERT_EQ(objc::toUTF8(objc::as_id(string(text).get())), text);
         auto list = listOf({text});
         auto xml = write(list.get(), kCFPropertyListXMLFormat_v1_0);
         auto fromXML = read(xml.get(), kCFPropertyListXMLFormat_v1_0);
@@ -359,8 +362,8 @@ TEST(XMLPropertyList, TheBinaryFormatHoldsEqualValuesOnce) {
     EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
 }
 
-// XML 1.0 has no way to carry most control characters or a lone surrogate, not even as a reference: such a
-// list is refused in XML with a reason. The binary format holds control characters and still takes them.
+// XML 1.0 has no way to carry most control characters, U+FFFE or a lone surrogate, not even as a reference:
+// such a list is refused in XML with a reason. The binary format holds the others and still takes them.
 TEST(XMLPropertyList, WhatXMLCannotHoldIsRefusedWithAReason) {
     Owned<CFMutableStringRef> lone(CFStringCreateMutableCopy(nullptr, 0, string("a😀").get()));
     objc::send(objc::as_id(lone.get()), "deleteCharactersInRange:", CFRange{2, 1});
@@ -369,7 +372,7 @@ TEST(XMLPropertyList, WhatXMLCannotHoldIsRefusedWithAReason) {
         bool binaryHoldsIt;
     };
     Case cases[] = {{string(std::string("nul\0here", 8)), true}, {string("\x1b[0m"), true}, {string("bell\x07"), true},
-                    {Owned<CFStringRef>(lone.take()), false}};
+                    {string("\xEF\xBF\xBE" "AB"), true}, {string("\xEF\xBF\xBE"), true}, {Owned<CFStringRef>(lone.take()), false}};
     for (const Case& c : cases) {
         const void* elements[] = {c.text.get()};
         Owned<CFArrayRef> list(CFArrayCreate(nullptr, elements, 1, &kCFTypeArrayCallBacks));

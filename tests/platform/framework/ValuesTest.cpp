@@ -3,6 +3,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <cfloat>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -220,6 +222,27 @@ TEST(Variant, NumbersAsTextUseADecimalPointInEveryLocale) {
         };
         for (const Reading& r : {Reading{"1.5", 1.5}, Reading{"1.5e3", 1500}, Reading{" -0.125x", -0.125}})
             if (Variant(r.text).DoubleValue() != r.number) wrong += std::string(r.text) + " read wrongly\n";
+        return wrong;
+    });
+}
+
+// A single is read once from the text, or the integer, as strtof reads it: through a double a value just past
+// the halfway point between two singles would round twice and land on the wrong one.
+TEST(Variant, SingleValueRoundsOnceInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        struct Case {
+            Variant value;
+            float single;
+        };
+        std::string wrong;
+        for (const Case& c : {Case{"3.4028235677973366e38", FLT_MAX}, Case{"3.4028235677973367e38", HUGE_VALF},
+                              Case{"1.00000005960464477550", 1.00000011920928955078125f},
+                              Case{"-1.00000005960464477550", -1.00000011920928955078125f},
+                              Case{"16777217.000000001", 16777218.0f}, Case{" 1.5x", 1.5f}, Case{"abc", 0.0f},
+                              Case{int64_t{(1LL << 54) + (1LL << 30) + 1}, 18014400656965632.0f}, Case{0.1, 0.1f},
+                              Case{0.25f, 0.25f}})
+            if (c.value.SingleValue() != c.single)
+                wrong += c.value.DebugText().ToUTF8() + " read as " + std::to_string(c.value.SingleValue()) + "\n";
         return wrong;
     });
 }

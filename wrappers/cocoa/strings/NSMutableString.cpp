@@ -20,6 +20,13 @@ framework::Ref<NSMutableString> wrap(Id answer) {
 
 Id allocate() { return NSObject::Allocate(framework::String("NSMutableString")); }
 
+// An empty mutable string given the text: Foundation's mutable initialisers from characters or a string take a
+// leading U+FEFF or U+FFFE for a byte-order mark, setting the text keeps every unit.
+Id holding(Id empty, const objc::Owned& text) {
+    objc::send(empty, "setString:", text.get());
+    return empty;
+}
+
 }  // namespace
 
 objc::ClassRef NSMutableString::ClassRef() {
@@ -34,10 +41,8 @@ void NSMutableString::Constructor(const framework::Ref<NSString>& other) {
 }
 
 void NSMutableString::Constructor(const framework::String& text) {
-    std::u16string units = objc::toCharacters(text);
-    NSObject::Constructor(InitializeWith(allocate(), "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
-                                         static_cast<NSUInteger>(units.size())),
-                          true);
+    objc::Owned native = objc::toNSString(text);
+    NSObject::Constructor(holding(Initialize(allocate()), native), true);
 }
 
 void NSMutableString::Constructor(const framework::String& bytes, NSStringEncoding encoding) {
@@ -62,9 +67,8 @@ framework::Ref<NSMutableString> NSMutableString::CreateWithString(const framewor
 }
 
 framework::Ref<NSMutableString> NSMutableString::CreateWithString(const framework::String& text) {
-    std::u16string units = objc::toCharacters(text);
-    return wrap(objc::send<Id>(ClassRef(), "stringWithCharacters:length:", static_cast<const char16_t*>(units.data()),
-                               static_cast<NSUInteger>(units.size())));
+    objc::Owned native = objc::toNSString(text);
+    return wrap(holding(objc::send<Id>(ClassRef(), "string"), native));
 }
 
 void NSMutableString::Append(const framework::Ref<NSString>& text) {

@@ -60,6 +60,22 @@ NSComparisonResult compared(Id receiver, NSRange range, Id other, NSUInteger opt
     return StringSearch::Compare(receiver, range.location, range.length, other, options);
 }
 
+// The receiver's range against the other string in the locale's collation. Foundation's collation ignores a
+// forced order under loosening options: strings it takes for equal are ordered by the locale's stricter
+// compare, then by their units.
+NSComparisonResult collated(Id receiver, NSRange range, Id other, NSUInteger options, Id locale) {
+    auto collate = [&](NSUInteger with) {
+        return comparison(objc::send<NSInteger>(receiver, "compare:options:range:locale:", other, with, range, locale));
+    };
+    NSComparisonResult answer = collate(options);
+    if (answer != 0 || !(options & StringSearch::kForcedOrdering)) return answer;
+    constexpr NSUInteger loosening =
+        StringSearch::kCaseInsensitive | StringSearch::kDiacriticInsensitive | StringSearch::kWidthInsensitive;
+    if (options & loosening) answer = collate(options & ~loosening);
+    return StringSearch::ForcedOrder(answer, StringSearch::UnitsOf(receiver, range.location, range.length),
+                                     objc::charactersOf(other), options);
+}
+
 framework::String unicharText(const char16_t* units, std::size_t count) {
     return framework::String::FromBytes(std::string(reinterpret_cast<const char*>(units), count * 2),
                                         objc::unicharEncoding());
@@ -306,9 +322,7 @@ NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint
 NSComparisonResult NSString::Compare(const framework::Ref<NSString>& other, uint32_t options, NSRange range,
                                      const framework::Ref<NSLocale>& locale) const {
     CheckRange(range);
-    if (NativeOf(locale.get()))
-        return comparison(objc::send<NSInteger>(id(), "compare:options:range:locale:", NativeOf(other.get()),
-                                                NSUInteger{options}, range, NativeOf(locale.get())));
+    if (NativeOf(locale.get())) return collated(id(), range, NativeOf(other.get()), options, NativeOf(locale.get()));
     return compared(id(), range, NativeOf(other.get()), options);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/utf16.h>
 
+#include "platform/corefoundation/CoreFoundation.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/objc/NativeStrings.h"
@@ -233,6 +234,51 @@ TEST(NSStringSearch, NumericComparesAreATotalOrderInEveryLocale) {
         if (units(u"١١")->Compare(units(u"9"), kNumeric) != 1) wrong += "١١ before 9\n";
         return wrong;
     });
+}
+
+// A forced order answers non-equal for texts the options take for equal whose units differ, with the order
+// reversed when the two change places, on every road; identical texts stay equal. Without a locale the units
+// decide.
+TEST(NSStringSearch, ForcedOrderingOrdersEquivalentTextsThatDiffer) {
+    auto english = New<Cocoa::NSLocale>(String("en_US"));
+    constexpr uint32_t kNonliteral = 16, kCFNumeric = 64, kDiacriticInsensitive = 128, kWidthInsensitive = 256,
+                       kForced = 512;
+    struct Case {
+        std::u16string a, b;
+        uint32_t cfOptions;  // CF's flags: literal unless kNonliteral
+    };
+    const Case cases[] = {{u"aaa", u"AAA", kCaseInsensitive | kForced},
+                          {u"\u00E9", u"e\u0301", kNonliteral | kForced},
+                          {u"\uFF21", u"A", kWidthInsensitive | kForced},
+                          {u"\u00E9", u"e", kDiacriticInsensitive | kForced},
+                          {u"\u00E9", u"E", kCaseInsensitive | kDiacriticInsensitive | kNonliteral | kForced},
+                          {u"file01", u"file1", kCFNumeric | kForced},
+                          {u"abc", u"abc", kCaseInsensitive | kForced},
+                          {u"aaa", u"AAA", kCaseInsensitive}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(objc::utf8OfCharacters(c.a) + " " + objc::utf8OfCharacters(c.b) + " " + std::to_string(c.cfOptions));
+        const uint32_t options = (c.cfOptions & ~kNonliteral) | (c.cfOptions & kNonliteral ? 0 : 2);
+        const bool forced = (c.cfOptions & kForced) && c.a != c.b;
+        const int expected = forced ? (c.a < c.b ? -1 : 1) : 0;
+        auto answers = [&](const std::u16string& x, const std::u16string& y) {
+            auto a = units(x), b = units(y);
+            auto cf = [](const Ref<NSString>& s) { return static_cast<CFStringRef>(static_cast<const void*>(s->id())); };
+            const uint32_t length = a->Len();
+            return std::vector<int>{
+                CFStringCompareWithOptions(cf(a), cf(b), CFRangeMake(0, length), c.cfOptions),
+                CFStringCompare(cf(a), cf(b), c.cfOptions),
+                a->Compare(b, options),
+                a->Compare(b, options, NSMakeRange(0, length), nullptr),
+                a->Compare(b, options, NSMakeRange(0, length), english)};
+        };
+        const std::vector<int> there = answers(c.a, c.b), back = answers(c.b, c.a);
+        for (std::size_t road = 0; road < there.size(); ++road) {
+            SCOPED_TRACE(road);
+            EXPECT_EQ(there[road], -back[road]);
+            if (road + 1 < there.size()) EXPECT_EQ(there[road], expected);
+            else EXPECT_EQ(there[road] != 0, forced);  // the locale orders by its own collation
+        }
+    }
 }
 
 TEST(NSStringSearch, ARangeOutsideTheTextIsRefusedBeforeItIsSent) {

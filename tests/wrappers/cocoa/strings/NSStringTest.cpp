@@ -20,6 +20,8 @@
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
+#include "platform/corefoundation/StringBridge.h"
+#include "wrappers/cocoa/strings/NSMutableString.h"
 #include "wrappers/cocoa/strings/NSString.h"
 #include "tests/harness/EveryLocale.h"
 #include "tests/harness/RunProgram.h"
@@ -55,6 +57,47 @@ TEST(NSString, TextRoundTripsWithItsUTF16Length) {
         EXPECT_EQ(String(*native).Bytes(), c.text);
         EXPECT_EQ(NSString::CreateWithString(String(c.text))->StringValue().Bytes(), c.text);
     }
+}
+
+// U+FEFF and U+FFFE are characters like any other inside a string: no road that makes one from units, UTF-8
+// or the framework's String takes a leading one for a byte-order mark.
+TEST(NSString, EveryRoadKeepsLeadingAndEmbeddedByteOrderMarks) {
+    using Made = objc::Owned (*)(const std::u16string&);
+    static auto text = [](const std::u16string& units) { return String(objc::utf8OfCharacters(units)); };
+    const std::vector<std::pair<const char*, Made>> roads = {
+        {"newNSString", +[](const std::u16string& units) { return objc::newNSString(units); }},
+        {"NSString(String)", +[](const std::u16string& units) { return objc::retained(New<NSString>(text(units))->id()); }},
+        {"NSString(UTF-16 String)", +[](const std::u16string& units) {
+             return objc::retained(New<NSString>(testing_support::TextOfUnits(units))->id());
+         }},
+        {"NSString::CreateWithString", +[](const std::u16string& units) {
+             return objc::retained(NSString::CreateWithString(text(units))->id());
+         }},
+        {"NSMutableString(String)", +[](const std::u16string& units) {
+             return objc::retained(New<Cocoa::NSMutableString>(text(units))->id());
+         }},
+        {"NSMutableString::CreateWithString", +[](const std::u16string& units) {
+             return objc::retained(Cocoa::NSMutableString::CreateWithString(text(units))->id());
+         }},
+        {"CFStringRef(String)", +[](const std::u16string& units) {
+             return objc::retained(objc::as_id(framework::CFStringRef(text(units)).get()));
+         }},
+        {"CFStringCreateWithCString", +[](const std::u16string& units) {
+             return objc::Owned(objc::as_id(CFStringCreateWithCString(nullptr, text(units).Bytes().c_str(), kCFStringEncodingUTF8)));
+         }},
+        {"CFStringCreateWithBytes UTF-16LE", +[](const std::u16string& units) {
+             return objc::Owned(objc::as_id(CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(units.data()),
+                                                                    static_cast<CFIndex>(units.size() * 2), kCFStringEncodingUTF16LE, 0)));
+         }},
+    };
+    const std::u16string texts[] = {u"\uFEFFabc", u"\uFFFEabc", u"\uFEFF\uFEFFx", u"\uFFFE\uFEFFx", u"\uFEFF\uFFFE",
+                                    u"\uFEFF",    u"\uFFFE",    u"a\uFEFFb\uFFFEc", u"a\uFEFF\uFEFF", u"\uFEFF\U0001F600"};
+    for (const std::u16string& units : texts)
+        for (const auto& [road, make] : roads) {
+            objc::Owned made = make(units);
+            ASSERT_NE(made.get(), nullptr) << road;
+            EXPECT_EQ(objc::charactersOf(made.get()), units) << road << " " << objc::utf8OfCharacters(units);
+        }
 }
 
 TEST(NSString, TextInAnotherEncodingArrivesAsTheSameCharacters) {
