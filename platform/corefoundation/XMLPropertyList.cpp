@@ -208,6 +208,8 @@ objc::Owned realFrom(const std::string& text) {
     auto [at, problem] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || at != end || (problem != std::errc() && problem != std::errc::result_out_of_range))
         fail("<real> is no number: " + text);
+    // Out of range the value is left as it was: beyond the largest it is an infinity, below the least a zero.
+    if (problem == std::errc::result_out_of_range) value = framework::DecimalValue(digits.c_str());
     return objc::Owned(create("NSNumber", "initWithDouble:", value));
 }
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
 
@@ -271,6 +275,31 @@ TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
         std::string written = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
         EXPECT_EQ(written.substr(written.find("<plist")), "<plist version=\"1.0\">\n" + c.out + "\n</plist>\n") << c.in;
     }
+}
+
+// Reals read as strtod reads them in the C locale, in the XML and the text format alike, whatever the
+// user's locale: correctly rounded, an infinity beyond the largest and a zero below the least.
+TEST(PropertyListReaders, RealsReadCorrectlyRoundedInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        const struct {
+            const char* text;
+            double value;
+        } reals[] = {{"1e400", HUGE_VAL},   {"-1e400", -HUGE_VAL}, {"1.7976931348623159e308", HUGE_VAL},
+                     {"1.7976931348623157e308", 1.7976931348623157e308}, {"1e-400", 0.0}, {"-1e-400", -0.0},
+                     {"4.9e-324", 4.9e-324}, {"0.1", 0.1},            {"-2.5", -2.5}};
+        std::ostringstream wrong;
+        for (const auto& real : reals)
+            for (const std::string& list : {body("<real>" + std::string(real.text) + "</real>"), "<*R" + std::string(real.text) + ">"}) {
+                Owned<CFPropertyListRef> read(CFPropertyListCreateWithData(nullptr, data(list).get(), 0, nullptr, nullptr));
+                double value = 0;
+                if (!read.get() || CFGetTypeID(read.get()) != CFNumberGetTypeID() ||
+                    !CFNumberGetValue(static_cast<CFNumberRef>(read.get()), kCFNumberDoubleType, &value) || value != real.value ||
+                    std::signbit(value) != std::signbit(real.value))
+                    wrong << list << " read as " << value << "\n";
+            }
+        return wrong.str();
+    });
 }
 
 TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
