@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
@@ -14,6 +19,7 @@
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
+#include "tests/harness/OwnHelperServers.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
 
@@ -327,6 +333,58 @@ TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
         Owned<CFStringRef> reason(CFErrorCopyDescription(error));
         EXPECT_GT(CFStringGetLength(reason.get()), 0) << text.substr(0, 200);
     }
+}
+
+// The process's resident memory in MB.
+long residentMB() {
+    std::istringstream status(harness::fileText("/proc/self/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+// Entities that unfold a billion times, declared past a name longer than libxml2's limit on names (the
+// document type's, or a processing instruction's before it) and used in an attribute, directly or as a
+// default; any entity declared or used at all. Each document is refused with an error, read by a process
+// of its own that ends itself once it has grown by 200 MB (no address-space limit holds under the
+// sanitizers), and a plain list next to them still reads.
+TEST(XMLPropertyList, EntitiesAreRefusedWithinAFewMegabytes) {
+    if (!std::getenv("CORVANE_BOUNDED_READ")) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+        harness::ProgramResult run = harness::runProgram({std::filesystem::read_symlink("/proc/self/exe").string(), filter},
+                                                         harness::environmentWith({"CORVANE_BOUNDED_READ=1"}), 300);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return;
+    }
+    std::thread([start = residentMB()] {
+        for (;; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+            if (long now = residentMB(); now - start > 200) {
+                std::fprintf(stderr, "The read grew by %ld MB\n", now - start);
+                std::_Exit(3);
+            }
+    }).detach();
+    std::string laughs = "<!ENTITY a \"" + std::string(50, 'a') + "\">";
+    for (char name = 'b'; name <= 'j'; ++name) {
+        laughs += std::string("<!ENTITY ") + name + " \"";
+        for (int i = 0; i < 10; ++i) laughs += std::string("&") + static_cast<char>(name - 1) + ";";
+        laughs += "\">";
+    }
+    const std::string longName(60'000, 'p'), declaration = "<?xml version=\"1.0\"?>", value = "<string>x</string></plist>";
+    for (const std::string& text :
+         {declaration + "<!DOCTYPE " + longName + " [" + laughs + "]><plist version=\"&j;\">" + value,
+          declaration + "<!DOCTYPE " + longName + " [" + laughs + "<!ATTLIST plist version CDATA \"&j;\">]><plist>" + value,
+          declaration + "<?" + longName + "?><!DOCTYPE plist [" + laughs + "]><plist version=\"&j;\">" + value,
+          declaration + "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist>" + value,
+          declaration + "<!DOCTYPE plist [<!ENTITY % e \"x\">]><plist>" + value,
+          declaration + "<plist version=\"&e;\">" + value, declaration + "<plist><string>&e;</string></plist>"}) {
+        CFErrorRef error = nullptr;
+        Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
+        Owned<CFErrorRef> held(error);
+        EXPECT_FALSE(list.get()) << text.substr(0, 200);
+        EXPECT_TRUE(error) << text.substr(0, 200);
+    }
+    EXPECT_TRUE(read(data(body("<string>" + std::string(11'000'000, 'x') + "</string>")).get(), kCFPropertyListXMLFormat_v1_0).get());
 }
 
 // python3's plistlib, a reader of its own, reads what the layer writes in both formats alike; what it read,
