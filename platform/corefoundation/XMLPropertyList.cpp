@@ -56,6 +56,29 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     return entries;
 }
 
+// Writes the code point in UTF-8 at out, which has room for its one to four bytes; answers the end.
+char* utf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | c >> 18);
+        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // Writes the text as element content at out, which has room for five bytes a unit (an escape, or three
 // bytes of UTF-8; a pair of units takes four): UTF-8, with the markup characters escaped and a carriage
 // return kept as a reference, which a reader's line-end normalisation leaves alone. Answers the end.
@@ -63,27 +86,14 @@ char* escapedText(const char16_t* units, std::size_t count, char* out) {
     auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
     for (std::size_t i = 0; i < count; ++i) {
         char32_t c = units[i];
-        if (c < 0x80) {
-            switch (c) {
-                case '&': put("&amp;"); break;
-                case '<': put("&lt;"); break;
-                case '>': put("&gt;"); break;
-                case '\r': put("&#13;"); break;
-                default: *out++ = static_cast<char>(c);
-            }
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | c >> 6);
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-            *out++ = static_cast<char>(0xF0 | c >> 18);
-            *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xE0 | c >> 12);
-            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        switch (c) {
+            case '&': put("&amp;"); break;
+            case '<': put("&lt;"); break;
+            case '>': put("&gt;"); break;
+            case '\r': put("&#13;"); break;
+            default:
+                if (isHighSurrogate(c) && i + 1 < count && isLowSurrogate(units[i + 1])) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                out = utf8(c, out);
         }
     }
     return out;
@@ -532,25 +542,91 @@ private:
 // The parser's limits on one text (10 MB) and on names are lifted: no entity is ever declared (see Reader).
 constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 
+// Text in UTF-16 or UTF-32, as XML 1.0 lets a reader tell it from the first bytes: after a byte-order mark,
+// or without one from how its first "<" stands.
+struct WideText {
+    std::size_t width = 0;  // bytes a unit; 0 where the text is of single bytes
+    bool bigEndian = false;
+    std::size_t start = 0;  // of the first unit after the mark
+
+    static WideText Of(const uint8_t* bytes, std::size_t length) {
+        auto startsWith = [&](std::string_view prefix) {
+            return length >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes, [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+        };
+        using namespace std::string_view_literals;
+        if (startsWith("\0\0\xFE\xFF"sv)) return {4, true, 4};
+        if (startsWith("\xFF\xFE\0\0"sv)) return {4, false, 4};  // U+0000 cannot follow a mark of UTF-16
+        if (startsWith("\xFE\xFF"sv)) return {2, true, 2};
+        if (startsWith("\xFF\xFE"sv)) return {2, false, 2};
+        if (startsWith("\0\0\0<"sv)) return {4, true, 0};
+        if (startsWith("<\0\0\0"sv)) return {4, false, 0};
+        if (startsWith("\0<\0?"sv)) return {2, true, 0};
+        if (startsWith("<\0?\0"sv)) return {2, false, 0};
+        return {};
+    }
+
+    char32_t UnitAt(const uint8_t* bytes, std::size_t at) const {
+        char32_t unit = 0;
+        for (std::size_t i = 0; i < width; ++i) unit |= char32_t{bytes[at + i]} << 8 * (bigEndian ? width - 1 - i : i);
+        return unit;
+    }
+
+    // The text as UTF-8; a unit that is no character's (a surrogate unpaired, or past U+10FFFF in UTF-32) and
+    // bytes that end inside a unit are refused.
+    std::string UTF8(const uint8_t* bytes, std::size_t length) const {
+        if ((length - start) % width) fail("Malformed XML property list: the text ends inside a character");
+        std::string text((length - start) / width * 4, '\0');
+        char* out = text.data();
+        for (std::size_t at = start; at < length; at += width) {
+            char32_t c = UnitAt(bytes, at);
+            if (width == 2 && isHighSurrogate(c) && at + 2 < length && isLowSurrogate(UnitAt(bytes, at + 2)))
+                c = 0x10000 + ((c - 0xD800) << 10) + (UnitAt(bytes, at += 2) - 0xDC00);
+            if (isHighSurrogate(c) || isLowSurrogate(c) || c > 0x10FFFF) fail("Malformed XML property list: a unit of the text is no character");
+            out = utf8(c, out);
+        }
+        text.resize(static_cast<std::size_t>(out - text.data()));
+        return text;
+    }
+};
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+objc::Owned readUTF8(const uint8_t* bytes, std::size_t length, int mutability, int options) {
+    if (length > INT_MAX) fail("Property list too large");
+    return Reader(mutability).Read(bytes, static_cast<int>(length), options);
+}
+
 }  // namespace
 
 std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length) {
     if (!bytes) return std::string::npos;
+    if (WideText wide = WideText::Of(bytes, length); wide.width) {
+        std::size_t at = wide.start;
+        while (at + wide.width <= length && isSpace(wide.UnitAt(bytes, at))) at += wide.width;
+        if (at + 2 * wide.width > length || wide.UnitAt(bytes, at) != '<') return std::string::npos;
+        char32_t next = wide.UnitAt(bytes, at + wide.width);
+        return next == '?' || next == '!' || next == 'p' ? 0 : std::string::npos;  // the mark is the reader's
+    }
     std::size_t at = 0;
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
-    while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    while (at < length && isSpace(bytes[at])) ++at;
     bool looksLikeXML = at + 1 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
     return looksLikeXML ? at : std::string::npos;
 }
 
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
     error.clear();
-    if (length > INT_MAX) {
-        error = "Property list too large";
-        return {};
-    }
     objc::Owned list;
-    runPropertyListWork(error, [&] { list = Reader(mutability).Read(bytes, static_cast<int>(length), kReadOptions); });
+    runPropertyListWork(error, [&] {
+        WideText wide = WideText::Of(bytes, length);
+        if (!wide.width) return void(list = readUTF8(bytes, length, mutability, kReadOptions));
+        // Read as UTF-8, which the declaration's "UTF-16" or "UTF-32" no longer names.
+        std::string text = wide.UTF8(bytes, length);
+        auto converted = reinterpret_cast<const uint8_t*>(text.data());
+        std::size_t at = XMLPropertyListStart(converted, text.size());
+        if (at == std::string::npos) fail("Not a property list in XML or binary format");
+        list = readUTF8(converted + at, text.size() - at, mutability, kReadOptions | XML_PARSE_IGNORE_ENC);
+    });
     return list;
 }
 

@@ -387,6 +387,55 @@ TEST(XMLPropertyList, EntitiesAreRefusedWithinAFewMegabytes) {
     EXPECT_TRUE(read(data(body("<string>" + std::string(11'000'000, 'x') + "</string>")).get(), kCFPropertyListXMLFormat_v1_0).get());
 }
 
+// UTF-8 text as the units of UTF-16 (width 2) or UTF-32 (width 4).
+std::u32string unitsOf(const std::string& utf8, std::size_t width) {
+    std::u16string utf16 = objc::charactersOfUTF8(utf8);
+    std::u32string units;
+    for (std::size_t at = 0; at < utf16.size();) units += width == 2 ? char32_t{utf16[at++]} : objc::nextCodePoint(utf16, at);
+    return units;
+}
+
+// The units' bytes, after a byte-order mark or not.
+std::string unitBytes(const std::u32string& units, std::size_t width, bool bigEndian, bool mark) {
+    std::string out;
+    for (char32_t unit : (mark ? U"\uFEFF" : U"") + units)
+        for (std::size_t i = 0; i < width; ++i) out += static_cast<char>(unit >> 8 * (bigEndian ? width - 1 - i : i) & 0xFF);
+    return out;
+}
+
+// XML in UTF-16 or UTF-32 after a byte-order mark, and in UTF-16 without one, where "<?" tells it, reads as
+// the list its UTF-8 form holds, through the CF reader and Foundation's; a unit that is no character, or a
+// text that ends inside a unit, is refused with an error.
+TEST(XMLPropertyList, ReadsTheEncodingsEveryXMLReaderTells) {
+    auto list = listOf(kTrickyStrings);
+    std::string xml = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
+    const struct {
+        std::size_t width;
+        bool bigEndian, mark;
+    } encodings[] = {{2, false, true}, {2, true, true}, {4, false, true}, {4, true, true}, {2, false, false}, {2, true, false}};
+    for (const auto& e : encodings) {
+        std::string declared = xml;
+        declared.replace(declared.find("UTF-8"), 5, e.width == 2 ? "UTF-16" : "UTF-32");
+        std::string text = unitBytes(unitsOf(declared, e.width), e.width, e.bigEndian, e.mark);
+        std::string name = std::to_string(e.width) + (e.bigEndian ? " BE" : " LE") + (e.mark ? " with a mark" : "");
+        EXPECT_TRUE(CFEqual(read(::data(text).get(), kCFPropertyListXMLFormat_v1_0).get(), list.get())) << name;
+        objc::AutoreleasePool pool;
+        objc::Id native = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"), "propertyListWithData:options:format:error:",
+                                               objc::as_id(::data(text).get()), objc::NSUInteger{0},
+                                               static_cast<CFPropertyListFormat*>(nullptr), static_cast<objc::Id*>(nullptr));
+        EXPECT_TRUE(native && CFEqual(native, list.get())) << name;
+        std::u32string lone = unitsOf(body("<string>\u00A7</string>"), e.width);
+        lone[lone.find(U'\u00A7')] = 0xD800;
+        std::string cut = unitBytes(unitsOf(body("<string>a</string>"), e.width), e.width, e.bigEndian, e.mark);
+        for (const std::string& refused : {unitBytes(lone, e.width, e.bigEndian, e.mark), cut.substr(0, cut.size() - 1)}) {
+            CFErrorRef error = nullptr;
+            Owned<CFPropertyListRef> none(CFPropertyListCreateWithData(nullptr, data(refused).get(), 0, nullptr, &error));
+            Owned<CFErrorRef> held(error);
+            EXPECT_TRUE(!none.get() && error) << name;
+        }
+    }
+}
+
 // python3's plistlib, a reader of its own, reads what the layer writes in both formats alike; what it read,
 // written back in the binary format (its XML writer turns carriage returns into line feeds), is the list
 // the layer wrote.
