@@ -289,6 +289,31 @@ void GNUstepTextRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_
 // What any client of GNUstep's Foundation spends on its start, which the layer's client spends too.
 void GNUstepTinyRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_READER, fixture().tiny}, fixture().tiny, true); }
 
+// Long text in an XML list as plain text, as a CDATA section and as a comment, of 1, 10 and 40 MB, read by
+// the layer's client: the goal is linear time, a CDATA section or a comment within 1.5x the work_ms of
+// plain text of its size. Each file is written once, when its row first runs.
+std::string longTextFile(const std::string& form, int64_t megabytes) {
+    std::string path = fixture().folder + "/long-" + form + "-" + std::to_string(megabytes) + ".plist";
+    if (fs::exists(path)) return path;
+    std::string text;
+    for (int line = 0; text.size() < static_cast<std::size_t>(megabytes) * 1000000; ++line)
+        text += "line " + std::to_string(line) + ": neither markup nor a comment's end, only words and numbers\n";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    if (form == "text") writeFile(path, head + "<string>" + text + "</string></plist>\n");
+    if (form == "cdata") writeFile(path, head + "<string><![CDATA[" + text + "]]></string></plist>\n");
+    if (form == "comment") writeFile(path, head + "<!--" + text + "--><string>x</string></plist>\n");
+    return path;
+}
+
+void OursLongTextRead(benchmark::State& state, const char* form) {
+    std::string path = longTextFile(form, state.range(0));
+    measure(state, {CORVANE_PROPERTY_LIST_CLIENT, "read", path}, path, true);
+}
+
+BENCHMARK_CAPTURE(OursLongTextRead, Text, "text")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursLongTextRead, CDATA, "cdata")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursLongTextRead, Comment, "comment")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(OursXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
