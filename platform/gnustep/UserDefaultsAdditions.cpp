@@ -115,6 +115,8 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
 // Whether GNUstep finds the domain of the name again by its file's name, which its path rules must split
 // into the name and "plist": they take a leading "~" for a home folder's and find no extension after it.
 bool isFoundAgain(objc::Id name) {
+    // A path of its own, such as one from a home folder, is asked no extension: GNUstep would complain.
+    if (objc::send<objc::BOOL>(name, "isAbsolutePath") & 1) return false;
     objc::AutoreleasePool pool;
     objc::Id extension = AutoreleasedString("plist");
     objc::Id file = objc::send<objc::Id>(name, "stringByAppendingPathExtension:", extension);
