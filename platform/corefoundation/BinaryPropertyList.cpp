@@ -201,10 +201,10 @@ private:
     // small input cannot ask for a huge tree. At most a little past the XML form's limit.
     uint64_t unfolded(uint64_t index, int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        uint64_t offset = offsetOf(index);
         uint64_t& measured = unfolded_[index];
         if (measured) return measured;
         if (onPath_[index]) fail("Property list refers to itself");
-        uint64_t offset = offsetOf(index);
         uint8_t marker = *span(offset, 1);
         uint64_t bytes = kXMLTagBytes;
         switch (marker & 0xF0) {
