@@ -29,6 +29,9 @@
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/objc/AutoreleasePool.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/Send.h"
 
 extern char** environ;
 
@@ -289,6 +292,73 @@ void GNUstepTextRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_
 // What any client of GNUstep's Foundation spends on its start, which the layer's client spends too.
 void GNUstepTinyRead(benchmark::State& state) { measure(state, {CORVANE_GNUSTEP_READER, fixture().tiny}, fixture().tiny, true); }
 
+// Long text in an XML list as plain text, as a CDATA section and as a comment, of 1, 10 and 40 MB, read by
+// the layer's client: the goal is linear time, a CDATA section or a comment within 1.5x the work_ms of
+// plain text of its size. Each file is written once, when its row first runs.
+std::string longTextFile(const std::string& form, int64_t megabytes) {
+    std::string path = fixture().folder + "/long-" + form + "-" + std::to_string(megabytes) + ".plist";
+    if (fs::exists(path)) return path;
+    std::string text;
+    for (int line = 0; text.size() < static_cast<std::size_t>(megabytes) * 1000000; ++line)
+        text += "line " + std::to_string(line) + ": neither markup nor a comment's end, only words and numbers\n";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    if (form == "text") writeFile(path, head + "<string>" + text + "</string></plist>\n");
+    if (form == "cdata") writeFile(path, head + "<string><![CDATA[" + text + "]]></string></plist>\n");
+    if (form == "comment") writeFile(path, head + "<!--" + text + "--><string>x</string></plist>\n");
+    return path;
+}
+
+void OursLongTextRead(benchmark::State& state, const char* form) {
+    std::string path = longTextFile(form, state.range(0));
+    measure(state, {CORVANE_PROPERTY_LIST_CLIENT, "read", path}, path, true);
+}
+
+BENCHMARK_CAPTURE(OursLongTextRead, Text, "text")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursLongTextRead, CDATA, "cdata")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursLongTextRead, Comment, "comment")->Arg(1)->Arg(10)->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The user defaults beside a 50 MB domain file, in a home of the run's own: a process that stores a small
+// value beside it, against one that stores the 50 MB value itself. Each store is a process of its own
+// (this program, with "--store-default"), which times its synchronize into "<home>.seconds".
+constexpr char kStoreDefault[] = "--store-default";
+
+std::string defaultsHome() {
+    static const std::string home = [] {
+        std::string folder = fixture().folder + "/defaults-home";
+        fs::create_directories(folder + "/Defaults");
+        writeFile(folder + "/GNUstep.conf", "GNUSTEP_USER_DIR=" + folder + "\nGNUSTEP_USER_DEFAULTS_DIR=" + folder + "/Defaults\n");
+        setenv("HOME", folder.c_str(), 1);
+        setenv("GNUSTEP_CONFIG_FILE", (folder + "/GNUstep.conf").c_str(), 1);
+        runChild({fs::read_symlink("/proc/self/exe").string(), kStoreDefault, "large"});
+        return folder;
+    }();
+    return home;
+}
+
+// The child's part: stores the value named, a new one each time, and times the synchronize.
+int storeDefault(const std::string& which) {
+    objc::AutoreleasePool pool;
+    objc::Id defaults = objc::send<objc::Id>(objc::lookUpClass("NSUserDefaults"), "standardUserDefaults");
+    std::vector<uint8_t> bytes(which == "large" ? 50'000'000 : 8);
+    uint64_t state = static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull | 1;
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(next(state));
+    Owned<CFDataRef> value(CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size())));
+    Owned<CFStringRef> key(CFStringCreateWithCString(nullptr, which.c_str(), kCFStringEncodingUTF8));
+    objc::send(defaults, "setObject:forKey:", objc::as_id(value.get()), objc::as_id(key.get()));
+    auto begin = std::chrono::steady_clock::now();
+    bool stored = objc::send<objc::BOOL>(defaults, "synchronize") & 1;
+    std::ofstream(std::string(std::getenv("HOME")) + ".seconds") << std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return stored ? 0 : 1;
+}
+
+void DefaultsStore(benchmark::State& state, const char* which) {
+    std::string home = defaultsHome();
+    measure(state, {fs::read_symlink("/proc/self/exe").string(), kStoreDefault, which}, home, true);
+}
+
+BENCHMARK_CAPTURE(DefaultsStore, SmallBesideA50MBDomain, "small")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DefaultsStore, The50MBValue, "large")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(OursXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -302,6 +372,7 @@ BENCHMARK(GNUstepTinyRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kStoreDefault) == 0) return storeDefault(argv[2]);
     benchmark::Initialize(&argc, argv);
     fixture();
     benchmark::RunSpecifiedBenchmarks();

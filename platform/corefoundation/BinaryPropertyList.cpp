@@ -60,6 +60,10 @@ public:
         table_ = table;
         onPath_.assign(count, false);
         made_.assign(count, nullptr);
+        if (mutability_) {
+            unfolded_.assign(count, 0);
+            if (unfolded(top, 0) > kMaxXMLPropertyListBytes) fail("Property list too large");
+        }
         return objc::retained(object(top, 0));
     }
 
@@ -192,6 +196,37 @@ private:
         return pooled(std::move(made));
     }
 
+    // About the bytes the object at index takes in the XML form, which writes a shared object at each
+    // place, as a mutable read makes it: measured before anything is made, each object once, so that a
+    // small input cannot ask for a huge tree. At most a little past the XML form's limit.
+    uint64_t unfolded(uint64_t index, int depth) {
+        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        uint64_t offset = offsetOf(index);
+        uint64_t& measured = unfolded_[index];
+        if (measured) return measured;
+        if (onPath_[index]) fail("Property list refers to itself");
+        uint8_t marker = *span(offset, 1);
+        uint64_t bytes = kXMLTagBytes;
+        switch (marker & 0xF0) {
+            case 0x40: bytes += std::min(countAt(offset, marker), table_) / 3 * 4; break;
+            case 0x50:
+            case 0x60: bytes += std::min(countAt(offset, marker), table_); break;  // past the data, reading fails
+            case 0xA0:
+            case 0xD0: {
+                uint64_t count = countAt(offset, marker);
+                bool dictionary = (marker & 0xF0) == 0xD0;
+                if (dictionary && count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
+                onPath_[index] = true;
+                for (uint64_t ref : refs(offset, dictionary ? 2 * count : count))
+                    bytes = std::min(bytes + unfolded(ref, depth + 1), kMaxXMLPropertyListBytes + 1);
+                onPath_[index] = false;
+                break;
+            }
+            default: break;
+        }
+        return measured = bytes;
+    }
+
     // Whether the object read at index, whose offset is known good, is a string.
     bool isString(uint64_t index) const {
         uint8_t kind = bytes_[offsetOf(index)] & 0xF0;
@@ -210,12 +245,10 @@ private:
         }
     }
 
-    // Shareable objects are made once; the others again at each reference, but never more objects than
-    // the input has bytes (a list without shared containers never needs more), so that a small input
-    // cannot ask for a huge tree.
+    // Shareable objects are made once; the others again at each reference, as the XML form writes them
+    // at each place. An immutable read makes each object once and follows each reference once.
     objc::Id object(uint64_t index, int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
-        if (++objectsRead_ > length_) fail("Property list too large");
         uint64_t offset = offsetOf(index);
         if (made_[index]) return made_[index];
         if (onPath_[index]) fail("Property list refers to itself");
@@ -257,7 +290,7 @@ private:
     objc::ClassRef number_, date_, string_, mutableString_, data_, array_, dictionary_;
     uint8_t offsetSize_ = 0, refSize_ = 0;
     uint64_t count_ = 0, table_ = 0;
-    std::size_t objectsRead_ = 0;
+    std::vector<uint64_t> unfolded_;  // by index, once measured
     std::vector<bool> onPath_;
     std::vector<objc::Id> made_;  // the shareable objects made, by index
     std::vector<objc::Id> keys_, values_;

@@ -71,13 +71,43 @@ objc::Id readText(std::string_view bytes, objc::NSUInteger options, CFPropertyLi
     return autoreleased(std::move(list));
 }
 
+// While a defaults domain synchronizes, its file is read twice: to see whether it is damaged, then by
+// GNUstep to take in what other processes stored. The immutable list the first read made is handed to
+// the second for the same bytes, so that a store parses the file once.
+class DomainFileRead {
+public:
+    objc::Id Kept(objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format) const {
+        std::string_view bytes = gnustep::BytesOf(data);
+        if (!list_.get() || options != kCFPropertyListImmutable || bytes != gnustep::BytesOf(data_.get())) return nullptr;
+        if (format) *format = format_;
+        return autoreleased(objc::retained(list_.get()));
+    }
+    void Keep(objc::Id data, objc::NSUInteger options, CFPropertyListFormat format, objc::Id list) {
+        if (options != kCFPropertyListImmutable || !list) return;
+        data_ = objc::retained(data);
+        format_ = format;
+        list_ = objc::retained(list);
+    }
+
+private:
+    objc::Owned data_, list_;
+    CFPropertyListFormat format_ = 0;
+};
+
+thread_local DomainFileRead* domainFileRead = nullptr;  // while a domain synchronizes on the thread
+
 // +[NSPropertyListSerialization propertyListWithData:options:format:error:], which Foundation's file
 // readers and the user defaults read through: every format is the layer's, GNUstep's text format too.
 objc::Id propertyListWithData(objc::Id, objc::Sel, objc::Id data, objc::NSUInteger options, CFPropertyListFormat* format,
                               objc::Id* error) noexcept {
     return guarded(objc::Id{nullptr}, [&] {
+        if (objc::Id kept = domainFileRead ? domainFileRead->Kept(data, options, format) : nullptr) return kept;
         std::string_view bytes = gnustep::BytesOf(data);
-        return isOwnFormat(bytes) ? readOwnFormat(data, options, format, error) : readText(bytes, options, format, error);
+        CFPropertyListFormat read = 0;
+        objc::Id list = isOwnFormat(bytes) ? readOwnFormat(data, options, &read, error) : readText(bytes, options, &read, error);
+        if (list && format) *format = read;
+        if (domainFileRead) domainFileRead->Keep(data, options, read, list);
+        return list;
     });
 }
 
@@ -105,10 +135,17 @@ objc::Id dataWithPropertyList(objc::Id self, objc::Sel selector, objc::Id list, 
 // -[GSPersistentDomain synchronize], which writes a defaults domain to its file (and reads it back).
 objc::BOOL synchronizeDomain(objc::Id self, objc::Sel selector) noexcept {
     return guarded(objc::BOOL{0}, [&] {
-        struct Writing {
-            Writing() { writingDomainFile = true; }
-            ~Writing() { writingDomainFile = false; }
-        } writing;
+        struct Synchronizing {
+            DomainFileRead read;
+            Synchronizing() {
+                writingDomainFile = true;
+                domainFileRead = &read;
+            }
+            ~Synchronizing() {
+                writingDomainFile = false;
+                domainFileRead = nullptr;
+            }
+        } synchronizing;
         return domainSynchronize.call<objc::BOOL>(self, selector);
     });
 }

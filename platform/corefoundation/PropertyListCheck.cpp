@@ -17,9 +17,6 @@ namespace corefoundation {
 
 namespace {
 
-// The text of an element's tags and line end, about.
-constexpr uint64_t kTagBytes = 20;
-
 uint64_t saturated(uint64_t a, uint64_t b) { return std::min(a + b, kMaxXMLPropertyListBytes + 1); }
 
 // Characters XML 1.0 cannot carry, not even as a character reference; an unpaired surrogate is no
@@ -71,7 +68,7 @@ PropertyListCheck::Visit PropertyListCheck::visit(CFTypeRef object, int depth) {
 }
 
 void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
-    visit.xmlBytes = kTagBytes;
+    visit.xmlBytes = kXMLTagBytes;
     switch (CFGetTypeID(object)) {
         case kTypeBoolean:
         case kTypeNumber: break;

@@ -12,6 +12,8 @@ namespace corefoundation {
 
 // An XML list writes a shared object again at each place it stands: a text larger than this is refused.
 constexpr uint64_t kMaxXMLPropertyListBytes = uint64_t{1} << 30;
+// The text of an element's tags and line end in XML, about.
+constexpr uint64_t kXMLTagBytes = 20;
 
 class PropertyListCheck {
 public:

@@ -1,7 +1,5 @@
 #include "platform/corefoundation/TextPropertyList.h"
 
-#include <locale.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "platform/corefoundation/CFDate.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/framework/Decimal.h"
 #include "platform/framework/Hex.h"
 #include "platform/objc/NativeStrings.h"
 
@@ -106,12 +105,6 @@ double dateFrom(std::string_view text) {
     seconds -= sign * (zone / 100 * 3600 + zone % 100 * 60);
     long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return static_cast<double>(days * 86400 + seconds) - kCFAbsoluteTimeIntervalSince1970;
-}
-
-// Reals are read in the C locale's form whatever the process's LC_NUMERIC.
-double realFrom(const std::string& text) {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    return strtod_l(text.c_str(), nullptr, c);
 }
 
 // An integer as GNUstep reads it: a text starting with "-" as a signed number, any other as an unsigned
@@ -367,7 +360,7 @@ private:
         at_ = close + 1;
         switch (type) {
             case 'I': return integerFrom(text);
-            case 'R': return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", realFrom(text)));
+            case 'R': return objc::retained(objc::send<objc::Id>(objc::lookUpClass("NSNumber"), "numberWithDouble:", framework::DecimalValue(text.c_str())));
             case 'B':
                 if (text[0] != 'Y' && text[0] != 'N') failHere("A boolean is neither Y nor N");
                 return objc::retained(toId(text[0] == 'Y' ? kCFBooleanTrue : kCFBooleanFalse));

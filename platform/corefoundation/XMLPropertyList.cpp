@@ -1,7 +1,7 @@
 #include "platform/corefoundation/XMLPropertyList.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlreader.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/corefoundation/CFArray.h"
@@ -53,6 +55,29 @@ std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictio
     return entries;
 }
 
+// Writes the code point in UTF-8 at out, which has room for its one to four bytes; answers the end.
+char* utf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | c >> 18);
+        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // Writes the text as element content at out, which has room for five bytes a unit (an escape, or three
 // bytes of UTF-8; a pair of units takes four): UTF-8, with the markup characters escaped and a carriage
 // return kept as a reference, which a reader's line-end normalisation leaves alone. Answers the end.
@@ -60,27 +85,14 @@ char* escapedText(const char16_t* units, std::size_t count, char* out) {
     auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
     for (std::size_t i = 0; i < count; ++i) {
         char32_t c = units[i];
-        if (c < 0x80) {
-            switch (c) {
-                case '&': put("&amp;"); break;
-                case '<': put("&lt;"); break;
-                case '>': put("&gt;"); break;
-                case '\r': put("&#13;"); break;
-                default: *out++ = static_cast<char>(c);
-            }
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | c >> 6);
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-            *out++ = static_cast<char>(0xF0 | c >> 18);
-            *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xE0 | c >> 12);
-            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        switch (c) {
+            case '&': put("&amp;"); break;
+            case '<': put("&lt;"); break;
+            case '>': put("&gt;"); break;
+            case '\r': put("&#13;"); break;
+            default:
+                if (isHighSurrogate(c) && i + 1 < count && isLowSurrogate(units[i + 1])) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                out = utf8(c, out);
         }
     }
     return out;
@@ -133,7 +145,7 @@ std::string dateText(CFTypeRef date) {
 
 // Reading: libxml2 parses, and the reader turns the elements of the format into Foundation objects.
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string trimmed(const std::string& text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -207,117 +219,171 @@ objc::Owned realFrom(const std::string& text) {
     auto [at, problem] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || at != end || (problem != std::errc() && problem != std::errc::result_out_of_range))
         fail("<real> is no number: " + text);
+    // Out of range the value is left as it was: beyond the largest it is an infinity, below the least a zero.
+    if (problem == std::errc::result_out_of_range) value = framework::DecimalValue(digits.c_str());
     return objc::Owned(create("NSNumber", "initWithDouble:", value));
 }
 
-// Reads the document as libxml2's reader streams it, so that only the element at hand is held, never the
-// whole tree of the document.
+// Reads the document in one pass of libxml2's parser over its bytes, which hands the reader each piece as it
+// meets it: no tree of the document is built, and text, CDATA sections and comments of any size take time
+// linear in their size. Only the elements still open are held, each as a frame of what it has read so far.
 class Reader {
 public:
-    Reader(xmlTextReaderPtr stream, int mutability) : stream_(stream), mutability_(mutability) {
-        xmlTextReaderSetStructuredErrorHandler(stream_, &Reader::noteError, this);
-    }
+    explicit Reader(int mutability) : mutability_(mutability) {}
 
-    objc::Owned Read() {
-        while (next() && type() != XML_READER_TYPE_ELEMENT) {}
-        if (type() != XML_READER_TYPE_ELEMENT || name() != "plist") fail("The document is no <plist>");
-        objc::Owned list;
-        children("plist", [&] {
-            if (list.get()) fail("<plist> does not hold exactly one value");
-            list = value(0);
-        });
-        if (!list.get()) fail("<plist> does not hold exactly one value");
-        while (next()) {}  // the rest of the document must be well-formed too
-        return list;
+    objc::Owned Read(const uint8_t* bytes, int length, int options) {
+        std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(
+            xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), length), xmlFreeParserCtxt);
+        if (!parser) fail("Malformed XML property list: no document");
+        *parser->sax = handler();
+        // Handed to every step, in place of the parser itself: the parser then looks up no entity in a
+        // document of its own.
+        parser->userData = this;
+        parser_ = parser.get();
+        xmlCtxtUseOptions(parser.get(), options);
+        xmlParseDocument(parser.get());
+        // Where an entity is declared the parser keeps it in a document of its own too, for older clients;
+        // no reference looks there, as the steps are handed the reader.
+        if (parser->myDoc) xmlFreeDoc(std::exchange(parser->myDoc, nullptr));
+        if (caught_) std::rethrow_exception(caught_);
+        if (!reason_.empty()) fail(reason_);
+        if (!list_.get()) fail("Malformed XML property list: no document");
+        return std::move(list_);
     }
 
 private:
-    static void noteError(void* reader, xmlErrorPtr failure) {
-        std::string& error = static_cast<Reader*>(reader)->error_;
-        if (error.empty() && failure && failure->message) error = failure->message;
+    struct Frame {
+        std::string tag;
+        bool container;    // <plist>, <array> or <dict>: elements inside, no text
+        std::string text;  // of a value of another kind, or of a key
+        std::vector<objc::Owned> keys, values;
+    };
+
+    // Every piece of markup that carries no value (comments, processing instructions, the document type's
+    // declarations) is left to the parser. An entity declared is refused where it stands, before anything
+    // could expand it: so the parser's limits, whose guard against entities that expand without bound
+    // goes with its limit on one text, are lifted for every document it reads, and a reference to an
+    // entity is always to one not declared, which the parser refuses.
+    static xmlSAXHandler handler() {
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &Reader::onStart;
+        sax.endElementNs = &Reader::onEnd;
+        sax.characters = sax.ignorableWhitespace = &Reader::onText;
+        sax.cdataBlock = &Reader::onCDATA;
+        sax.entityDecl = &Reader::onEntity;
+        sax.serror = &Reader::onError;
+        return sax;
     }
 
-    // The next node; false at the end of the document. A document that is not well-formed ends the read.
-    bool next() {
-        int read = xmlTextReaderRead(stream_);
-        if (read < 0 || !error_.empty()) {
-            std::string reason = "Malformed XML property list: " + trimmed(error_.empty() ? "no document" : error_);
+    // Runs a step for the parser: what fails ends the parse, and no exception crosses libxml2's frames.
+    template <typename Step>
+    static void step(void* context, Step work) {
+        auto* reader = static_cast<Reader*>(context);
+        if (!reader->reason_.empty() || reader->caught_) return;
+        try {
+            work(*reader);
+        } catch (const PropertyListFault& fault) {
+            reader->reason_ = fault.reason;
+        } catch (...) {
+            reader->caught_ = std::current_exception();
+        }
+        if (!reader->reason_.empty() || reader->caught_) xmlStopParser(reader->parser_);
+    }
+
+    static std::string qualified(const xmlChar* name, const xmlChar* prefix) {
+        std::string text = reinterpret_cast<const char*>(name);
+        return prefix ? reinterpret_cast<const char*>(prefix) + (":" + text) : text;
+    }
+
+    static void onStart(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar*, int, const xmlChar**, int,
+                        int, const xmlChar**) {
+        step(context, [&](Reader& reader) { reader.start(qualified(name, prefix)); });
+    }
+    static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        step(context, [](Reader& reader) { reader.end(); });
+    }
+    static void onText(void* context, const xmlChar* text, int length) {
+        step(context, [&](Reader& reader) { reader.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, false); });
+    }
+    static void onCDATA(void* context, const xmlChar* text, int length) {
+        step(context, [&](Reader& reader) { reader.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, true); });
+    }
+    static void onEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+        step(context, [](Reader&) { fail("Entities are not supported in a property list"); });
+    }
+
+    // A document that is not well-formed ends the read, with the parser's first reason.
+    static void onError(void* context, xmlErrorPtr failure) {
+        step(context, [&](Reader&) {
+            std::string reason = "Malformed XML property list: " + trimmed(failure && failure->message ? failure->message : "no document");
             // The parser quotes the input's bytes, valid UTF-8 or not; the reason keeps to ASCII.
             for (char& c : reason)
                 if (static_cast<unsigned char>(c) >= 0x80) c = '?';
             fail(reason);
+        });
+    }
+
+    // An element opens: the document's <plist>, a value where its container takes one, or a dictionary's key.
+    void start(const std::string& tag) {
+        if (frames_.empty()) {
+            if (tag != "plist") fail("The document is no <plist>");
+            frames_.push_back({tag, true, {}, {}, {}});
+            return;
         }
-        atEnd_ = read == 0;
-        return !atEnd_;
-    }
-
-    int type() const { return atEnd_ ? XML_READER_TYPE_NONE : xmlTextReaderNodeType(stream_); }
-    std::string name() const { return reinterpret_cast<const char*>(xmlTextReaderConstName(stream_)); }
-    const char* content() const {
-        const xmlChar* value = xmlTextReaderConstValue(stream_);
-        return value ? reinterpret_cast<const char*>(value) : "";
-    }
-
-    // The element's text, up to its end: its text and CDATA pieces, with the markup characters and character
-    // references already turned back by the parser. An element inside, or an entity of the document's own,
-    // is no text.
-    std::string text(const std::string& tag) {
-        std::string text;
-        if (xmlTextReaderIsEmptyElement(stream_)) return text;
-        for (;;) {
-            if (!next()) fail("<" + tag + "> has no end");
-            switch (type()) {
-                case XML_READER_TYPE_TEXT:
-                case XML_READER_TYPE_CDATA:
-                case XML_READER_TYPE_WHITESPACE:
-                case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: text += content(); break;
-                case XML_READER_TYPE_ELEMENT: fail("<" + tag + "> holds an element");
-                case XML_READER_TYPE_ENTITY_REFERENCE: fail("Entity references are not supported in a property list");
-                case XML_READER_TYPE_END_ELEMENT: return text;
-                default: break;  // comments and processing instructions
-            }
+        Frame& parent = frames_.back();
+        if (!parent.container) fail("<" + parent.tag + "> holds an element");
+        if (parent.tag == "plist" && !parent.values.empty()) fail("<plist> does not hold exactly one value");
+        bool key = parent.tag == "dict" && parent.keys.size() == parent.values.size();
+        if (key && tag != "key") fail("<dict> holds <" + tag + "> where a <key> belongs");
+        if (!key) {
+            if (frames_.size() - 1 > static_cast<std::size_t>(kMaxPropertyListDepth)) fail("Property list nested too deeply");
+            static constexpr std::string_view kValues[] = {"string", "integer", "real", "true", "false", "date", "data", "array", "dict"};
+            if (std::find(std::begin(kValues), std::end(kValues), tag) == std::end(kValues))
+                fail("Unknown element <" + tag + "> in a property list");
         }
+        frames_.push_back({tag, tag == "array" || tag == "dict", {}, {}, {}});
     }
 
-    // Calls each for every element inside the current one, which reads it to its end; anything but white
-    // space, comments and processing instructions between them is refused.
-    template <typename Each>
-    void children(const std::string& tag, Each each) {
-        if (xmlTextReaderIsEmptyElement(stream_)) return;
-        for (;;) {
-            if (!next()) fail("<" + tag + "> has no end");
-            switch (type()) {
-                case XML_READER_TYPE_ELEMENT: each(); break;
-                case XML_READER_TYPE_END_ELEMENT: return;
-                case XML_READER_TYPE_TEXT:
-                    if (!isBlank(content())) fail("<" + tag + "> holds text between its elements");
-                    break;
-                case XML_READER_TYPE_CDATA:
-                case XML_READER_TYPE_ENTITY_REFERENCE: fail("<" + tag + "> holds text between its elements");
-                default: break;
-            }
+    // Text and CDATA pieces make a value's text, with the markup characters and character references
+    // already turned back by the parser; between a container's elements only white space stands.
+    void text(std::string_view piece, bool cdata) {
+        if (frames_.empty()) return;
+        Frame& top = frames_.back();
+        if (!top.container) top.text += piece;
+        else if (cdata || !isBlank(piece)) fail("<" + top.tag + "> holds text between its elements");
+    }
+
+    void end() {
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        if (frames_.empty()) {
+            if (frame.values.size() != 1) fail("<plist> does not hold exactly one value");
+            list_ = std::move(frame.values.front());
+            return;
         }
+        Frame& parent = frames_.back();
+        if (frame.tag == "key") parent.keys.push_back(string(frame.text, false));
+        else parent.values.push_back(value(frame));
     }
 
-    objc::Owned value(int depth) {
-        if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
-        std::string tag = name();
-        if (tag == "string") return string(text(tag), mutability_ == 2);
-        if (tag == "integer") return integerFrom(trimmed(text(tag)));
-        if (tag == "real") return realFrom(trimmed(text(tag)));
+    objc::Owned value(const Frame& frame) {
+        const std::string& tag = frame.tag;
+        if (tag == "string") return string(frame.text, mutability_ == 2);
+        if (tag == "integer") return integerFrom(trimmed(frame.text));
+        if (tag == "real") return realFrom(trimmed(frame.text));
         if (tag == "true" || tag == "false") {
-            if (!isBlank(text(tag))) fail("<" + tag + "> is not empty");
+            if (!isBlank(frame.text)) fail("<" + tag + "> is not empty");
             return objc::retained(toId(tag == "true" ? kCFBooleanTrue : kCFBooleanFalse));
         }
-        if (tag == "date") return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(trimmed(text(tag)))));
+        if (tag == "date") return objc::Owned(create("NSDate", "initWithTimeIntervalSinceReferenceDate:", dateFrom(trimmed(frame.text))));
         if (tag == "data") {
-            std::vector<uint8_t> bytes = fromBase64(text(tag));
+            std::vector<uint8_t> bytes = fromBase64(frame.text);
             return objc::Owned(create(mutability_ == 2 ? "NSMutableData" : "NSData", "initWithBytes:length:",
                                       static_cast<const void*>(bytes.data()), static_cast<objc::NSUInteger>(bytes.size())));
         }
-        if (tag == "array") return array(depth);
-        if (tag == "dict") return dictionary(depth);
-        fail("Unknown element <" + tag + "> in a property list");
+        if (tag == "array") return array(frame.values);
+        return dictionary(frame.keys, frame.values);
     }
 
     static objc::Owned string(const std::string& text, bool isMutable) {
@@ -331,34 +397,25 @@ private:
         return out;
     }
 
-    objc::Owned array(int depth) {
-        std::vector<objc::Owned> values;
-        children("array", [&] { values.push_back(value(depth + 1)); });
+    objc::Owned array(const std::vector<objc::Owned>& values) const {
         std::vector<objc::Id> valueIds = ids(values);
         return objc::Owned(create(mutability_ ? "NSMutableArray" : "NSArray", "initWithObjects:count:", valueIds.data(),
                                   static_cast<objc::NSUInteger>(valueIds.size())));
     }
 
-    objc::Owned dictionary(int depth) {
-        std::vector<objc::Owned> keys, values;
-        children("dict", [&] {
-            if (keys.size() == values.size()) {
-                if (name() != "key") fail("<dict> holds <" + name() + "> where a <key> belongs");
-                keys.push_back(string(text("key"), false));
-            } else {
-                values.push_back(value(depth + 1));
-            }
-        });
+    objc::Owned dictionary(const std::vector<objc::Owned>& keys, const std::vector<objc::Owned>& values) const {
         if (keys.size() != values.size()) fail("<dict> holds a key without a value");
         std::vector<objc::Id> keyIds = ids(keys), valueIds = ids(values);
         return objc::Owned(create(mutability_ ? "NSMutableDictionary" : "NSDictionary", "initWithObjects:forKeys:count:",
                                   valueIds.data(), keyIds.data(), static_cast<objc::NSUInteger>(keyIds.size())));
     }
 
-    xmlTextReaderPtr stream_;
     int mutability_;
-    bool atEnd_ = false;
-    std::string error_;
+    xmlParserCtxtPtr parser_ = nullptr;
+    std::vector<Frame> frames_;
+    objc::Owned list_;
+    std::string reason_;  // why the read failed, the first reason
+    std::exception_ptr caught_;  // an exception of another kind, thrown again once the parser is done
 };
 
 class Writer {
@@ -481,51 +538,94 @@ private:
     std::u16string units_;  // of the string at hand
 };
 
-constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-using ReaderHolder = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
+// The parser's limits on one text (10 MB) and on names are lifted: no entity is ever declared (see Reader).
+constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 
-// Whether the document's prologue declares entities, read up to its first element within libxml2's
-// limits. Only a document that declares none is read past its limit on one text (10 MB), since lifting it
-// also lifts libxml2's guard against entities that expand without bound.
-bool declaresEntities(const uint8_t* bytes, int length) {
-    ReaderHolder prologue(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), length, nullptr, nullptr, kReadOptions),
-                          xmlFreeTextReader);
-    if (!prologue) return true;
-    while (xmlTextReaderRead(prologue.get()) == 1 && xmlTextReaderNodeType(prologue.get()) != XML_READER_TYPE_ELEMENT) {}
-    // Asked for, the document is the caller's to free, after its reader.
-    xmlDocPtr document = xmlTextReaderCurrentDoc(prologue.get());
-    prologue.reset();
-    bool declares = !document || (document->intSubset && (document->intSubset->entities || document->intSubset->pentities));
-    if (document) xmlFreeDoc(document);
-    return declares;
+// Text in UTF-16 or UTF-32, as XML 1.0 lets a reader tell it from the first bytes: after a byte-order mark,
+// or without one from how its first "<" stands.
+struct WideText {
+    std::size_t width = 0;  // bytes a unit; 0 where the text is of single bytes
+    bool bigEndian = false;
+    std::size_t start = 0;  // of the first unit after the mark
+
+    static WideText Of(const uint8_t* bytes, std::size_t length) {
+        auto startsWith = [&](std::string_view prefix) {
+            return length >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes, [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+        };
+        using namespace std::string_view_literals;
+        if (startsWith("\0\0\xFE\xFF"sv)) return {4, true, 4};
+        if (startsWith("\xFF\xFE\0\0"sv)) return {4, false, 4};  // U+0000 cannot follow a mark of UTF-16
+        if (startsWith("\xFE\xFF"sv)) return {2, true, 2};
+        if (startsWith("\xFF\xFE"sv)) return {2, false, 2};
+        if (startsWith("\0\0\0<"sv)) return {4, true, 0};
+        if (startsWith("<\0\0\0"sv)) return {4, false, 0};
+        if (startsWith("\0<\0?"sv)) return {2, true, 0};
+        if (startsWith("<\0?\0"sv)) return {2, false, 0};
+        return {};
+    }
+
+    char32_t UnitAt(const uint8_t* bytes, std::size_t at) const {
+        char32_t unit = 0;
+        for (std::size_t i = 0; i < width; ++i) unit |= char32_t{bytes[at + i]} << 8 * (bigEndian ? width - 1 - i : i);
+        return unit;
+    }
+
+    // The text as UTF-8; a unit that is no character's (a surrogate unpaired, or past U+10FFFF in UTF-32) and
+    // bytes that end inside a unit are refused.
+    std::string UTF8(const uint8_t* bytes, std::size_t length) const {
+        if ((length - start) % width) fail("Malformed XML property list: the text ends inside a character");
+        std::string text((length - start) / width * 4, '\0');
+        char* out = text.data();
+        for (std::size_t at = start; at < length; at += width) {
+            char32_t c = UnitAt(bytes, at);
+            if (width == 2 && isHighSurrogate(c) && at + 2 < length && isLowSurrogate(UnitAt(bytes, at + 2)))
+                c = 0x10000 + ((c - 0xD800) << 10) + (UnitAt(bytes, at += 2) - 0xDC00);
+            if (isHighSurrogate(c) || isLowSurrogate(c) || c > 0x10FFFF) fail("Malformed XML property list: a unit of the text is no character");
+            out = utf8(c, out);
+        }
+        text.resize(static_cast<std::size_t>(out - text.data()));
+        return text;
+    }
+};
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+objc::Owned readUTF8(const uint8_t* bytes, std::size_t length, int mutability, int options) {
+    if (length > INT_MAX) fail("Property list too large");
+    return Reader(mutability).Read(bytes, static_cast<int>(length), options);
 }
 
 }  // namespace
 
 std::size_t XMLPropertyListStart(const uint8_t* bytes, std::size_t length) {
     if (!bytes) return std::string::npos;
+    if (WideText wide = WideText::Of(bytes, length); wide.width) {
+        std::size_t at = wide.start;
+        while (at + wide.width <= length && isSpace(wide.UnitAt(bytes, at))) at += wide.width;
+        if (at + 2 * wide.width > length || wide.UnitAt(bytes, at) != '<') return std::string::npos;
+        char32_t next = wide.UnitAt(bytes, at + wide.width);
+        return next == '?' || next == '!' || next == 'p' ? 0 : std::string::npos;  // the mark is the reader's
+    }
     std::size_t at = 0;
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
-    while (at < length && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    while (at < length && isSpace(bytes[at])) ++at;
     bool looksLikeXML = at + 1 < length && bytes[at] == '<' && (bytes[at + 1] == '?' || bytes[at + 1] == '!' || bytes[at + 1] == 'p');
     return looksLikeXML ? at : std::string::npos;
 }
 
 objc::Owned ReadXMLPropertyList(const uint8_t* bytes, std::size_t length, int mutability, std::string& error) {
     error.clear();
-    if (length > INT_MAX) {
-        error = "Property list too large";
-        return {};
-    }
-    int options = kReadOptions | (declaresEntities(bytes, static_cast<int>(length)) ? 0 : XML_PARSE_HUGE);
-    ReaderHolder stream(xmlReaderForMemory(reinterpret_cast<const char*>(bytes), static_cast<int>(length), nullptr, nullptr, options),
-                        xmlFreeTextReader);
-    if (!stream) {
-        error = "Malformed XML property list: no document";
-        return {};
-    }
     objc::Owned list;
-    runPropertyListWork(error, [&] { list = Reader(stream.get(), mutability).Read(); });
+    runPropertyListWork(error, [&] {
+        WideText wide = WideText::Of(bytes, length);
+        if (!wide.width) return void(list = readUTF8(bytes, length, mutability, kReadOptions));
+        // Read as UTF-8, which the declaration's "UTF-16" or "UTF-32" no longer names.
+        std::string text = wide.UTF8(bytes, length);
+        auto converted = reinterpret_cast<const uint8_t*>(text.data());
+        std::size_t at = XMLPropertyListStart(converted, text.size());
+        if (at == std::string::npos) fail("Not a property list in XML or binary format");
+        list = readUTF8(converted + at, text.size() - at, mutability, kReadOptions | XML_PARSE_IGNORE_ENC);
+    });
     return list;
 }
 

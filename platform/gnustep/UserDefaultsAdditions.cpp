@@ -113,12 +113,25 @@ objc::BOOL objectIsForcedForKey(objc::Id self, objc::Sel, objc::Id key) noexcept
     return 0;
 }
 
+// Whether GNUstep finds the domain of the name again by its file's name, which its path rules must split
+// into the name and "plist": they take a leading "~" for a home folder's and find no extension after it.
+bool isFoundAgain(objc::Id name) {
+    // A path of its own, such as one from a home folder, is asked no extension: GNUstep would complain.
+    if (objc::send<objc::BOOL>(name, "isAbsolutePath") & 1) return false;
+    objc::AutoreleasePool pool;
+    objc::Id extension = AutoreleasedString("plist");
+    objc::Id file = objc::send<objc::Id>(name, "stringByAppendingPathExtension:", extension);
+    return (objc::send<objc::BOOL>(objc::send<objc::Id>(file, "pathExtension"), "isEqualToString:", extension) & 1) &&
+           (objc::send<objc::BOOL>(objc::send<objc::Id>(file, "stringByDeletingPathExtension"), "isEqualToString:", name) & 1);
+}
+
 // A persistent domain is kept as "<name>.plist" in the Defaults folder: a name that is no single file name
-// there ("", ".", "..", one holding "/" or NUL, or text no file name carries) would reach another file.
+// there ("", ".", "..", one holding "/" or NUL, or text no file name carries) would reach another file, and
+// one GNUstep does not find again by its file would stay there for good.
 bool isDomainName(objc::Id name) noexcept {
     return guarded("domain name", false, [&] {
         return isKind(name, "NSString") && !objc::holdsLoneSurrogate(name) &&
-               framework::PathText::IsOneName(objc::toUTF8(name));
+               framework::PathText::IsOneName(objc::toUTF8(name)) && isFoundAgain(name);
     });
 }
 

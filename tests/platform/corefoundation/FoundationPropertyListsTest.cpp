@@ -32,10 +32,10 @@ struct Answer {
     Id error = nullptr;
 };
 
-Answer readList(const std::string& bytes) {
+Answer readList(const std::string& bytes, objc::NSUInteger options = 0) {
     Answer answer;
     answer.list = objc::send<Id>(serialization(), "propertyListWithData:options:format:error:", gnustep::AutoreleasedData(bytes),
-                                 objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr), &answer.error);
+                                 options, static_cast<CFPropertyListFormat*>(nullptr), &answer.error);
     return answer;
 }
 
@@ -50,8 +50,8 @@ std::string binaryList(const std::string& objects, const std::vector<char>& offs
 }
 
 // Bytes that begin as a binary or an XML list are the layer's alone: damaged, they answer nil with an error
-// and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format is read by the
-// layer's own reader, which refuses bytes after the list and a key it cannot read.
+// in every mutability and never reach GNUstep's parsers, which read past such bytes. GNUstep's text format
+// is read by the layer's own reader, which refuses bytes after the list and a key it cannot read.
 TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"header alone", "bplist00"},
@@ -59,6 +59,7 @@ TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
         {"string past the data", binaryList("\x5F\x10\x7F" "ab", {0})},
         {"UTF-16 string of odd reach", binaryList("\x6F\x10\x7F" "abc", {0})},
         {"array count past the data", binaryList("\xAF\x10\x7F\x01\x51" "a", {0, 4})},
+        {"reference to a missing object", binaryList("\xA1\x05", {0})},
         {"XML cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>"},
         {"XML declaration alone", "<?xml"},
         {"XML after a mark and space", "\xEF\xBB\xBF \n<plist version=\"1.0\"><string>a"},
@@ -72,10 +73,12 @@ TEST(FoundationPropertyLists, DamagedListsAnswerNilWithAnError) {
     };
     for (const auto& [name, bytes] : damaged) {
         objc::AutoreleasePool pool;
-        Answer answer = readList(bytes);
-        EXPECT_EQ(answer.list, nullptr) << name;
-        ASSERT_NE(answer.error, nullptr) << name;
-        EXPECT_EQ(objc::send<objc::NSInteger>(answer.error, "code"), kCFPropertyListReadCorruptError) << name;
+        for (objc::NSUInteger options : {0, 1, 2}) {
+            Answer answer = readList(bytes, options);
+            EXPECT_EQ(answer.list, nullptr) << name << " " << options;
+            ASSERT_NE(answer.error, nullptr) << name << " " << options;
+            EXPECT_EQ(objc::send<objc::NSInteger>(answer.error, "code"), kCFPropertyListReadCorruptError) << name;
+        }
         EXPECT_EQ(objc::send<Id>(serialization(), "propertyListWithData:options:format:error:", gnustep::AutoreleasedData(bytes),
                                  objc::NSUInteger{0}, static_cast<CFPropertyListFormat*>(nullptr), static_cast<Id*>(nullptr)),
                   nullptr)

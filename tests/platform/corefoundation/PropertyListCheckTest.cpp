@@ -45,6 +45,15 @@ TEST(SharedObjects, ChecksAndWritersVisitEachObjectOnce) {
             EXPECT_EQ(bytes(again.get()), bytes(written.get())) << c.levels;
             Owned<CFDataRef> xml{CFPropertyListCreateData(nullptr, read.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr)};
             EXPECT_EQ(xml.get() != nullptr, c.xml) << c.levels;
+            // Mutable containers are made anew at each place, as XML writes them: read so as far as XML
+            // holds the list, and refused with an error past that.
+            for (CFOptionFlags option : {kCFPropertyListMutableContainers, kCFPropertyListMutableContainersAndLeaves}) {
+                CFErrorRef readError = nullptr;
+                Owned<CFPropertyListRef> unfolded{CFPropertyListCreateWithData(nullptr, written.get(), option, nullptr, &readError)};
+                Owned<CFErrorRef> heldRead{readError};
+                EXPECT_EQ(unfolded.get() && CFEqual(unfolded.get(), list.get()), c.xml) << c.levels << " " << option;
+                EXPECT_EQ(readError != nullptr, !c.xml) << c.levels << " " << option;
+            }
         }
     }
 }

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/EveryLocale.h"
+#include "tests/harness/OwnHelperServers.h"
 #include "tests/harness/RunProgram.h"
 #include "tests/harness/TestFiles.h"
 
@@ -276,6 +286,31 @@ TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
     }
 }
 
+// Reals read as strtod reads them in the C locale, in the XML and the text format alike, whatever the
+// user's locale: correctly rounded, an infinity beyond the largest and a zero below the least.
+TEST(PropertyListReaders, RealsReadCorrectlyRoundedInEveryLocale) {
+    testing_support::ExpectSameInEveryLocale([] {
+        objc::AutoreleasePool pool;
+        const struct {
+            const char* text;
+            double value;
+        } reals[] = {{"1e400", HUGE_VAL},   {"-1e400", -HUGE_VAL}, {"1.7976931348623159e308", HUGE_VAL},
+                     {"1.7976931348623157e308", 1.7976931348623157e308}, {"1e-400", 0.0}, {"-1e-400", -0.0},
+                     {"4.9e-324", 4.9e-324}, {"0.1", 0.1},            {"-2.5", -2.5}};
+        std::ostringstream wrong;
+        for (const auto& real : reals)
+            for (const std::string& list : {body("<real>" + std::string(real.text) + "</real>"), "<*R" + std::string(real.text) + ">"}) {
+                Owned<CFPropertyListRef> read(CFPropertyListCreateWithData(nullptr, data(list).get(), 0, nullptr, nullptr));
+                double value = 0;
+                if (!read.get() || CFGetTypeID(read.get()) != CFNumberGetTypeID() ||
+                    !CFNumberGetValue(static_cast<CFNumberRef>(read.get()), kCFNumberDoubleType, &value) || value != real.value ||
+                    std::signbit(value) != std::signbit(real.value))
+                    wrong << list << " read as " << value << "\n";
+            }
+        return wrong.str();
+    });
+}
+
 TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
     const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
     // Entities that unfold a billion times in an attribute: a document declaring entities is read within
@@ -300,6 +335,107 @@ TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
         ASSERT_TRUE(error) << text.substr(0, 200);
         Owned<CFStringRef> reason(CFErrorCopyDescription(error));
         EXPECT_GT(CFStringGetLength(reason.get()), 0) << text.substr(0, 200);
+    }
+}
+
+// The process's resident memory in MB.
+long residentMB() {
+    std::istringstream status(harness::fileText("/proc/self/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+// Entities that unfold a billion times, declared past a name longer than libxml2's limit on names (the
+// document type's, or a processing instruction's before it) and used in an attribute, directly or as a
+// default; any entity declared or used at all. Each document is refused with an error, read by a process
+// of its own that ends itself once it has grown by 200 MB (no address-space limit holds under the
+// sanitizers), and a plain list next to them still reads.
+TEST(XMLPropertyList, EntitiesAreRefusedWithinAFewMegabytes) {
+    if (!std::getenv("CORVANE_BOUNDED_READ")) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+        harness::ProgramResult run = harness::runProgram({std::filesystem::read_symlink("/proc/self/exe").string(), filter},
+                                                         harness::environmentWith({"CORVANE_BOUNDED_READ=1"}), 300);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return;
+    }
+    std::thread([start = residentMB()] {
+        for (;; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+            if (long now = residentMB(); now - start > 200) {
+                std::fprintf(stderr, "The read grew by %ld MB\n", now - start);
+                std::_Exit(3);
+            }
+    }).detach();
+    std::string laughs = "<!ENTITY a \"" + std::string(50, 'a') + "\">";
+    for (char name = 'b'; name <= 'j'; ++name) {
+        laughs += std::string("<!ENTITY ") + name + " \"";
+        for (int i = 0; i < 10; ++i) laughs += std::string("&") + static_cast<char>(name - 1) + ";";
+        laughs += "\">";
+    }
+    const std::string longName(60'000, 'p'), declaration = "<?xml version=\"1.0\"?>", value = "<string>x</string></plist>";
+    for (const std::string& text :
+         {declaration + "<!DOCTYPE " + longName + " [" + laughs + "]><plist version=\"&j;\">" + value,
+          declaration + "<!DOCTYPE " + longName + " [" + laughs + "<!ATTLIST plist version CDATA \"&j;\">]><plist>" + value,
+          declaration + "<?" + longName + "?><!DOCTYPE plist [" + laughs + "]><plist version=\"&j;\">" + value,
+          declaration + "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist>" + value,
+          declaration + "<!DOCTYPE plist [<!ENTITY % e \"x\">]><plist>" + value,
+          declaration + "<plist version=\"&e;\">" + value, declaration + "<plist><string>&e;</string></plist>"}) {
+        CFErrorRef error = nullptr;
+        Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
+        Owned<CFErrorRef> held(error);
+        EXPECT_FALSE(list.get()) << text.substr(0, 200);
+        EXPECT_TRUE(error) << text.substr(0, 200);
+    }
+    EXPECT_TRUE(read(data(body("<string>" + std::string(11'000'000, 'x') + "</string>")).get(), kCFPropertyListXMLFormat_v1_0).get());
+}
+
+// UTF-8 text as the units of UTF-16 (width 2) or UTF-32 (width 4).
+std::u32string unitsOf(const std::string& utf8, std::size_t width) {
+    std::u16string utf16 = objc::charactersOfUTF8(utf8);
+    std::u32string units;
+    for (std::size_t at = 0; at < utf16.size();) units += width == 2 ? char32_t{utf16[at++]} : objc::nextCodePoint(utf16, at);
+    return units;
+}
+
+// The units' bytes, after a byte-order mark or not.
+std::string unitBytes(const std::u32string& units, std::size_t width, bool bigEndian, bool mark) {
+    std::string out;
+    for (char32_t unit : (mark ? U"\uFEFF" : U"") + units)
+        for (std::size_t i = 0; i < width; ++i) out += static_cast<char>(unit >> 8 * (bigEndian ? width - 1 - i : i) & 0xFF);
+    return out;
+}
+
+// XML in UTF-16 or UTF-32 after a byte-order mark, and in UTF-16 without one, where "<?" tells it, reads as
+// the list its UTF-8 form holds, through the CF reader and Foundation's; a unit that is no character, or a
+// text that ends inside a unit, is refused with an error.
+TEST(XMLPropertyList, ReadsTheEncodingsEveryXMLReaderTells) {
+    auto list = listOf(kTrickyStrings);
+    std::string xml = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
+    const struct {
+        std::size_t width;
+        bool bigEndian, mark;
+    } encodings[] = {{2, false, true}, {2, true, true}, {4, false, true}, {4, true, true}, {2, false, false}, {2, true, false}};
+    for (const auto& e : encodings) {
+        std::string declared = xml;
+        declared.replace(declared.find("UTF-8"), 5, e.width == 2 ? "UTF-16" : "UTF-32");
+        std::string text = unitBytes(unitsOf(declared, e.width), e.width, e.bigEndian, e.mark);
+        std::string name = std::to_string(e.width) + (e.bigEndian ? " BE" : " LE") + (e.mark ? " with a mark" : "");
+        EXPECT_TRUE(CFEqual(read(::data(text).get(), kCFPropertyListXMLFormat_v1_0).get(), list.get())) << name;
+        objc::AutoreleasePool pool;
+        objc::Id native = objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"), "propertyListWithData:options:format:error:",
+                                               objc::as_id(::data(text).get()), objc::NSUInteger{0},
+                                               static_cast<CFPropertyListFormat*>(nullptr), static_cast<objc::Id*>(nullptr));
+        EXPECT_TRUE(native && CFEqual(native, list.get())) << name;
+        std::u32string lone = unitsOf(body("<string>\u00A7</string>"), e.width);
+        lone[lone.find(U'\u00A7')] = 0xD800;
+        std::string cut = unitBytes(unitsOf(body("<string>a</string>"), e.width), e.width, e.bigEndian, e.mark);
+        for (const std::string& refused : {unitBytes(lone, e.width, e.bigEndian, e.mark), cut.substr(0, cut.size() - 1)}) {
+            CFErrorRef error = nullptr;
+            Owned<CFPropertyListRef> none(CFPropertyListCreateWithData(nullptr, data(refused).get(), 0, nullptr, &error));
+            Owned<CFErrorRef> held(error);
+            EXPECT_TRUE(!none.get() && error) << name;
+        }
     }
 }
 

@@ -12,12 +12,14 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
+#include "platform/gnustep/NativeErrors.h"
 #include "platform/gnustep/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
@@ -287,6 +289,71 @@ TEST(UserDefaultsAdditions, ADomainNameIsOneFileNameOnEveryRoad) {
         if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".defaults"))
             domains.push_back(entry.path().filename());
     EXPECT_EQ(domains, std::vector<std::string>{self + ".plist"});
+    std::filesystem::remove_all(home);
+}
+
+// Names a domain may have that path rules can take for something else: a leading "~" (a home folder's), an
+// extension of its own, a dot at either end, spaces and characters beyond ASCII.
+const std::u16string kOddDomainNames[] = {u"~", u"~$report", u"~user", u"a~", u".hidden", u"x.plist", u"x.", u"Name with spaces",
+                                          u"名前", u"-flag"};
+
+// One process's part, as it answers wrongly: "set" stores a domain under each name it takes and notes
+// those in the file given; "read" finds each one, listed, and removes it; "gone" finds none.
+std::string runOddNamesPhase(const std::string& phase, const std::string& noted) {
+    objc::AutoreleasePool pool;
+    std::string wrong;
+    objc::Owned key = objc::toNSString("k");
+    if (phase == "set") {
+        std::string taken;
+        for (const std::u16string& name : kOddDomainNames) {
+            objc::Owned text = objc::newNSString(name);
+            objc::Id domain = objc::send<objc::Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text.get(), key.get());
+            try {
+                objc::send(defaults(), "setPersistentDomain:forName:", domain, text.get());
+                taken += objc::toUTF8(text.get()) + "\n";
+            } catch (const framework::ObjCException& raised) {
+                if (raised.Name != framework::String("NSInvalidArgumentException")) wrong += raised.Name.ToUTF8() + "; ";
+            }
+        }
+        testfiles::write(noted, taken);
+        return (objc::send<objc::BOOL>(defaults(), "synchronize") & 1) ? wrong : wrong + "synchronize answered NO";
+    }
+    objc::Id names = objc::send<objc::Id>(defaults(), "persistentDomainNames");
+    std::istringstream taken(testfiles::read(noted));
+    for (std::string line; std::getline(taken, line);) {
+        objc::Id name = gnustep::AutoreleasedString(line);
+        bool listed = objc::send<objc::BOOL>(names, "containsObject:", name) & 1;
+        objc::Id domain = objc::send<objc::Id>(defaults(), "persistentDomainForName:", name);
+        objc::Id value = objc::send<objc::Id>(domain, "objectForKey:", key.get());
+        if (phase == "read" && !(listed && value && (objc::send<objc::BOOL>(value, "isEqual:", name) & 1)))
+            wrong += line + " was not found again; ";
+        if (phase == "gone" && (listed || domain)) wrong += line + " was not removed; ";
+        objc::send(defaults(), "removePersistentDomainForName:", name);
+    }
+    return (objc::send<objc::BOOL>(defaults(), "synchronize") & 1) ? wrong : wrong + "synchronize answered NO";
+}
+
+// A domain name the store takes is found again by the next process, listed, and removed for good; one it
+// could not find again is refused as a name outside its folder is. No file of a removed domain is left.
+TEST(UserDefaultsAdditions, ADomainNameTakenIsFoundListedAndRemovedAgain) {
+    constexpr char kOddPhase[] = "CORVANE_ODD_NAMES_PHASE";
+    std::string home = std::getenv(kOddPhase) ? std::getenv("HOME") : harness::temporaryFolder("corvane-odd-names");
+    if (const char* phase = std::getenv(kOddPhase)) {
+        EXPECT_EQ(runOddNamesPhase(phase, home + "/taken"), "") << phase;
+        return;
+    }
+    std::string folder = defaultsHome(home);
+    for (const char* phase : {"set", "read", "gone"}) {
+        auto entries = homeEntries(home);
+        entries.push_back(std::string(kOddPhase) + "=" + phase);
+        harness::ProgramResult result = runThisCase(entries);
+        EXPECT_EQ(result.status, 0) << phase << ":\n" << result.output;
+    }
+    std::string self = std::filesystem::path(std::filesystem::read_symlink("/proc/self/exe")).filename();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename();
+        EXPECT_TRUE(!entry.is_regular_file() || name == self + ".plist" || name.starts_with(".defaults")) << name;
+    }
     std::filesystem::remove_all(home);
 }
 
