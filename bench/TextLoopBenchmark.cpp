@@ -7,6 +7,7 @@
 
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/framework/String.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"
 #include "wrappers/cocoa/strings/NSString.h"
@@ -23,9 +24,13 @@ std::string crlfLines(std::size_t kilo) {
 }
 
 void ReplaceAllLineEnds(benchmark::State& state) {
+    objc::AutoreleasePool setup;
     Cocoa::NSString text(framework::String(crlfLines(static_cast<std::size_t>(state.range(0)))));
     std::size_t length = 0;
-    for (auto _ : state) length = text.ReplaceAll("\r\n", "\n", kLiteralSearch, Cocoa::NSRange{0, text.Len()}).LenB();
+    for (auto _ : state) {
+        objc::AutoreleasePool pool;
+        length = text.ReplaceAll("\r\n", "\n", kLiteralSearch, Cocoa::NSRange{0, text.Len()}).LenB();
+    }
     if (length != text.Len() / 64 * 63) state.SkipWithError("not every line end was replaced");
 }
 
