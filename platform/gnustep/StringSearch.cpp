@@ -210,6 +210,7 @@ struct Folding {
     std::u16string Of(std::u16string_view sequence) const {
         if (sequence.size() <= kNeverCut) return ofPiece(sequence);
         std::u16string units;
+        units.reserve(sequence.size());
         while (!sequence.empty()) {
             const std::size_t end = streamSafeEnd(sequence);
             units += ofPiece(sequence.substr(0, end));
