@@ -3,10 +3,11 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <numeric>
 #include <vector>
 
+#include "platform/framework/AsciiCase.h"
 #include "platform/framework/FrameworkExceptions.h"
 
 namespace framework {
@@ -65,31 +66,30 @@ std::string folded(const std::string& utf8) {
     return casefold(utf8.data(), utf8.size());
 }
 
-// The folded text with where each of the text's characters begins in it (and its end): a fold may make
-// one character into several ("ß" into "ss") or change its length in bytes, and a find answers in the
-// text's own characters. A text that is no UTF-8 is read byte for byte, as folded() does.
-struct FoldedCharacters {
-    std::string folded;
-    std::vector<std::size_t> starts;
-};
-
-FoldedCharacters foldedCharacters(const std::string& utf8) {
-    FoldedCharacters out;
-    if (!isFoldableText(utf8)) {
-        out.folded = folded(utf8);
-        out.starts.resize(utf8.size() + 1);
-        std::iota(out.starts.begin(), out.starts.end(), std::size_t{0});
-        return out;
-    }
-    for (const char *at = utf8.data(), *end = at + utf8.size(); at < end;) {
-        const char* next = g_utf8_next_char(at);
-        out.starts.push_back(out.folded.size());
-        out.folded += casefold(at, static_cast<std::size_t>(next - at));
-        at = next;
-    }
-    out.starts.push_back(out.folded.size());
-    return out;
+std::size_t nextCharacter(const std::string& utf8, std::size_t at) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+    return at;
 }
+
+// A place in a text as String::Place keeps it: whether the text reads as characters (it is UTF-8; otherwise
+// every byte is one and nothing folds), and how many characters come before a byte offset.
+struct TextPlace {
+    bool known = false, characters = false;
+    std::size_t character = 0, byte = 0;
+
+    static constexpr unsigned kBits = 31;
+    static constexpr std::size_t kLimit = (std::size_t{1} << kBits) - 1;
+
+    static TextPlace Of(std::uint64_t word) {
+        return {(word >> 63) != 0, ((word >> 62) & 1) != 0, static_cast<std::size_t>((word >> kBits) & kLimit),
+                static_cast<std::size_t>(word & kLimit)};
+    }
+    std::uint64_t Word() const {
+        if (character > kLimit || byte > kLimit) return TextPlace{known, characters}.Word();
+        return std::uint64_t{known} << 63 | std::uint64_t{characters} << 62 | std::uint64_t{character} << kBits | byte;
+    }
+};
 
 std::string comparable(const String& s) {
     try {
@@ -108,19 +108,52 @@ int String::Compare(const String& a, const String& b, int mode) {
     return sign(a.CaseFolded().compare(b.CaseFolded()));
 }
 
+// The text is read from the start'th character on, from the place the last find in it stopped where that
+// is not past the start, and folded only as far as the match, in ever longer stretches.
 std::size_t String::InStr(std::size_t start, const String& source, const String& find) {
-    const FoldedCharacters text = foldedCharacters(comparable(source));
+    const bool inPlace = !source.encoding_ || source.encoding_->Equals(*Encodings::UTF8());
+    const std::string converted = inPlace ? std::string() : comparable(source);
+    const std::string& text = inPlace ? source.bytes_ : converted;
     const std::string needle = find.CaseFolded();
     const std::size_t first = start > 0 ? start - 1 : 0;
-    if (first >= text.starts.size()) return 0;
-    // A match counts only where it begins and ends between two of the text's characters.
-    auto boundary = [&](std::size_t at) { return std::lower_bound(text.starts.begin(), text.starts.end(), at); };
-    for (std::size_t at = text.starts[first]; (at = text.folded.find(needle, at)) != std::string::npos; ++at) {
-        auto begin = boundary(at), end = boundary(at + needle.size());
-        if (*begin == at && end != text.starts.end() && *end == at + needle.size())
-            return static_cast<std::size_t>(begin - text.starts.begin()) + 1;
+    TextPlace place = TextPlace::Of(source.place_.Load());
+    if (!place.known)
+        place = {true, isAscii(text) || g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)};
+    if (!place.characters) {
+        source.place_.Store(place.Word());
+        const std::size_t at = first > text.size() ? std::string::npos : text.find(needle, first);
+        return at == std::string::npos ? 0 : at + 1;
     }
-    return 0;
+    if (first < place.character) place.character = place.byte = 0;
+    for (; place.character < first && place.byte < text.size(); ++place.character)
+        place.byte = nextCharacter(text, place.byte);
+    source.place_.Store(place.Word());
+    if (place.character < first) return 0;
+    if (needle.empty()) return first + 1;
+    // The folded characters, with where each begins in the fold and in the text. A match counts only where
+    // it begins and ends between two of the text's characters.
+    std::string folded;
+    std::vector<std::size_t> starts, bytes;
+    for (std::size_t at = place.byte, reach = std::max<std::size_t>(2 * needle.size(), 256), scan = 0;; reach *= 2) {
+        for (; folded.size() < reach && at < text.size(); at = nextCharacter(text, at)) {
+            starts.push_back(folded.size()), bytes.push_back(at);
+            const char unit = text[at];
+            if (static_cast<unsigned char>(unit) < 0x80) folded += AsciiLower(unit);
+            else folded += casefold(text.data() + at, nextCharacter(text, at) - at);
+        }
+        for (std::size_t found = folded.find(needle, scan); found != std::string::npos;
+             found = folded.find(needle, found + 1)) {
+            const auto begin = std::lower_bound(starts.begin(), starts.end(), found);
+            const std::size_t after = found + needle.size();
+            const bool ends = after == folded.size() || std::binary_search(starts.begin(), starts.end(), after);
+            if (begin == starts.end() || *begin != found || !ends) continue;
+            const std::size_t index = static_cast<std::size_t>(begin - starts.begin());
+            source.place_.Store(TextPlace{true, true, first + index, bytes[index]}.Word());
+            return first + index + 1;
+        }
+        if (at == text.size()) return 0;
+        scan = folded.size() >= needle.size() ? folded.size() - needle.size() + 1 : 0;
+    }
 }
 
 std::size_t String::InStrB(std::size_t start, const String& source, const String& find) {
@@ -201,6 +234,7 @@ String& String::operator+=(const String& other) {
     // Text joins in this string's encoding; a string without one takes the other's bytes as they are.
     bool sameEncoding = !encoding_ || !other.encoding_ || encoding_->Equals(*other.encoding_);
     bytes_ += sameEncoding ? other.bytes_ : other.ConvertEncoding(encoding_).bytes_;
+    place_ = Place();
     return *this;
 }
 

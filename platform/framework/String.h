@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -61,8 +62,28 @@ public:
     String& operator+=(const String& other);
 
 private:
+    // What InStr learnt of the text: whether it reads as characters, and where one character begins. It goes
+    // with the bytes (copied with them, dropped when they change), so that a loop of finds walks the text
+    // once. One word, so that threads reading the same string each see a whole one.
+    class Place {
+    public:
+        Place() = default;
+        Place(const Place& other) : word_(other.Load()) {}
+        Place(Place&& other) noexcept : word_(other.word_.exchange(0, std::memory_order_relaxed)) {}
+        Place& operator=(const Place& other) { return Store(other.Load()), *this; }
+        Place& operator=(Place&& other) noexcept {
+            return Store(other.word_.exchange(0, std::memory_order_relaxed)), *this;
+        }
+        std::uint64_t Load() const { return word_.load(std::memory_order_relaxed); }
+        void Store(std::uint64_t word) const { word_.store(word, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<std::uint64_t> word_{0};
+    };
+
     std::string bytes_;
     Ref<TextEncoding> encoding_;
+    Place place_;
 };
 
 // The framework's default end-of-line text.

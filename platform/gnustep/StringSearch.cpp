@@ -141,12 +141,86 @@ int compareNumerically(std::u16string_view a, std::u16string_view b) {
     return sign(static_cast<int>(i < a.size()) - static_cast<int>(j < b.size()));
 }
 
+const UNormalizer2* compatibilityDecomposer() {
+    UErrorCode status = U_ZERO_ERROR;
+    static const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+    return nfkd;
+}
+
+// The non-starters a character's compatibility decomposition begins and ends with, and whether it is
+// nothing else.
+struct NonStarters {
+    int leading = 0, trailing = 0;
+    bool only = false;
+};
+
+NonStarters nonStartersOf(UChar32 c) {
+    UChar units[32];
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = unorm2_getDecomposition(compatibilityDecomposer(), c, units, 32, &status);
+    if (U_FAILURE(status) || length <= 0) {
+        const int one = u_getCombiningClass(c) != 0;
+        return {one, one, one == 1};
+    }
+    NonStarters counts{0, 0, true};
+    for (int32_t at = 0; at < length;) {
+        UChar32 d;
+        U16_NEXT(units, at, length, d);
+        if (!u_getCombiningClass(d)) {
+            counts.only = false;
+            break;
+        }
+        ++counts.leading;
+    }
+    for (int32_t at = length; at > 0;) {
+        UChar32 d;
+        U16_PREV(units, 0, at, d);
+        if (!u_getCombiningClass(d)) break;
+        ++counts.trailing;
+    }
+    return counts;
+}
+
+// Unicode's stream-safe text format lets no more than 30 non-starters follow one another: a U+034F goes
+// after the 30th, and the marks on either side of it are ordered apart. Where a sequence needs one, it
+// ends here, so that no sequence is put in order whole however long its run of marks.
+constexpr int kMostNonStarters = 30;
+// No character's decomposition holds more than three non-starters: a sequence this short never needs a cut.
+constexpr std::size_t kNeverCut = kMostNonStarters / 3;
+
+std::size_t streamSafeEnd(std::u16string_view sequence) {
+    int run = 0;
+    for (std::size_t at = 0; at < sequence.size();) {
+        const std::size_t start = at;
+        UChar32 c;
+        U16_NEXT(sequence.data(), at, sequence.size(), c);
+        const NonStarters counts = nonStartersOf(c);
+        if (start > 0 && run + counts.leading > kMostNonStarters) return start;
+        run = counts.only ? run + counts.leading : counts.trailing;
+    }
+    return sequence.size();
+}
+
 // What the options make of a text, one sequence at a time: a character, or without the literal option a
 // composed character sequence, whose marks are put in canonical order before and after case folding.
 struct Folding {
     bool caseless, width, decompose, marksDropped, composed;
 
+    // A sequence with a run of more than 30 non-starters folds in stream-safe pieces.
     std::u16string Of(std::u16string_view sequence) const {
+        if (sequence.size() <= kNeverCut) return ofPiece(sequence);
+        std::u16string units;
+        units.reserve(sequence.size());
+        while (!sequence.empty()) {
+            const std::size_t end = streamSafeEnd(sequence);
+            units += ofPiece(sequence.substr(0, end));
+            sequence.remove_prefix(end);
+        }
+        return units;
+    }
+
+private:
+    std::u16string ofPiece(std::u16string_view sequence) const {
         std::u16string units;
         bool single = true;
         UChar32 c = 0;
@@ -530,6 +604,24 @@ const std::u16string& foldedNeedle(std::u16string_view needle, objc::NSUInteger 
     return last.folded.units;
 }
 
+// A match that starts at `start` begins earlier by the needle's own leading units that fold to nothing, where
+// the text holds them just before it (and a sequence may begin there): a needle that occurs as it stands is
+// found where it stands, while other units folded away before a match stay out of it.
+std::size_t withOwnLeadingUnits(Source& text, std::size_t start, std::u16string_view needle, const Folding& folding) {
+    if (start == 0 || !folding.marksDropped) return start;
+    Source units(needle);
+    std::u16string folded;
+    std::size_t own = 0;
+    while (own < needle.size() && folded.empty()) {
+        const std::size_t next = foldNext(units, own, folding, nullptr, folded);
+        if (folded.empty()) own = next;
+    }
+    if (own == 0 || own > start) return start;
+    text.Need(start - own, start + 1);
+    const bool held = text.Span(start - own, start) == needle.substr(0, own);
+    return held && isBoundary(text, start - own, folding) ? start - own : start;
+}
+
 }  // namespace
 
 StringSearch::StringSearch(std::u16string_view needle, objc::NSUInteger options)
@@ -593,7 +685,8 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
             return std::nullopt;
         const std::size_t first = window.SequenceOf(at);
         if (folding.composed && window.folded[first] != at) return std::nullopt;
-        const std::size_t start = anchored && !backwards ? window.begin : window.from[first];
+        const std::size_t start =
+            withOwnLeadingUnits(text, anchored && !backwards ? window.begin : window.from[first], original_, folding);
         if (end == units.size()) return Match{start, window.end - start};
         const std::size_t last = window.SequenceOf(end);
         if (window.folded[last] == end) return Match{start, window.from[last] - start};

@@ -245,3 +245,73 @@ TEST(StringSearchUnicode, ANeedleThatStandsAsItIsIsFoundUnderEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringSearchUnicode, ANeedleThatBeginsWithMarksIsFoundWhereItStands) {
+    // Every nonspacing mark before a letter that loses its own mark (ガ is カ with U+3099), where the text holds
+    // the needle as it is: at the start of the range, and after a letter the mark would go on.
+    Tally tally;
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if (u_charType(c) != U_NON_SPACING_MARK) continue;
+        const std::u16string mark = of(c), needle = mark + u"\u30AC";
+        const CFIndex n = static_cast<CFIndex>(needle.size());
+        for (CFStringCompareFlags options : {CFStringCompareFlags{0}, kCaseless, kWidth, kNonliteral, kBackwards,
+                                             kCaseless | kWidth | kNonliteral | kBackwards})
+            tally.Check(find(needle + u"0", needle, {0, n + 1}, kDiacritics | options), std::optional<Range>({0, n}),
+                        shown(needle) + " options " + std::to_string(kDiacritics | options));
+        // With the literal option the mark stands apart from the letter before it; without it, it goes on that
+        // letter's sequence, which a match may not split.
+        for (CFStringCompareFlags options : {CFStringCompareFlags{0}, kBackwards, kNonliteral})
+            tally.Check(find(u"e" + needle, needle, {0, n + 1}, kDiacritics | options),
+                        std::optional<Range>((options & kNonliteral) ? Range{n, 1} : Range{1, n}),
+                        "after a letter: " + shown(needle) + " options " + std::to_string(kDiacritics | options));
+    }
+    EXPECT_EQ(tally.mismatches, 0) << "of " << tally.cases << ":\n" << tally.wrong.str();
+    // Marks of the text's own before a match stay out of it.
+    EXPECT_EQ(find(u"\u0301\u30AC", u"\u0323\u30AC", {0, 2}, kDiacritics), std::optional<Range>({1, 1}));
+    EXPECT_EQ(find(u"\u0301\u0323\u30AC", u"\u0323\u30AC", {0, 3}, kDiacritics), std::optional<Range>({1, 2}));
+}
+
+// Marks above (U+0301), below (U+0323), a mark of two (U+0344) and one on the right (U+031B), in turn.
+std::u16string marksRun(int count) {
+    const char16_t marks[] = {u'\u0301', u'\u0323', u'\u0344', u'\u031B'};
+    std::u16string run;
+    for (int i = 0; i < count; ++i) run += marks[i % 4];
+    return run;
+}
+
+TEST(StringSearchUnicode, RunsOfMarksFindAsICUUpToThirtyNonStartersAndStayWholeBeyond) {
+    Tally tally;
+    // Up to 30 non-starters (U+0344 counts two): as the whole-text oracle.
+    for (int count = 1; count <= 24; ++count) {
+        const std::u16string run = marksRun(count), text = u"x" + run + u"y";
+        for (const std::u16string& needle : {nfd(u"x" + run), u"x" + run, std::u16string(u"x"), u"X" + run + u"Y"})
+            for (CFStringCompareFlags options : {kNonliteral, kNonliteral | kCaseless, kNonliteral | kBackwards})
+                for (const Range& range : {Range{0, static_cast<CFIndex>(text.size())}, Range{0, 1 + count}})
+                    tally.Check(find(text, needle, range, options), composedOracle(text, needle, range, options),
+                                shown(needle) + " in " + shown(text) + " " + shown(range) + " options " +
+                                    std::to_string(options));
+        tally.Check(compare(text, nfd(text), kNonliteral), 0, "compare " + shown(text));
+    }
+    // Longer runs: the text finds itself and what stands after the run, a letter whose marks differ is none,
+    // and without diacritics the letter holds the whole run.
+    for (int count : {25, 40, 97, 5000}) {
+        const std::u16string run = marksRun(count), text = u"x" + run + u"y";
+        const CFIndex size = static_cast<CFIndex>(text.size());
+        const Range whole{0, size};
+        for (CFStringCompareFlags direction : {CFStringCompareFlags{0}, kBackwards}) {
+            const std::string what = "a run of " + std::to_string(count) + " direction " + std::to_string(direction);
+            tally.Check(find(text, text, whole, kNonliteral | direction), std::optional<Range>(whole), what);
+            tally.Check(find(text, u"Y", whole, kNonliteral | kCaseless | direction),
+                        std::optional<Range>({size - 1, 1}), what);
+            tally.Check(find(text, u"x", whole, kNonliteral | direction), std::optional<Range>(), what);
+            tally.Check(find(text, u"x", whole, kNonliteral | kDiacritics | direction),
+                        std::optional<Range>({0, size - 1}), what);
+        }
+        tally.Check(compare(text, text, kNonliteral | kCaseless), 0, "compare a run of " + std::to_string(count));
+    }
+    EXPECT_EQ(tally.mismatches, 0) << "of " << tally.cases << ":\n" << tally.wrong.str();
+}
+
+}  // namespace

@@ -1,13 +1,16 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/framework/Date.h"
 #include "platform/framework/Dictionary.h"
@@ -129,6 +132,76 @@ TEST(String, CaselessFindsAnswerInTheTextsOwnCharacters) {
     EXPECT_EQ(String::InStr(1, "\xE1\xBA\x9E", "s"), 0u);        // ẞ folds to "ss"
     EXPECT_EQ(String::InStr(1, "x\xEF\xAC\x81", "xf"), 0u);      // ﬁ folds to "fi"
     EXPECT_EQ(String::InStr(1, "x\xEF\xAC\x81", "xfi"), 1u);
+}
+
+// InStr by its definition over the whole text: the first character at or after the start from which whole
+// folded characters spell the folded needle. A text that is no UTF-8 is bytes, which nothing folds.
+std::size_t inStrDefined(std::size_t start, const std::string& text, const String& find) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool characters = ascii || g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+    std::vector<std::string> folds;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = characters ? static_cast<std::size_t>(g_utf8_next_char(text.data() + at) - text.data())
+                                            : at + 1;
+        if (!characters || next - at == 1) {
+            folds.push_back(characters ? String(text.substr(at, 1)).CaseFolded() : text.substr(at, 1));
+        } else {
+            gchar* fold = g_utf8_casefold(text.data() + at, static_cast<gssize>(next - at));
+            folds.push_back(fold);
+            g_free(fold);
+        }
+        at = next;
+    }
+    const std::string target = find.CaseFolded();
+    for (std::size_t i = start > 0 ? start - 1 : 0; i <= folds.size(); ++i) {
+        std::string run;
+        for (std::size_t j = i; j < folds.size() && run.size() < target.size(); ++j) run += folds[j];
+        if (run == target) return i + 1;
+    }
+    return 0;
+}
+
+// Every start, going up as a loop of finds does and then down, on the same strings; and strings whose text
+// changes between finds.
+TEST(String, CaselessFindsFromEveryStartAnswerAsTheirDefinition) {
+    const String texts[] = {"Pro Tools, Prefs",
+                            "Caf\xC3\xA9 ,STRASSE,stra\xC3\x9F" "e,\xE1\xBA\x9E",
+                            "\xC4\xB0,x,\xEF\xAC\x81,fi,\xF0\x90\x90\x80\xF0\x90\x90\xA8",
+                            String::FromBytes("A\xFF,a,A\xC3\xA9", Encodings::UTF8()),
+                            String(std::string("a\0,A,\0", 7)),
+                            String::FromBytes("\xE9,\xC9,e", Encodings::ISOLatin1()),
+                            String::FromBytes("\xC3\xA9,ss", nullptr),
+                            ""};
+    const String needles[] = {",", "a", "ss", "SS", "\xC3\x9F", "", "\xC3\xA9", "E,", "fi", "\xF0\x90\x90\xA8"};
+    std::ostringstream wrong;
+    for (const String& text : texts) {
+        const std::string comparable = text.Encoding() ? text.ToUTF8() : text.Bytes();
+        const std::size_t last = text.LenB() + 2;
+        for (const String& needle : needles)
+            for (std::size_t step = 0; step <= 2 * last + 1; ++step) {
+                const std::size_t start = step <= last ? step : 2 * last + 1 - step;
+                const std::size_t got = String::InStr(start, text, needle), expected = inStrDefined(start, comparable, needle);
+                if (got != expected) wrong << comparable << " / " << needle.Bytes() << " from " << start << ": " << got << "; ";
+            }
+    }
+    EXPECT_EQ(wrong.str(), "");
+    // What a find learnt of a string goes with its text: copied with it, gone when it changes.
+    String s("\xC3\xA9\xC3\xA9,");
+    EXPECT_EQ(String::InStr(3, s, ","), 3u);
+    const String same("ab,xx");
+    s = same;
+    EXPECT_EQ(String::InStr(4, s, "x"), 4u);
+    EXPECT_EQ(String::InStr(4, same, "x"), 4u);
+    s = String("\xC3\xA9\xC3\xA9,");
+    EXPECT_EQ(String::InStr(3, s, ","), 3u);
+    s += String("\xC3\xA9,");
+    EXPECT_EQ(String::InStr(4, s, ","), 5u);
+    String moved = std::move(s);
+    EXPECT_EQ(String::InStr(4, moved, ","), 5u);
+    s = String::FromBytes("\xFF\xFF,,", Encodings::UTF8());
+    EXPECT_EQ(String::InStr(4, s, ","), 4u);
+    s = String("\xC3\xA9,,");
+    EXPECT_EQ(String::InStr(2, s, ","), 2u);
 }
 
 TEST(String, SearchesAndCuts) {

@@ -395,18 +395,27 @@ framework::String NSString::ReplaceAll(const framework::String& find, const fram
     return ReplaceAll(find, replacement, 0, NSRange{0, Len()});
 }
 
-// Every match in the range, found as the search finds them, in a copy of the text.
+// Every match in the range, found as the search finds them, replaced in a copy of the text made once, front
+// to back (a backwards search answers the last match first).
 framework::String NSString::ReplaceAll(const framework::String& find, const framework::String& replacement,
                                        uint32_t options, NSRange range) const {
     CheckRange(range);
-    std::u16string units = objc::charactersOf(id());
+    const std::u16string units = objc::charactersOf(id());
     const std::u16string put = objc::toCharacters(replacement);
     std::vector<StringSearch::Match> matches = StringSearch(objc::toCharacters(find), options)
                                                    .AllIn(std::u16string_view(units).substr(range.location, range.length));
     std::sort(matches.begin(), matches.end(),
-              [](const StringSearch::Match& a, const StringSearch::Match& b) { return a.location > b.location; });
-    for (const StringSearch::Match& match : matches) units.replace(range.location + match.location, match.length, put);
-    objc::Owned text = objc::newNSString(units);
+              [](const StringSearch::Match& a, const StringSearch::Match& b) { return a.location < b.location; });
+    std::u16string replaced;
+    replaced.reserve(units.size());
+    std::size_t kept = 0;
+    for (const StringSearch::Match& match : matches) {
+        const std::size_t at = range.location + match.location;
+        replaced.append(units, kept, at - kept).append(put);
+        kept = at + match.length;
+    }
+    replaced.append(units, kept);
+    objc::Owned text = objc::newNSString(replaced);
     return textOf(text.get());
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/objc/NativeStrings.h"
+#include "platform/gnustep/StringSearch.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
 #include "wrappers/cocoa/strings/NSMutableString.h"
@@ -191,11 +194,51 @@ TEST(NSStringSearch, FindsAndComparesAnswerAsTheCFunctionsDo) {
     EXPECT_EQ(ns("abcabc")->ReplaceAll("B", "-", kCaseInsensitive | kBackwards, NSMakeRange(0, 6)), "a-ca-c");
 }
 
+TEST(NSStringSearch, ReplacingEveryMatchAnswersAsReplacingEachFromTheBack) {
+    // Each match the search finds, replaced one by one from the last, in every sub-range under every option set.
+    const std::u16string texts[] = {u"a\r\nÉe\u0301\r\n", u"한국 하나 \u1112\u1161", u"x😀ｘ😀ß1", u"ss\u0301Sß"};
+    const char* needles[] = {"\r\n", "é", "x", "하", "ss"};
+    const uint32_t flags[] = {1, 2, 4, 8, 64, 128, 256};
+    int wrong = 0, cases = 0;
+    for (const std::u16string& text : texts) {
+        const Ref<NSString> native = units(text);
+        for (const char* needle : needles)
+            for (uint32_t bits = 0; bits < 128; ++bits) {
+                uint32_t options = 0;
+                for (std::size_t i = 0; i < std::size(flags); ++i)
+                    if (bits & (1u << i)) options |= flags[i];
+                const gnustep::StringSearch search(objc::toCharacters(needle), options);
+                for (std::size_t location = 0; location <= text.size(); ++location)
+                    for (std::size_t length = 0; location + length <= text.size(); ++length) {
+                        auto matches = search.AllIn(std::u16string_view(text).substr(location, length));
+                        std::sort(matches.begin(), matches.end(),
+                                  [](const auto& x, const auto& y) { return x.location > y.location; });
+                        std::u16string expected = text;
+                        for (const auto& match : matches) expected.replace(location + match.location, match.length, u"+");
+                        ++cases;
+                        const String answer = native->ReplaceAll(needle, "+", options, NSMakeRange(location, length));
+                        if (answer.Bytes() != objc::utf8OfCharacters(expected) && ++wrong <= 10)
+                            ADD_FAILURE() << needle << " options " << options << " at " << location << "," << length;
+                    }
+            }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << cases;
+}
+
 TEST(NSStringSearch, ReplacingAndFindingKeepHangulSyllablesWhole) {
     EXPECT_EQ(units(u"한국 하나")->ReplaceAll("하", "X"), "한국 X나");
     EXPECT_EQ(units(u"\u1112\u1161\u11AB국 하나")->ReplaceAll("하", "X"), "\u1112\u1161\u11AB국 X나");
     EXPECT_EQ(units(u"한국어")->Instr(String("하")), 2147483647u);
     EXPECT_EQ(units(u"한국어")->Instr(String("한")), 0u);
+}
+
+TEST(NSStringSearch, ANeedleThatBeginsWithAMarkIsFoundWhereItStands) {
+    constexpr uint32_t kLiteral = 2, kDiacriticInsensitive = 128;
+    for (uint32_t options : {kDiacriticInsensitive, kDiacriticInsensitive | kLiteral,
+                             kDiacriticInsensitive | kLiteral | kCaseInsensitive | kBackwards})
+        EXPECT_EQ(units(u"\u0323\u30AC0")->Instr(String("\u0323\u30AC"), options), 0u) << options;
+    EXPECT_EQ(units(u"e\u0323\u30AC")->Instr(String("\u0323\u30AC"), kDiacriticInsensitive | kLiteral), 1u);
+    EXPECT_EQ(units(u"e\u0301\u30AC")->Instr(String("\u0323\u30AC"), kDiacriticInsensitive | kLiteral), 2u);
 }
 
 TEST(NSStringSearch, PrefixesAndSuffixesKeepSurrogatePairsWhole) {
