@@ -13,6 +13,7 @@
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/ApplicationEvent.h"
 
 namespace {
 
@@ -51,21 +52,10 @@ void runMode(objc::Id mode, double seconds) {
         objc::send<objc::BOOL>(currentLoop(), "runMode:beforeDate:", mode, until);
 }
 
-// Posts an application event from a timer of the mode after a tenth of a second, and answers how long the
-// application waited for it.
-void postEvent(objc::Id, objc::Sel, objc::Id) {
-    struct Point {
-        double x, y;
-    };
-    objc::Id event = objc::send<objc::Id>(
-        objc::lookUpClass("NSEvent"),
-        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
-        objc::NSUInteger{15}, Point{}, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{nullptr}, short{0},
-        objc::NSInteger{0}, objc::NSInteger{0});
-    objc::send(objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication"), "postEvent:atStart:", event,
-               objc::BOOL{0});
-}
+// Posts an application event, from a timer of the mode the application waits in.
+void postEvent(objc::Id, objc::Sel, objc::Id) { testing_support::PostApplicationEvent(false); }
 
+// How long the application waits for an event posted after a tenth of a second.
 double secondsForPostedEvent(objc::Id target, objc::Id mode) {
     objc::Id timer = objc::send<objc::Id>(objc::lookUpClass("NSTimer"), "timerWithTimeInterval:target:selector:userInfo:repeats:",
                                           0.1, target, objc::selector("post:"), objc::Id{nullptr}, objc::BOOL{0});
