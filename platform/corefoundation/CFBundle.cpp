@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,15 +43,29 @@ struct BundleState {
     void* handle = nullptr;  // the loaded code
 };
 
-// Kept for the whole run, like the system bundles in it: bundles are still released while statics go.
-std::unordered_map<objc::Id, BundleState>& states() {
-    static auto& table = *new std::unordered_map<objc::Id, BundleState>;
-    return table;
+// The layer's bundles and the system ones by identifier, for callers on any thread. Kept for the whole run,
+// like the system bundles in it: bundles are still released while statics go.
+struct Bundles {
+    std::mutex lock;
+    std::unordered_map<objc::Id, BundleState> states;
+    std::unordered_map<std::string, objc::Id> system;
+};
+
+Bundles& bundles() {
+    static auto& kept = *new Bundles;
+    return kept;
 }
 
+// A state lives as long as its bundle, which the caller holds; only its loaded code changes, under the lock.
 BundleState* stateOf(CFBundleRef bundle) {
-    auto at = states().find(toId(bundle));
-    return at == states().end() ? nullptr : &at->second;
+    std::lock_guard guard(bundles().lock);
+    auto at = bundles().states.find(toId(bundle));
+    return at == bundles().states.end() ? nullptr : &at->second;
+}
+
+void* loadedCode(const BundleState& state) {
+    std::lock_guard guard(bundles().lock);
+    return state.handle;
 }
 
 std::string text(objc::Id string) { return string ? objc::toString(string).ToUTF8() : std::string(); }
@@ -90,7 +105,12 @@ objc::Id infoImp(objc::Id self, objc::Sel) {
 }
 
 void releaseState(objc::Id self) {
-    states().erase(self);  // loaded code stays loaded, as the platform keeps it
+    BundleState released;  // its objects go once the lock is given back
+    std::lock_guard guard(bundles().lock);
+    auto at = bundles().states.find(self);
+    if (at == bundles().states.end()) return;
+    released = std::move(at->second);  // loaded code stays loaded, as the platform keeps it
+    bundles().states.erase(at);
 }
 
 objc::ClassRef bundleClass() {
@@ -109,7 +129,8 @@ objc::ClassRef bundleClass() {
 objc::Id newBundle(BundleState state) {
     if (!state.identifier.empty()) state.name = nsString(state.identifier);
     objc::Id bundle = objc::send<objc::Id>(objc::as_id(bundleClass()), "alloc");
-    states()[bundle] = std::move(state);
+    std::lock_guard guard(bundles().lock);
+    bundles().states[bundle] = std::move(state);
     return bundle;
 }
 
@@ -133,14 +154,19 @@ CFBundleRef systemBundle(const std::string& identifier) {
                                      {"com.apple.CoreFoundation", "CoreFoundation.framework"},
                                      {"com.apple.CoreMedia", "CoreMedia.framework"},
                                      {"com.apple.OpenDirectory", "OpenDirectory.framework"}};
-    static auto& made = *new std::unordered_map<std::string, objc::Id>;
     for (const System& system : systems) {
         if (identifier != system.identifier) continue;
-        objc::Id& bundle = made[identifier];
+        {
+            std::lock_guard guard(bundles().lock);
+            if (auto at = bundles().system.find(identifier); at != bundles().system.end()) return fromId<CFBundleRef>(at->second);
+        }
         // The framework's folder stands beside the platform libraries that answer for it; nothing is in it.
         std::string folder = libraryFolder() + "/" + (identifier.c_str() + 10) + ".framework";
-        if (!bundle) bundle = newBundle({system.identifier, {}, system.library, folder, "", {}, nullptr});
-        return fromId<CFBundleRef>(bundle);
+        objc::Owned made(newBundle({system.identifier, {}, system.library, folder, "", {}, nullptr}));
+        std::lock_guard guard(bundles().lock);
+        auto [at, first] = bundles().system.emplace(identifier, made.get());
+        if (first) made.take();  // else another thread made it first, and this one goes once unlocked
+        return fromId<CFBundleRef>(at->second);
     }
     return nullptr;
 }
@@ -183,7 +209,8 @@ void* symbol(CFBundleRef bundle, CFStringRef name) {
     objc::AutoreleasePool pool;
     std::string symbolName = text(toId(name));
     if (!state->library.empty()) return framework::System::SymbolAddress(symbolName.c_str(), state->library.c_str());
-    return state->handle ? dlsym(state->handle, symbolName.c_str()) : nullptr;
+    void* handle = loadedCode(*state);
+    return handle ? dlsym(handle, symbolName.c_str()) : nullptr;
 }
 
 }  // namespace
@@ -202,8 +229,11 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
         objc::AutoreleasePool pool;
         std::string wanted = text(toId(identifier));
         if (CFBundleRef system = systemBundle(wanted)) return system;
-        for (auto& [bundle, state] : states())
-            if (state.handle && state.identifier == wanted) return fromId<CFBundleRef>(bundle);
+        {
+            std::lock_guard guard(bundles().lock);
+            for (auto& [bundle, state] : bundles().states)
+                if (state.handle && state.identifier == wanted) return fromId<CFBundleRef>(bundle);
+        }
         return fromId<CFBundleRef>(
             objc::send<objc::Id>(objc::lookUpClass("NSBundle"), "bundleWithIdentifier:", toId(identifier)));
     });
@@ -276,7 +306,7 @@ void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name) {
 
 Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle) {
     BundleState* state = stateOf(bundle);
-    return state && (!state->library.empty() || state->handle);
+    return state && (!state->library.empty() || loadedCode(*state));
 }
 
 Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error) {
@@ -289,8 +319,12 @@ Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* err
             if (error) *error = newError(kNoExecutable, ("The bundle " + state->path + " has no executable.").c_str());
             return 0;
         }
-        state->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-        if (!state->handle) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);  // unlocked: the code's initialisers may call the layer
+        {
+            std::lock_guard guard(bundles().lock);
+            state->handle = handle;
+        }
+        if (!handle) {
             const char* reason = dlerror();
             if (error) *error = newError(kExecutableLoadError, reason ? reason : "The bundle's code could not be loaded.");
             return 0;

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/gnustep/RunLoopAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"
@@ -42,37 +46,55 @@ struct Membership {
     objc::Owned mode;
 };
 
-std::unordered_map<objc::Id, SourceState>& sources() {
-    static std::unordered_map<objc::Id, SourceState> table;
-    return table;
+// The sources and where they were added, for callers on any thread. No callback runs and no source is
+// released while the lock is held: either may come back into the layer.
+struct Sources {
+    std::mutex lock;
+    std::unordered_map<objc::Id, SourceState> states;
+    std::vector<Membership> memberships;
+
+    SourceState* StateOf(objc::Id source) {
+        auto at = states.find(source);
+        return at == states.end() ? nullptr : &at->second;
+    }
+
+    std::vector<Membership>::iterator Find(objc::Id runLoop, objc::Id source, objc::Id mode) {
+        return std::find_if(memberships.begin(), memberships.end(), [&](const Membership& m) {
+            return m.runLoop == runLoop && m.source == source && sameMode(m.mode.get(), mode);
+        });
+    }
+
+    static bool sameMode(objc::Id a, objc::Id b) { return objc::send<objc::BOOL>(a, "isEqualToString:", b); }
+};
+
+Sources& sources() {
+    static auto& kept = *new Sources;  // sources are still released while statics go
+    return kept;
 }
 
-std::vector<Membership>& memberships() {
-    static std::vector<Membership> table;
-    return table;
+// A mode holds what was added to it, and what was added to the common modes when it is one of them.
+bool holdsSource(Sources& kept, objc::Id runLoop, objc::Id source, objc::Id mode) {
+    if (kept.Find(runLoop, source, mode) != kept.memberships.end()) return true;
+    auto common = kept.Find(runLoop, source, toId(kCFRunLoopCommonModes));
+    if (common == kept.memberships.end()) return false;
+    std::vector<objc::Id> modes = gnustep::CommonModes();
+    return std::any_of(modes.begin(), modes.end(), [&](objc::Id concrete) { return Sources::sameMode(concrete, mode); });
 }
 
 thread_local int performedSources = 0;
 
-SourceState* stateOf(CFRunLoopSourceRef source) {
-    auto at = sources().find(toId(source));
-    return at == sources().end() ? nullptr : &at->second;
-}
-
-std::vector<Membership>::iterator findMembership(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
-    return std::find_if(memberships().begin(), memberships().end(), [&](const Membership& m) {
-        return m.runLoop == toId(runLoop) && m.source == toId(source) &&
-               objc::send<objc::BOOL>(m.mode.get(), "isEqualToString:", toId(mode));
-    });
-}
-
 void performImp(objc::Id self, objc::Sel) {
     try {
-        SourceState* state = stateOf(fromId<CFRunLoopSourceRef>(self));
-        if (!state || !state->valid || !state->signalled) return;
-        state->signalled = false;
+        CFRunLoopSourceContext context;
+        {
+            std::lock_guard guard(sources().lock);
+            SourceState* state = sources().StateOf(self);
+            if (!state || !state->valid || !state->signalled) return;
+            state->signalled = false;
+            context = state->context;
+        }
         ++performedSources;
-        if (state->context.perform) state->context.perform(state->context.info);
+        if (context.perform) context.perform(context.info);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Run-loop source callback failed: %s\n", e.what());
     } catch (...) {
@@ -81,12 +103,15 @@ void performImp(objc::Id self, objc::Sel) {
 }
 
 void releaseState(objc::Id self) {
-    auto at = sources().find(self);
-    if (at != sources().end()) {
-        CFRunLoopSourceContext context = at->second.context;
-        sources().erase(at);
-        if (context.release) context.release(context.info);
+    CFRunLoopSourceContext context{};
+    {
+        std::lock_guard guard(sources().lock);
+        auto at = sources().states.find(self);
+        if (at == sources().states.end()) return;
+        context = at->second.context;
+        sources().states.erase(at);
     }
+    if (context.release) context.release(context.info);
 }
 
 objc::ClassRef sourceClass() {
@@ -102,19 +127,25 @@ objc::ClassRef sourceClass() {
 
 // Asks each run loop that holds the source to perform it once, in every mode it was added in.
 void schedulePerform(objc::Id source, CFIndex order) {
-    std::vector<objc::Id> loops;
-    for (const Membership& m : memberships())
-        if (m.source == source && std::find(loops.begin(), loops.end(), m.runLoop) == loops.end()) loops.push_back(m.runLoop);
     objc::AutoreleasePool pool;
-    for (objc::Id loop : loops) {
-        std::vector<objc::Id> modes;
-        for (const Membership& m : memberships())
-            if (m.source == source && m.runLoop == loop) modes.push_back(m.mode.get());  // the run loop expands the common modes
-        objc::Id array = objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:count:", modes.data(),
-                                              static_cast<objc::NSUInteger>(modes.size()));
-        objc::send(loop, "performSelector:target:argument:order:modes:", objc::selector(kPerform), source, objc::Id{},
-                   static_cast<objc::NSUInteger>(order < 0 ? 0 : order), array);
+    std::vector<std::pair<objc::Id, objc::Id>> requests;  // a run loop and its modes of the source
+    {
+        std::lock_guard guard(sources().lock);
+        std::vector<objc::Id> loops;
+        for (const Membership& m : sources().memberships)
+            if (m.source == source && std::find(loops.begin(), loops.end(), m.runLoop) == loops.end())
+                loops.push_back(m.runLoop);
+        for (objc::Id loop : loops) {
+            std::vector<objc::Id> modes;
+            for (const Membership& m : sources().memberships)
+                if (m.source == source && m.runLoop == loop) modes.push_back(m.mode.get());  // the run loop expands the common modes
+            requests.emplace_back(loop, objc::send<objc::Id>(objc::lookUpClass("NSArray"), "arrayWithObjects:count:",
+                                                             modes.data(), static_cast<objc::NSUInteger>(modes.size())));
+        }
     }
+    for (auto [loop, modes] : requests)
+        objc::send(loop, "performSelector:target:argument:order:modes:", objc::selector(kPerform), source, objc::Id{},
+                   static_cast<objc::NSUInteger>(order < 0 ? 0 : order), modes);
 }
 
 }  // namespace
@@ -157,29 +188,43 @@ void CFRunLoopWakeUp(CFRunLoopRef) {
 
 void CFRunLoopAddSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
     guarded([&] {
-        SourceState* state = stateOf(source);
-        if (!runLoop || !mode || !state || !state->valid || findMembership(runLoop, source, mode) != memberships().end())
-            return;
-        memberships().push_back({toId(runLoop), objc::retained(toId(source)).take(), objc::retained(toId(mode))});
-        if (state->context.schedule) state->context.schedule(state->context.info, runLoop, mode);
-        if (state->signalled) schedulePerform(toId(source), state->order);
+        if (!runLoop || !mode) return;
+        SourceState added;
+        {
+            std::lock_guard guard(sources().lock);
+            SourceState* state = sources().StateOf(toId(source));
+            if (!state || !state->valid || sources().Find(toId(runLoop), toId(source), toId(mode)) != sources().memberships.end())
+                return;
+            sources().memberships.push_back({toId(runLoop), objc::retained(toId(source)).take(), objc::retained(toId(mode))});
+            added = *state;
+        }
+        if (added.context.schedule) added.context.schedule(added.context.info, runLoop, mode);
+        if (added.signalled) schedulePerform(toId(source), added.order);
     });
 }
 
 void CFRunLoopRemoveSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
     guarded([&] {
-        auto at = findMembership(runLoop, source, mode);
-        if (at == memberships().end()) return;
-        objc::Owned held(at->source);  // the run loop's reference, given back once the entry is gone
-        objc::Owned heldMode(at->mode.take());
-        memberships().erase(at);
-        if (SourceState* state = stateOf(source); state && state->context.cancel)
-            state->context.cancel(state->context.info, runLoop, fromId<CFStringRef>(heldMode.get()));
+        objc::Owned held, heldMode;  // the run loop's references, given back once the entry is gone
+        CFRunLoopSourceContext context{};
+        {
+            std::lock_guard guard(sources().lock);
+            auto at = sources().Find(toId(runLoop), toId(source), toId(mode));
+            if (at == sources().memberships.end()) return;
+            held = objc::Owned(at->source);
+            heldMode = std::move(at->mode);
+            sources().memberships.erase(at);
+            if (SourceState* state = sources().StateOf(toId(source))) context = state->context;
+        }
+        if (context.cancel) context.cancel(context.info, runLoop, fromId<CFStringRef>(heldMode.get()));
     });
 }
 
 Boolean CFRunLoopContainsSource(CFRunLoopRef runLoop, CFRunLoopSourceRef source, CFRunLoopMode mode) {
-    return guarded(0, [&] { return Boolean(findMembership(runLoop, source, mode) != memberships().end()); });
+    return guarded(0, [&] {
+        std::lock_guard guard(sources().lock);
+        return Boolean(holdsSource(sources(), toId(runLoop), toId(source), toId(mode)));
+    });
 }
 
 CFTypeID CFRunLoopSourceGetTypeID(void) {
@@ -196,48 +241,60 @@ CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef, CFIndex order, CFRunLoo
         objc::Owned source(objc::send<objc::Id>(objc::send<objc::Id>(sourceClass(), "alloc"), "init"));
         SourceState state{*context, order};
         if (context->retain) state.context.info = const_cast<void*>(context->retain(context->info));
-        sources()[source.get()] = state;
+        std::lock_guard guard(sources().lock);
+        sources().states[source.get()] = state;
         return fromId<CFRunLoopSourceRef>(source.take());
     });
 }
 
 void CFRunLoopSourceSignal(CFRunLoopSourceRef source) {
     guarded([&] {
-        SourceState* state = stateOf(source);
-        if (!state || !state->valid || state->signalled) return;
-        state->signalled = true;
-        schedulePerform(toId(source), state->order);
+        CFIndex order = 0;
+        {
+            std::lock_guard guard(sources().lock);
+            SourceState* state = sources().StateOf(toId(source));
+            if (!state || !state->valid || state->signalled) return;
+            state->signalled = true;
+            order = state->order;
+        }
+        schedulePerform(toId(source), order);
     });
 }
 
 void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source) {
     guarded([&] {
-        SourceState* state = stateOf(source);
-        if (!state || !state->valid) return;
         objc::Owned keep = objc::retained(toId(source));  // the last run loop may hold the last reference
-        state->valid = false;
-        for (auto at = memberships().begin(); at != memberships().end();) {
-            if (at->source != toId(source)) {
-                ++at;
-                continue;
-            }
-            objc::send(at->runLoop, "cancelPerformSelectorsWithTarget:", at->source);
-            CFRunLoopRef loop = fromId<CFRunLoopRef>(at->runLoop);
-            CFStringRef mode = fromId<CFStringRef>(at->mode.get());
-            if (state->context.cancel) state->context.cancel(state->context.info, loop, mode);
-            objc::Owned held(at->source);
-            at = memberships().erase(at);
+        std::vector<Membership> removed;
+        CFRunLoopSourceContext context{};
+        {
+            std::lock_guard guard(sources().lock);
+            SourceState* state = sources().StateOf(toId(source));
+            if (!state || !state->valid) return;
+            state->valid = false;
+            context = state->context;
+            auto& memberships = sources().memberships;
+            auto kept = std::stable_partition(memberships.begin(), memberships.end(),
+                                              [&](const Membership& m) { return m.source != toId(source); });
+            std::move(kept, memberships.end(), std::back_inserter(removed));
+            memberships.erase(kept, memberships.end());
+        }
+        for (Membership& m : removed) {
+            objc::Owned held(m.source);
+            objc::send(m.runLoop, "cancelPerformSelectorsWithTarget:", m.source);
+            if (context.cancel) context.cancel(context.info, fromId<CFRunLoopRef>(m.runLoop), fromId<CFStringRef>(m.mode.get()));
         }
     });
 }
 
 Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef source) {
-    SourceState* state = stateOf(source);
+    std::lock_guard guard(sources().lock);
+    SourceState* state = sources().StateOf(toId(source));
     return state && state->valid;
 }
 
 CFIndex CFRunLoopSourceGetOrder(CFRunLoopSourceRef source) {
-    SourceState* state = stateOf(source);
+    std::lock_guard guard(sources().lock);
+    SourceState* state = sources().StateOf(toId(source));
     return state ? state->order : 0;
 }
 

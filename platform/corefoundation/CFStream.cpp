@@ -1,6 +1,7 @@
 #include "platform/corefoundation/CFStream.h"
 
 #include <climits>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -26,18 +27,27 @@ struct Keeper {
     void (*release)(void*);
 };
 
-std::unordered_map<objc::Id, Keeper>& keepers() {
-    static std::unordered_map<objc::Id, Keeper> table;
-    return table;
+// Streams are made and released on any thread; a keeper's release runs once the lock is given back.
+struct Keepers {
+    std::mutex lock;
+    std::unordered_map<objc::Id, Keeper> table;
+};
+
+Keepers& keepers() {
+    static auto& kept = *new Keepers;  // keepers are still released while statics go
+    return kept;
 }
 
 void releaseState(objc::Id self) {
-    auto at = keepers().find(self);
-    if (at != keepers().end()) {
-        Keeper keeper = at->second;
-        keepers().erase(at);
-        keeper.release(keeper.info);
+    Keeper keeper{};
+    {
+        std::lock_guard guard(keepers().lock);
+        auto at = keepers().table.find(self);
+        if (at == keepers().table.end()) return;
+        keeper = at->second;
+        keepers().table.erase(at);
     }
+    keeper.release(keeper.info);
 }
 
 objc::ClassRef keeperClass() {
@@ -233,7 +243,10 @@ void CorvaneCFStreamKeepUntilDestroyed(CFTypeRef stream, void* info, void (*rele
     guarded([&] {
         objc::AutoreleasePool pool;
         objc::Owned keeper(objc::send<objc::Id>(objc::send<objc::Id>(keeperClass(), "alloc"), "init"));
-        keepers()[keeper.get()] = {info, release};
+        {
+            std::lock_guard guard(keepers().lock);
+            keepers().table[keeper.get()] = {info, release};
+        }
         objc::Owned key = objc::toNSString("CorvaneStreamKeeper");
         objc::send<objc::BOOL>(toId(stream), "setProperty:forKey:", keeper.get(), key.get());
         if (objc::send<objc::Id>(toId(stream), "propertyForKey:", key.get()) == keeper.get()) return;

@@ -35,6 +35,10 @@ namespace corefoundation {
 
 namespace {
 
+// libxml2 fills its tables at its first use unless asked to before: here, as the library loads, so that
+// threads reading lists at once do not race to fill them.
+[[gnu::constructor]] void initialiseLibxml() { xmlInitParser(); }
+
 constexpr std::size_t kBase64Line = 76;
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

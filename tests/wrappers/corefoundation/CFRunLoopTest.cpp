@@ -46,7 +46,7 @@ TEST(CFRunLoop, SourcesAreAddedTestedAndRemovedInTheCommonModes) {
         loop->AddSource(source);
         EXPECT_TRUE(loop->ContainsSource(source));
         EXPECT_TRUE(CFRunLoopContainsSource(CFRunLoopGetMain(), native.get(), kCFRunLoopCommonModes));
-        EXPECT_FALSE(CFRunLoopContainsSource(CFRunLoopGetMain(), native.get(), kCFRunLoopDefaultMode));
+        EXPECT_TRUE(CFRunLoopContainsSource(CFRunLoopGetMain(), native.get(), kCFRunLoopDefaultMode));
         EXPECT_EQ(counter.scheduled, 1);
         loop->RemoveSource(source);
         EXPECT_FALSE(loop->ContainsSource(source));

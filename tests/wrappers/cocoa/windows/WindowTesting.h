@@ -12,6 +12,7 @@
 #include "platform/framework/gui/Timer.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "tests/harness/ApplicationEvent.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -55,18 +56,7 @@ private:
 
 // A modal loop looks at its stop flag only after an event: this one, put first in the queue, does
 // nothing else.
-inline void PostWakeEvent() {
-    struct Point {
-        double x, y;
-    };
-    objc::Id event = objc::send<objc::Id>(
-        objc::lookUpClass("NSEvent"),
-        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
-        objc::NSUInteger{15}, Point{}, objc::NSUInteger{0}, 0.0, objc::NSInteger{0}, objc::Id{nullptr}, short{0},
-        objc::NSInteger{0}, objc::NSInteger{0});
-    objc::Id app = objc::send<objc::Id>(objc::lookUpClass("NSApplication"), "sharedApplication");
-    objc::send(app, "postEvent:atStart:", event, objc::BOOL{1});
-}
+inline void PostWakeEvent() { testing_support::PostApplicationEvent(true); }
 
 // Runs the action every 200 ms from the run loop while it lives: the framework's timer also fires inside
 // modal loops and sheets.
