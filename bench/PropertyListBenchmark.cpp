@@ -1,6 +1,7 @@
 // Property-list conversion, measured against plistutil (libplist): an 18 MB XML list of 1,500 entries
 // (strings, integers, reals, dates, data of 100-3,000 bytes, arrays and nested dictionaries), made
-// deterministically, converted to binary, and its binary form converted to XML; a tiny list converted
+// deterministically, converted to binary, and its binary form converted to XML; the same both ways for a
+// 13 MB XML list of many small objects (short strings, small dictionaries); a tiny list converted
 // the same way, which shows each program's start (and read by GNUstep alone, the start of any client of its
 // Foundation); and the list as a 20 MB text (OpenStep) list, read by the
 // layer's text reader and by GNUstep's parser alone. Each run is a process of its own, under /usr/bin/time:
@@ -118,6 +119,58 @@ private:
     uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };
 
+// A list of many small objects: 1,500 entries, each with 5-40 small dictionaries and 5-40 short strings,
+// where the cost of each object, not of its bytes, is what a conversion pays.
+class SmallObjectsMaker {
+public:
+    Owned<CFDictionaryRef> Make() {
+        Owned<CFMutableDictionaryRef> top = dictionary();
+        for (int i = 0; i < kEntries; ++i) set(top.get(), "entry " + std::to_string(i), entry().get());
+        return Owned<CFDictionaryRef>(top.take());
+    }
+
+private:
+    static Owned<CFMutableDictionaryRef> dictionary() {
+        return Owned<CFMutableDictionaryRef>(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    }
+    static Owned<CFMutableArrayRef> array() { return Owned<CFMutableArrayRef>(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)); }
+    static Owned<CFStringRef> string(const std::string& text) {
+        return Owned<CFStringRef>(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+    }
+    static void set(CFMutableDictionaryRef into, const std::string& key, CFTypeRef value) {
+        CFDictionarySetValue(into, string(key).get(), value);
+    }
+    Owned<CFStringRef> word(const char* before, const char* after) {
+        return string(before + std::to_string(next(state_) % 10000000) + after);
+    }
+    Owned<CFNumberRef> integer() {
+        long long value = static_cast<long long>(next(state_) % 10000000000);
+        return Owned<CFNumberRef>(CFNumberCreate(nullptr, kCFNumberLongLongType, &value));
+    }
+    int count() { return 5 + static_cast<int>(next(state_) % 36); }
+
+    Owned<CFDictionaryRef> entry() {
+        Owned<CFMutableDictionaryRef> entry = dictionary();
+        Owned<CFMutableArrayRef> items = array(), tags = array();
+        for (int k = count(); k > 0; --k) {
+            Owned<CFMutableDictionaryRef> item = dictionary();
+            set(item.get(), "name", word("Take ", ".wav").get());
+            set(item.get(), "kind", string(kKinds[next(state_) % std::size(kKinds)]).get());
+            set(item.get(), "size", integer().get());
+            set(item.get(), "folder", word("Audio Files/", "").get());
+            set(item.get(), "on", next(state_) % 2 ? kCFBooleanTrue : kCFBooleanFalse);
+            CFArrayAppendValue(items.get(), item.get());
+        }
+        for (int k = count(); k > 0; --k) CFArrayAppendValue(tags.get(), word("tag ", "").get());
+        set(entry.get(), "items", items.get());
+        set(entry.get(), "tags", tags.get());
+        return Owned<CFDictionaryRef>(entry.take());
+    }
+
+    static constexpr const char* kKinds[] = {"audio", "session", "fade", "plug-in", "video"};
+    uint64_t state_ = 0x2545F4914F6CDD1Dull;
+};
+
 void writeFile(const std::string& path, CFDataRef data) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), CFDataGetLength(data));
 }
@@ -209,15 +262,21 @@ struct Fixture {
         writeFile(xml = folder + "/list.xml.plist", xmlData.get());
         writeFile(binary = folder + "/list.binary.plist", binaryData.get());
         writeFile(text = folder + "/list.text.plist", TextWriter().Write(list.get()));
+        Owned<CFDictionaryRef> small = SmallObjectsMaker().Make();
+        Owned<CFDataRef> smallXMLData(CFPropertyListCreateData(nullptr, small.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+        Owned<CFDataRef> smallBinaryData(CFPropertyListCreateData(nullptr, small.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
+        writeFile(smallXML = folder + "/small.xml.plist", smallXMLData.get());
+        writeFile(smallBinary = folder + "/small.binary.plist", smallBinaryData.get());
         writeFile(tiny = folder + "/tiny.xml.plist",
                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n");
-        std::printf("fixture: XML %.1f MB, binary %.1f MB, text %.1f MB\n", static_cast<double>(fs::file_size(xml)) / 1e6,
-                    static_cast<double>(fs::file_size(binary)) / 1e6, static_cast<double>(fs::file_size(text)) / 1e6);
+        std::printf("fixture: XML %.1f MB, binary %.1f MB, text %.1f MB; small objects: XML %.1f MB, binary %.1f MB\n",
+                    megabytes(xml), megabytes(binary), megabytes(text), megabytes(smallXML), megabytes(smallBinary));
     }
     ~Fixture() {
         if (!std::getenv("CORVANE_KEEP_FIXTURE")) fs::remove_all(folder);
     }
-    std::string folder, xml, binary, text, tiny;
+    static double megabytes(const std::string& path) { return static_cast<double>(fs::file_size(path)) / 1e6; }
+    std::string folder, xml, binary, text, tiny, smallXML, smallBinary;
 };
 
 Fixture& fixture() {
@@ -283,6 +342,10 @@ void OursXMLToBinary(benchmark::State& state) { convert(state, true, fixture().x
 void LibplistXMLToBinary(benchmark::State& state) { convert(state, false, fixture().xml, "bin"); }
 void OursBinaryToXML(benchmark::State& state) { convert(state, true, fixture().binary, "xml"); }
 void LibplistBinaryToXML(benchmark::State& state) { convert(state, false, fixture().binary, "xml"); }
+void OursSmallObjectsXMLToBinary(benchmark::State& state) { convert(state, true, fixture().smallXML, "bin"); }
+void LibplistSmallObjectsXMLToBinary(benchmark::State& state) { convert(state, false, fixture().smallXML, "bin"); }
+void OursSmallObjectsBinaryToXML(benchmark::State& state) { convert(state, true, fixture().smallBinary, "xml"); }
+void LibplistSmallObjectsBinaryToXML(benchmark::State& state) { convert(state, false, fixture().smallBinary, "xml"); }
 void OursTinyXMLToBinary(benchmark::State& state) { convert(state, true, fixture().tiny, "bin"); }
 void LibplistTinyXMLToBinary(benchmark::State& state) { convert(state, false, fixture().tiny, "bin"); }
 void OursTextRead(benchmark::State& state) {
@@ -363,6 +426,10 @@ BENCHMARK(OursXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(LibplistXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursSmallObjectsXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibplistSmallObjectsXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursSmallObjectsBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibplistSmallObjectsBinaryToXML)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LibplistTinyXMLToBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OursTextRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -107,7 +107,10 @@ private:
     }
 
     // A new object, given up to the pool.
-    static objc::Id pooled(objc::Owned made) { return objc::send<objc::Id>(made.take(), "autorelease"); }
+    static objc::Id pooled(objc::Owned made) {
+        static const objc::Sel autorelease = objc::selector("autorelease");
+        return objc::send<objc::Id>(made.take(), autorelease);
+    }
 
     objc::Id number(uint8_t marker, uint64_t offset) const {
         std::size_t size = std::size_t{1} << (marker & 0x0F);
@@ -118,7 +121,8 @@ private:
             uint64_t value = size == 16 ? bigEndian(at + 8, 8) : bigEndian(at, size);
             if (size == 16 && value > INT64_MAX)
                 return objc::send<objc::Id>(number_, "numberWithUnsignedLongLong:", static_cast<unsigned long long>(value));
-            return objc::send<objc::Id>(number_, "numberWithLongLong:", static_cast<long long>(value));
+            static const objc::Sel withLongLong = objc::selector("numberWithLongLong:");
+            return objc::send<objc::Id>(number_, withLongLong, static_cast<long long>(value));
         }
         if (size != 4 && size != 8) fail("Bad real size");
         uint64_t bits = bigEndian(span(offset + 1, size), size);
@@ -131,7 +135,8 @@ private:
         } else {
             std::memcpy(&value, &bits, 8);
         }
-        return objc::send<objc::Id>(number_, "numberWithDouble:", value);
+        static const objc::Sel withDouble = objc::selector("numberWithDouble:");
+        return objc::send<objc::Id>(number_, withDouble, value);
     }
 
     objc::Id string(uint8_t marker, uint64_t offset) {
@@ -157,8 +162,9 @@ private:
     objc::Id data(uint8_t marker, uint64_t offset) const {
         uint64_t count = countAt(offset, marker);
         const uint8_t* at = span(offset, count);
-        objc::Id allocated = objc::send<objc::Id>(data_, "alloc");
-        return pooled(objc::Owned(objc::send<objc::Id>(allocated, "initWithBytes:length:", static_cast<const void*>(at),
+        static const objc::Sel alloc = objc::selector("alloc"), initWithBytes = objc::selector("initWithBytes:length:");
+        objc::Id allocated = objc::send<objc::Id>(data_, alloc);
+        return pooled(objc::Owned(objc::send<objc::Id>(allocated, initWithBytes, static_cast<const void*>(at),
                                                        static_cast<objc::NSUInteger>(count))));
     }
 
@@ -170,8 +176,9 @@ private:
             objc::Id element = object(ref, depth + 1);
             values_.push_back(element);
         }
-        objc::Id allocated = objc::send<objc::Id>(array_, "alloc");
-        objc::Owned made(objc::send<objc::Id>(allocated, "initWithObjects:count:", values_.data() + base, static_cast<objc::NSUInteger>(count)));
+        static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:count:");
+        objc::Id allocated = objc::send<objc::Id>(array_, alloc);
+        objc::Owned made(objc::send<objc::Id>(allocated, initWithObjects, values_.data() + base, static_cast<objc::NSUInteger>(count)));
         values_.resize(base);
         return pooled(std::move(made));
     }
@@ -188,8 +195,9 @@ private:
             objc::Id value = object(valueRefs[i], depth + 1);
             values_.push_back(value);
         }
-        objc::Id allocated = objc::send<objc::Id>(dictionary_, "alloc");
-        objc::Owned made(objc::send<objc::Id>(allocated, "initWithObjects:forKeys:count:", values_.data() + valueBase,
+        static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:forKeys:count:");
+        objc::Id allocated = objc::send<objc::Id>(dictionary_, alloc);
+        objc::Owned made(objc::send<objc::Id>(allocated, initWithObjects, values_.data() + valueBase,
                                               keys_.data() + keyBase, static_cast<objc::NSUInteger>(count)));
         keys_.resize(keyBase);
         values_.resize(valueBase);
@@ -260,10 +268,15 @@ private:
         return result;
     }
 
+    objc::Id boolean(bool value) const {
+        static const objc::Sel withBool = objc::selector("numberWithBool:");
+        return objc::send<objc::Id>(number_, withBool, objc::BOOL(value));
+    }
+
     objc::Id build(uint8_t marker, uint64_t offset, int depth) {
         switch (marker & 0xF0) {
             case 0x00:
-                if (marker == 0x08 || marker == 0x09) return objc::send<objc::Id>(number_, "numberWithBool:", objc::BOOL(marker == 0x09));
+                if (marker == 0x08 || marker == 0x09) return boolean(marker == 0x09);
                 fail("Unsupported object");
             case 0x10:
             case 0x20: return number(marker, offset);
@@ -273,7 +286,8 @@ private:
                 double seconds;
                 std::memcpy(&seconds, &bits, 8);
                 if (std::isnan(seconds)) fail("Bad date");
-                return objc::send<objc::Id>(date_, "dateWithTimeIntervalSinceReferenceDate:", seconds);
+                static const objc::Sel sinceReferenceDate = objc::selector("dateWithTimeIntervalSinceReferenceDate:");
+                return objc::send<objc::Id>(date_, sinceReferenceDate, seconds);
             }
             case 0x40: return data(marker, offset);
             case 0x50:
@@ -422,7 +436,8 @@ private:
             }
             return this->real(0x23, real);
         }
-        const char* type = objc::send<const char*>(toId(value), "objCType");
+        static const objc::Sel objCType = objc::selector("objCType");
+        const char* type = objc::send<const char*>(toId(value), objCType);
         long long whole = 0;
         CFNumberGetValue(number, kCFNumberSInt64Type, &whole);
         if (type && type[0] == 'Q' && whole < 0) {

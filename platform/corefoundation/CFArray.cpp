@@ -38,18 +38,21 @@ CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex, CFArrayRef a
 }
 
 CFIndex CFArrayGetCount(CFArrayRef array) {
-    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(array), "count")); });
+    static const objc::Sel count = objc::selector("count");
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(array), count)); });
 }
 
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
+    static const objc::Sel objectAtIndex = objc::selector("objectAtIndex:");
     return guarded(nullptr, [&]() -> const void* {
-        return objc::send<objc::Id>(toId(array), "objectAtIndex:", static_cast<objc::NSUInteger>(index));
+        return objc::send<objc::Id>(toId(array), objectAtIndex, static_cast<objc::NSUInteger>(index));
     });
 }
 
 void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values) {
     if (!array || !values || range.length <= 0) return;
-    guarded([&] { objc::send(toId(array), "getObjects:range:", objects(values), toNSRange(range)); });
+    static const objc::Sel getObjects = objc::selector("getObjects:range:");
+    guarded([&] { objc::send(toId(array), getObjects, objects(values), toNSRange(range)); });
 }
 
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value) {

@@ -34,11 +34,13 @@ CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFDat
 }
 
 CFIndex CFDataGetLength(CFDataRef data) {
-    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(data), "length")); });
+    static const objc::Sel length = objc::selector("length");
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(data), length)); });
 }
 
 const uint8_t* CFDataGetBytePtr(CFDataRef data) {
-    return guarded(nullptr, [&] { return static_cast<const uint8_t*>(objc::send<const void*>(toId(data), "bytes")); });
+    static const objc::Sel bytes = objc::selector("bytes");
+    return guarded(nullptr, [&] { return static_cast<const uint8_t*>(objc::send<const void*>(toId(data), bytes)); });
 }
 
 // Foundation checks every range against the data's length and raises NSRangeException past it.

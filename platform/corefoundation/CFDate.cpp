@@ -24,7 +24,8 @@ CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime at) {
 }
 
 CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date) {
-    return guarded(0.0, [&] { return objc::send<double>(toId(date), "timeIntervalSinceReferenceDate"); });
+    static const objc::Sel sinceReferenceDate = objc::selector("timeIntervalSinceReferenceDate");
+    return guarded(0.0, [&] { return objc::send<double>(toId(date), sinceReferenceDate); });
 }
 
 CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef date, CFDateRef other) {

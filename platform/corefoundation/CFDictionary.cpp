@@ -44,13 +44,15 @@ CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CF
 }
 
 CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary) {
-    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(dictionary), "count")); });
+    static const objc::Sel count = objc::selector("count");
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(dictionary), count)); });
 }
 
 const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key) {
     if (!key) return nullptr;
+    static const objc::Sel objectForKey = objc::selector("objectForKey:");
     return guarded(nullptr, [&]() -> const void* {
-        return objc::send<objc::Id>(toId(dictionary), "objectForKey:", toId(key));
+        return objc::send<objc::Id>(toId(dictionary), objectForKey, toId(key));
     });
 }
 
@@ -77,12 +79,13 @@ Boolean CFDictionaryContainsValue(CFDictionaryRef dictionary, const void* value)
 }
 
 void CFDictionaryGetKeysAndValues(CFDictionaryRef dictionary, const void** keys, const void** values) {
+    static const objc::Sel getObjectsAndKeys = objc::selector("getObjects:andKeys:");
     guarded([&] {
         auto count = static_cast<std::size_t>(CFDictionaryGetCount(dictionary));
         if (count == 0 || (!keys && !values)) return;
         // Foundation fills both at once; a buffer stands in for the one the caller does not want.
         std::vector<const void*> unwanted(keys && values ? 0 : count);
-        objc::send(toId(dictionary), "getObjects:andKeys:", objects(values ? values : unwanted.data()),
+        objc::send(toId(dictionary), getObjectsAndKeys, objects(values ? values : unwanted.data()),
                    objects(keys ? keys : unwanted.data()));
     });
 }

@@ -140,7 +140,8 @@ const CFNumberRef kCFNumberPositiveInfinity = fromId<CFNumberRef>(realNumber(std
 CFTypeID CFBooleanGetTypeID(void) { return kTypeBoolean; }
 
 Boolean CFBooleanGetValue(CFBooleanRef boolean) {
-    return guarded(0, [&] { return yes(objc::send<objc::BOOL>(toId(boolean), "boolValue")); });
+    static const objc::Sel boolValue = objc::selector("boolValue");
+    return guarded(0, [&] { return yes(objc::send<objc::BOOL>(toId(boolean), boolValue)); });
 }
 
 CFTypeID CFNumberGetTypeID(void) { return kTypeNumber; }

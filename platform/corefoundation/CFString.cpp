@@ -150,7 +150,8 @@ CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRe
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
-    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), "length")); });
+    static const objc::Sel length = objc::selector("length");
+    return guarded(0, [&] { return static_cast<CFIndex>(objc::send<objc::NSUInteger>(toId(string), length)); });
 }
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {

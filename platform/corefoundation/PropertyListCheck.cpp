@@ -39,19 +39,18 @@ uint64_t PropertyListCheck::Check(CFTypeRef list, CFPropertyListFormat format) {
     if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) fail("Unsupported property list format");
     bool xml = format == kCFPropertyListXMLFormat_v1_0;
     PropertyListCheck check(xml);
-    uint64_t bytes = check.visit(list, 0).xmlBytes;
+    uint64_t bytes = check.visit(list, CFGetTypeID(list), 0).xmlBytes;
     if (bytes > kMaxXMLPropertyListBytes && xml) fail("Property list too large for XML: it holds its shared objects once at each place");
     return bytes;
 }
 
 // Collections are remembered by identity; a value of another kind holds nothing and is checked at each
 // place, which its container's place bounds.
-PropertyListCheck::Visit PropertyListCheck::visit(CFTypeRef object, int depth) {
+PropertyListCheck::Visit PropertyListCheck::visit(CFTypeRef object, CFTypeID type, int depth) {
     if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
-    CFTypeID type = CFGetTypeID(object);
     if (type != kTypeArray && type != kTypeDictionary) {
         Visit leaf;
-        measure(object, leaf, depth);
+        measure(object, type, leaf, depth);
         return leaf;
     }
     auto [at, fresh] = visits_.try_emplace(object);
@@ -62,14 +61,14 @@ PropertyListCheck::Visit PropertyListCheck::visit(CFTypeRef object, int depth) {
         if (depth + visit.height > kMaxPropertyListDepth) fail("Property list nested too deeply");
         return visit;
     }
-    measure(object, visit, depth);
+    measure(object, type, visit, depth);
     visit.onPath = false;
     return visit;
 }
 
-void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
+void PropertyListCheck::measure(CFTypeRef object, CFTypeID type, Visit& visit, int depth) {
     visit.xmlBytes = kXMLTagBytes;
-    switch (CFGetTypeID(object)) {
+    switch (type) {
         case kTypeBoolean:
         case kTypeNumber: break;
         case kTypeString: visit.xmlBytes = saturated(visit.xmlBytes, string(object)); break;
@@ -80,7 +79,7 @@ void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
         case kTypeArray: {
             std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(object))));
             CFArrayGetValues(static_cast<CFArrayRef>(object), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
-            for (CFTypeRef element : elements) add(visit, element, depth);
+            for (CFTypeRef element : elements) add(visit, element, CFGetTypeID(element), depth);
             break;
         }
         case kTypeDictionary: {
@@ -89,8 +88,8 @@ void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
             CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(object), keys.data(), values.data());
             for (std::size_t i = 0; i < count; ++i) {
                 if (CFGetTypeID(keys[i]) != kTypeString) fail("Dictionary key is not a string");
-                add(visit, keys[i], depth);
-                add(visit, values[i], depth);
+                add(visit, keys[i], kTypeString, depth);
+                add(visit, values[i], CFGetTypeID(values[i]), depth);
             }
             break;
         }
@@ -98,15 +97,16 @@ void PropertyListCheck::measure(CFTypeRef object, Visit& visit, int depth) {
     }
 }
 
-void PropertyListCheck::add(Visit& visit, CFTypeRef child, int depth) {
-    Visit inner = this->visit(child, depth + 1);
+void PropertyListCheck::add(Visit& visit, CFTypeRef child, CFTypeID type, int depth) {
+    Visit inner = this->visit(child, type, depth + 1);
     visit.height = std::max(visit.height, inner.height + 1);
     visit.xmlBytes = saturated(visit.xmlBytes, inner.xmlBytes);
 }
 
 // The string's length in UTF-16 units, once each of its characters is known to fit the format.
-uint64_t PropertyListCheck::string(CFTypeRef string) const {
-    std::u16string units = objc::charactersOf(toId(string));
+uint64_t PropertyListCheck::string(CFTypeRef string) {
+    objc::charactersOf(toId(string), units_);
+    const std::u16string& units = units_;
     // Most text holds no control character and no unit from the surrogates on: nothing to look into.
     if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x20 && unit < 0xD800; })) return units.size();
     for (std::size_t at = 0; at < units.size();) {

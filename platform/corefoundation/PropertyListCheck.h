@@ -3,6 +3,7 @@
 // list may hold one object at many places, and a check that followed every place could take time
 // exponential in the list's size.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "platform/corefoundation/CFPropertyList.h"
@@ -31,13 +32,15 @@ private:
     };
 
     explicit PropertyListCheck(bool xml) : xml_(xml) {}
-    Visit visit(CFTypeRef object, int depth);
-    void measure(CFTypeRef object, Visit& visit, int depth);
-    void add(Visit& visit, CFTypeRef child, int depth);
-    uint64_t string(CFTypeRef string) const;
+    // Each object's type is asked once, by whoever meets it first.
+    Visit visit(CFTypeRef object, CFTypeID type, int depth);
+    void measure(CFTypeRef object, CFTypeID type, Visit& visit, int depth);
+    void add(Visit& visit, CFTypeRef child, CFTypeID type, int depth);
+    uint64_t string(CFTypeRef string);
 
     bool xml_;
     std::unordered_map<CFTypeRef, Visit> visits_;
+    std::u16string units_;  // of the string at hand
 };
 
 }  // namespace corefoundation

@@ -481,12 +481,15 @@ private:
 
     // One question for the kind of number, one for its value.
     void number(CFTypeRef object, int depth) {
-        const char* type = objc::send<const char*>(toId(object), "objCType");
+        static const objc::Sel objCType = objc::selector("objCType"), doubleValue = objc::selector("doubleValue"),
+                               longLongValue = objc::selector("longLongValue"),
+                               unsignedLongLongValue = objc::selector("unsignedLongLongValue");
+        const char* type = objc::send<const char*>(toId(object), objCType);
         char kind = type ? type[0] : 'd';
-        if (kind == 'f' || kind == 'd') return simple(depth, "real", realText(objc::send<double>(toId(object), "doubleValue")));
+        if (kind == 'f' || kind == 'd') return simple(depth, "real", realText(objc::send<double>(toId(object), doubleValue)));
         char digits[24];
-        auto written = kind == 'Q' ? std::to_chars(digits, std::end(digits), objc::send<unsigned long long>(toId(object), "unsignedLongLongValue"))
-                                   : std::to_chars(digits, std::end(digits), objc::send<long long>(toId(object), "longLongValue"));
+        auto written = kind == 'Q' ? std::to_chars(digits, std::end(digits), objc::send<unsigned long long>(toId(object), unsignedLongLongValue))
+                                   : std::to_chars(digits, std::end(digits), objc::send<long long>(toId(object), longLongValue));
         simple(depth, "integer", {digits, static_cast<std::size_t>(written.ptr - digits)});
     }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
@@ -314,7 +315,8 @@ bool hangulJoins(char16_t before, UChar32 c) {
 
 // The string's units [location, location + count) into the room given.
 void readUnits(objc::Id string, std::size_t location, std::size_t count, char16_t* into) {
-    if (count > 0) objc::send(string, "getCharacters:range:", into, UnitRange{location, count});
+    static const objc::Sel getCharacters = objc::selector("getCharacters:range:");
+    if (count > 0) objc::send(string, getCharacters, into, UnitRange{location, count});
 }
 
 }  // namespace

@@ -150,9 +150,10 @@ std::string strayBytesRestored(std::string_view bytes) {
 }
 
 void charactersOf(Id nsstring, std::u16string& units) {
-    auto length = send<NSUInteger>(nsstring, "length");
+    static const Sel lengthOf = selector("length"), getCharacters = selector("getCharacters:range:");
+    auto length = send<NSUInteger>(nsstring, lengthOf);
     units.resize(length);
-    if (length > 0) send(nsstring, "getCharacters:range:", units.data(), CharacterRange{0, length});
+    if (length > 0) send(nsstring, getCharacters, units.data(), CharacterRange{0, length});
 }
 
 std::u16string charactersOf(Id nsstring) {

@@ -1,11 +1,13 @@
 #include "platform/objc/Owned.h"
 
+#include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 
 namespace objc {
 
 Owned::~Owned() {
-    if (id_) send(id_, "release");
+    static const Sel release = selector("release");
+    if (id_) send(id_, release);
 }
 
 Owned& Owned::operator=(Owned&& other) noexcept {
@@ -15,8 +17,14 @@ Owned& Owned::operator=(Owned&& other) noexcept {
     return *this;
 }
 
-Owned retained(Id borrowed) { return Owned(send<Id>(borrowed, "retain")); }
+Owned retained(Id borrowed) {
+    static const Sel retain = selector("retain");
+    return Owned(send<Id>(borrowed, retain));
+}
 
-NSUInteger retainCount(Id object) { return send<NSUInteger>(object, "retainCount"); }
+NSUInteger retainCount(Id object) {
+    static const Sel retainCount = selector("retainCount");
+    return send<NSUInteger>(object, retainCount);
+}
 
 }  // namespace objc

@@ -33,9 +33,9 @@ NSUInteger retainCount(Id object);
 // An initialiser that raises gives the allocation back before the exception goes on. Most of GNUstep's
 // keep their reference when they raise (NSUUID's, NSURL's), some release it first (NSDictionary's) and
 // shared placeholders count no references at all: the retain count tells which, while a reference of
-// our own keeps the object readable.
-template <typename... Args>
-Id initialise(Id allocated, const char* initialiser, Args... args) {
+// our own keeps the object readable. The initialiser is a name, or a selector registered once.
+template <typename Selector, typename... Args>
+Id initialise(Id allocated, Selector initialiser, Args... args) {
     Owned kept = retained(allocated);
     NSUInteger held = retainCount(allocated);
     try {

@@ -37,22 +37,33 @@ struct Message {
 
 }  // namespace detail
 
-// Sends a message: the selector is registered by name at each call and the send runs inside the
-// Objective-C exception frame; a native exception comes out as NativeException, or as the installed
-// raiser's type. A nil receiver answers zero of the result type without sending, as the runtime's own
-// answer for nil is not to be trusted for floating-point and structure results. Argument types must
-// be the method's own.
+// Sends a message inside the Objective-C exception frame; a native exception comes out as NativeException,
+// or as the installed raiser's type. A nil receiver answers zero of the result type without sending, as the
+// runtime's own answer for nil is not to be trusted for floating-point and structure results. Argument types
+// must be the method's own. A hot call site names its selector once, registered where it is first reached:
+//     static const objc::Sel length = objc::selector("length");
 template <typename R = void, typename... Args>
-R send(Id receiver, const char* selector, Args... args) {
+R send(Id receiver, Sel selector, Args... args) {
     if (receiver == nullptr) {
         if constexpr (std::is_void_v<R>)
             return;
         else
             return R{};
     }
-    detail::Message<R, Args...> message{receiver, sel_registerName(selector), {args...}};
+    detail::Message<R, Args...> message{receiver, selector, {args...}};
     if (Id caught = corvane_objc_try(&detail::Message<R, Args...>::run, &message)) detail::raise(caught);
     if constexpr (!std::is_void_v<R>) return message.result;
+}
+
+// The same, with the selector registered by name at each call (the runtime keeps one per name).
+template <typename R = void, typename... Args>
+R send(Id receiver, const char* selector, Args... args) {
+    return send<R>(receiver, sel_registerName(selector), args...);
+}
+
+template <typename R = void, typename... Args>
+R send(ClassRef receiver, Sel selector, Args... args) {
+    return send<R>(as_id(receiver), selector, args...);
 }
 
 template <typename R = void, typename... Args>
