@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/gnustep/RTFText.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
+#include "platform/text/RTFText.h"
 
 // A 1 MB styled RTF document read through NSAttributedString by our reader, against GNUstep's own
 // converter on the same bytes; each counts the characters it read.

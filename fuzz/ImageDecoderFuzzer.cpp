@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/gnustep/DecodedImage.h"
+#include "platform/images/DecodedImage.h"
 
 namespace {
 

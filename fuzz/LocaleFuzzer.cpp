@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/framework/ObjCException.h"
-#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"

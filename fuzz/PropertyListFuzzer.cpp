@@ -14,7 +14,7 @@
 #include "platform/corefoundation/BinaryPropertyList.h"
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
-#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/gnustep/NativeErrors.h"
-#include "platform/gnustep/RTFText.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"
+#include "platform/text/RTFText.h"
 #include "tests/harness/RedPixelsPNG.h"
 
 namespace {

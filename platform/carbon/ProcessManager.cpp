@@ -24,8 +24,8 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/BundleLayout.h"
-#include "platform/gnustep/RunningProcess.h"
+#include "platform/gnustep/foundation/BundleLayout.h"
+#include "platform/gnustep/foundation/RunningProcess.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
 

@@ -13,7 +13,7 @@
 #include "platform/corefoundation/TextPropertyList.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/BundleLayout.h"
+#include "platform/gnustep/foundation/BundleLayout.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Owned.h"
 

@@ -13,7 +13,7 @@
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/RunLoopAdditions.h"
+#include "platform/gnustep/foundation/RunLoopAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"

@@ -9,7 +9,7 @@
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Owned.h"

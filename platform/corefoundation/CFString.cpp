@@ -12,7 +12,7 @@
 #include "platform/corefoundation/Guard.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/framework/AsciiCase.h"
-#include "platform/gnustep/StringSearch.h"
+#include "platform/gnustep/foundation/StringSearch.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"

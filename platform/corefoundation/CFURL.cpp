@@ -18,7 +18,7 @@
 #include "platform/framework/Hex.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/URLPath.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Owned.h"

@@ -14,8 +14,8 @@
 #include "platform/corefoundation/TextPropertyList.h"
 #include "platform/corefoundation/XMLPropertyList.h"
 #include "platform/framework/DecimalPointScope.h"
-#include "platform/gnustep/NativeErrors.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/NativeStrings.h"
 
 using namespace corefoundation;

@@ -28,7 +28,7 @@
 #include "platform/objc/Owned.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/RegularFile.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 
 using namespace corefoundation;
 

@@ -2,7 +2,7 @@
 #include "platform/coregraphics/DataProvider.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/RegularFile.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 
 using coregraphics::DataProvider;
 using framework::guarded;

@@ -8,7 +8,7 @@
 #include "platform/coregraphics/PDFDocument.h"
 #include "platform/framework/Guarded.h"
 #include "platform/framework/RegularFile.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 
 using coregraphics::PDFContents;
 using coregraphics::PDFDocument;

@@ -1,7 +1,7 @@
 // Bitmaps of Core Image images: AppKit lacks -[NSBitmapImageRep initWithCIImage:]. With nothing filtered, the
 // image rendered at its extent is its Quartz image, which the bridge turns into a bitmap.
-#include "platform/gnustep/KeptState.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/KeptState.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"

@@ -2,9 +2,9 @@
 // and the Core Image context of an AppKit context, one for the AppKit context's life. Nothing is filtered.
 #include "platform/corefoundation/Owned.h"
 #include "platform/coregraphics/CoreGraphics.h"
-#include "platform/gnustep/KeptState.h"
-#include "platform/gnustep/NativeGeometry.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/appkit/NativeGeometry.h"
+#include "platform/gnustep/foundation/KeptState.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "platform/objc/Send.h"

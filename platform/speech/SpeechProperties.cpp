@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/NativeStrings.h"

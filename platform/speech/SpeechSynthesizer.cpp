@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/framework/AsciiCase.h"
-#include "platform/gnustep/NativeErrors.h"
-#include "platform/gnustep/Replacement.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
+#include "platform/gnustep/foundation/Replacement.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "platform/objc/ClassBuilder.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"

@@ -5,7 +5,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/Scheduler.h"
 #include "platform/framework/System.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "wrappers/corefoundation/CFArray.h"
 #include "wrappers/corefoundation/CFError.h"
 #include "wrappers/corefoundation/CoreFoundation.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gnustep/StringSearch.h"
+#include "platform/gnustep/foundation/StringSearch.h"
 
 // A literal compare that folds case or width walks both texts character by character and folds only where
 // they part: its order must be that of the two texts folded whole, whatever the texts hold.

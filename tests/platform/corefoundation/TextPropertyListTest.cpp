@@ -11,7 +11,7 @@
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"

@@ -11,7 +11,7 @@
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"

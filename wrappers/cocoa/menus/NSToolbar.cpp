@@ -2,7 +2,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "wrappers/cocoa/menus/NSMenuItem.h"
 #include "wrappers/cocoa/menus/NSToolbarItem.h"

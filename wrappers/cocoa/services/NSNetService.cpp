@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "wrappers/cocoa/services/NSNetService.h"
 #include "wrappers/cocoa/services/NSRunLoop.h"
 #include "wrappers/cocoa/strings/NSString.h"

@@ -5,7 +5,7 @@
 
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"
 #include "wrappers/cocoa/collections/NSDictionary.h"

@@ -10,7 +10,7 @@
 #include "platform/framework/FrameworkExceptions.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/Scheduler.h"
-#include "platform/gnustep/NativeErrors.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSData.h"
 #include "wrappers/cocoa/strings/NSMutableCharacterSet.h"

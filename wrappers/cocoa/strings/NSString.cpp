@@ -10,7 +10,7 @@
 #include "platform/framework/ObjCException.h"
 #include "platform/framework/PathText.h"
 #include "platform/framework/Scheduler.h"
-#include "platform/gnustep/StringSearch.h"
+#include "platform/gnustep/foundation/StringSearch.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/collections/NSArray.h"

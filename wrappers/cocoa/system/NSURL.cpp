@@ -4,7 +4,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/PathText.h"
 #include "platform/framework/System.h"
-#include "platform/gnustep/URLAdditions.h"
+#include "platform/gnustep/foundation/URLAdditions.h"
 #include "platform/objc/Send.h"
 #include "wrappers/cocoa/bundles/NSException.h"
 #include "wrappers/cocoa/collections/NSArray.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/Replacement.h"
+#include "platform/gnustep/foundation/Replacement.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Owned.h"
 #include "tests/harness/SharedApplication.h"

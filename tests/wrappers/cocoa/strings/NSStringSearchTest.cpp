@@ -7,7 +7,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/objc/NativeStrings.h"
-#include "platform/gnustep/StringSearch.h"
+#include "platform/gnustep/foundation/StringSearch.h"
 #include "platform/objc/Send.h"
 #include "tests/harness/EveryLocale.h"
 #include "wrappers/cocoa/strings/NSMutableString.h"

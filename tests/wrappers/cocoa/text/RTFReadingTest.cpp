@@ -6,11 +6,11 @@
 
 #include "platform/framework/FolderItem.h"
 #include "platform/framework/NSStringBridge.h"
-#include "platform/gnustep/NativeErrors.h"
-#include "platform/gnustep/RTFText.h"
+#include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/Send.h"
+#include "platform/text/RTFText.h"
 #include "tests/harness/RedPixelsPNG.h"
 #include "tests/harness/TestFiles.h"
 #include "tests/wrappers/cocoa/text/StyledText.h"
