@@ -330,11 +330,14 @@ public:
 
     std::size_t Size() const { return size_; }
 
+    // As many units as the buffer holds without an allocation: an anchored search most often reads no more.
+    static constexpr std::size_t kFirstRead = 7;
+
     // Makes the units [from, to) readable (as far as the text goes).
     void Need(std::size_t from, std::size_t to) {
         to = std::min(to, size_);
         if (from >= lo_ && to <= hi_) return;
-        const std::size_t step = std::max<std::size_t>(hi_ - lo_, 32);
+        const std::size_t step = std::max<std::size_t>(hi_ - lo_, kFirstRead);
         const std::size_t lo = from < lo_ ? std::min(from, lo_ > step ? lo_ - step : 0) : lo_;
         const std::size_t hi = to > hi_ ? std::max(to, std::min(size_, hi_ + step)) : hi_;
         if (lo == lo_) {
@@ -405,17 +408,28 @@ std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
     return end;
 }
 
-// The end of the sequence that starts at `at`, and its fold appended to `out`.
-std::size_t foldNext(Source& text, std::size_t at, const Folding& folding, FoldCache* cache, std::u16string& out) {
+// The fold of the unit at `at` where it is an ASCII sequence alone, which nothing but case changes.
+std::optional<char16_t> asciiFoldAt(Source& text, std::size_t at, const Folding& folding) {
     text.Need(at, at + 2);
     const char16_t unit = text[at];
-    if (unit < 0x80 && (at + 1 == text.Size() || text[at + 1] < 0x300)) {  // nothing but case changes ASCII
-        out += (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+    if (unit >= 0x80 || (at + 1 < text.Size() && text[at + 1] >= 0x300)) return std::nullopt;
+    return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+}
+
+// The end of the sequence that starts at `at`, and its fold appended to `out`.
+std::size_t foldNext(Source& text, std::size_t at, const Folding& folding, FoldCache* cache, std::u16string& out) {
+    if (const std::optional<char16_t> fold = asciiFoldAt(text, at, folding)) {
+        out += *fold;
         return at + 1;
     }
     const std::size_t end = sequenceEnd(text, at, folding);
     appendFold(text.Span(at, end), folding, cache, out);
     return end;
+}
+
+// Whether a unit followed by `next` is a sequence alone, as most are.
+bool isAlone(char16_t unit, char16_t next, const Folding& folding, const std::vector<bool>& joining) {
+    return !U16_IS_SURROGATE(unit) && !(folding.composed ? joining[next] : U16_IS_TRAIL(next));
 }
 
 // The folded units of a stretch of a text's whole sequences, with where each sequence begins in both.
@@ -442,7 +456,7 @@ struct Window {
             std::size_t at = 0;
             for (const std::size_t stop = until - end; at < stop; ++at) {
                 const char16_t unit = run[at], next = at + 1 < run.size() ? run[at + 1] : u'\0';
-                if (U16_IS_SURROGATE(unit) || (folding.composed ? joining[next] : U16_IS_TRAIL(next))) break;
+                if (!isAlone(unit, next, folding, joining)) break;
                 folded.push_back(static_cast<uint32_t>(units.size()));
                 from.push_back(static_cast<uint32_t>(end + at));
                 if (unit < 0x80) {
@@ -675,8 +689,18 @@ std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u1
 std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
     const bool backwards = options_ & kBackwards, anchored = options_ & kAnchored;
     const Folding folding = foldingOf(options_);
-    FoldCache* cache = cacheFor(text.Size(), folding);
     const std::size_t n = needle_.size(), size = text.Size();
+    // Anchored, most texts start with an ASCII unit that tells them from the needle at once.
+    if (anchored && !backwards && size > 0) {
+        const std::optional<char16_t> first = asciiFoldAt(text, 0, folding);
+        if (first && *first != needle_[0]) return std::nullopt;
+    }
+    FoldCache* cache = cacheFor(size, folding);
+    // Or a unit alone whose fold the thread's cache knows.
+    if (anchored && !backwards && cache && size > 1 && isAlone(text[0], text[1], folding, joiners())) {
+        const std::u16string_view fold = cache->Of(text[0]);
+        if (needle_.compare(0, fold.size(), fold, 0, n) != 0) return std::nullopt;
+    }
     Window& window = scratch();
     // The match at folded unit `at`, where its ends fall where a match may start and end: between
     // sequences when composed, else anywhere but inside a pair; it holds the sequences its units come from.

@@ -231,6 +231,37 @@ TEST(StringSearch, EachOptionFindsAsICUsWholeTextFormsDo) {
     EXPECT_EQ(mismatches, 0) << "of " << cases << " finds:\n" << wrong.str();
 }
 
+// A long text folds its characters through the thread's cache: anchored at its start it finds as the oracle
+// does in the text's first words alone.
+TEST(StringSearch, AnchoredFindsInALongTextAsICUsWholeTextFormsDo) {
+    const std::u16string texts[] = {u"e\u0301té", u"Ｃafé ｶﾞ", u"ÖL öl", u"x𐐨y𐐀", u"ạ\u0301a\u0323\u0301",
+                                    u"ＡＢＣabc", u"\u0301ab\u0308", u"ǅz Σσ", u"\u212Aelvin ſ", u"ﬀ"};
+    const std::u16string needles[] = {u"é", u"e", u"E\u0301", u"O", u"ö", u"ａ", u"C", u"ｶ", u"カ", u"𐐀", u"á",
+                                      u"ȧ", u"b", u"z", u"kel", u"s", u"ff", u"ǆ"};
+    const CFStringCompareFlags each[] = {kNonliteral, kCaseless, kDiacritics, kWidth, kCaseless | kNonliteral,
+                                         kCaseless | kDiacritics | kWidth};
+    std::ostringstream wrong;
+    int mismatches = 0, cases = 0;
+    for (const auto& text : texts)
+        for (CFIndex start = 0; start < static_cast<CFIndex>(text.size()); ++start) {
+            if (U16_IS_TRAIL(text[static_cast<std::size_t>(start)])) continue;
+            const std::u16string words = text.substr(static_cast<std::size_t>(start)) + u" ",
+                                 longText = words + std::u16string(5000, u'x');
+            for (const auto& needle : needles)
+                for (CFStringCompareFlags option : each) {
+                    ++cases;
+                    auto expected = oracleFind(words, needle, Range{0, static_cast<CFIndex>(words.size())},
+                                               option | kAnchored);
+                    auto answer = find(longText, needle, Range{0, static_cast<CFIndex>(longText.size())},
+                                       option | kAnchored);
+                    if (answer != expected && ++mismatches <= 20)
+                        wrong << shown(needle) << " in " << shown(words) << " options " << option << ": "
+                              << shown(answer) << ", expected " << shown(expected) << "\n";
+                }
+        }
+    EXPECT_EQ(mismatches, 0) << "of " << cases << " finds:\n" << wrong.str();
+}
+
 // Random texts of letters, marks, digits of several scripts, wide letters and pairs; no character folds
 // into more than one, so a match holds whole characters and its text equals the needle.
 std::u16string randomText(uint32_t& seed, int pieces) {
