@@ -23,9 +23,17 @@ std::size_t afterSpaces(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The first mark from at, npos where there is none. memmem skips through text many times faster than a
+// search that stops at each of the mark's first characters, as a list's many tags would make it.
+std::size_t find(std::string_view text, std::size_t at, std::string_view mark) {
+    if (at > text.size()) return npos;
+    const void* found = memmem(text.data() + at, text.size() - at, mark.data(), mark.size());
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : npos;
+}
+
 // Past the first mark from at; npos where there is none.
 std::size_t after(std::string_view text, std::size_t at, std::string_view mark) {
-    std::size_t end = text.find(mark, at);
+    std::size_t end = find(text, at, mark);
     return end == npos ? npos : end + mark.size();
 }
 
@@ -98,7 +106,7 @@ std::size_t afterDeclaration(std::string_view text, std::size_t at, bool encodin
 
 CDATAScan::CDATAScan(std::string_view document, bool encodingIgnored) : document_(document) {
     // Most documents hold no section, and are left as they are after one quick look.
-    if (document_.find(kOpen) == npos) return;
+    if (find(document_, 0, kOpen) == npos) return;
     std::size_t root = afterProlog(document_.starts_with("\xEF\xBB\xBF") ? 3 : 0, encodingIgnored);
     if (root == npos) return;
     scanContent(root);
@@ -141,7 +149,7 @@ void CDATAScan::scanContent(std::size_t at) {
     do {
         if (startsAt(document_, at, kOpen)) {
             Section section{at + kOpen.size(), 0};
-            std::size_t end = document_.find(kClose, section.start);
+            std::size_t end = find(document_, section.start, kClose);
             if (end == npos) return;
             section.length = end - section.start;
             if (!check(section)) return;
