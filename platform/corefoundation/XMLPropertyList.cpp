@@ -363,8 +363,9 @@ private:
         else if (cdata || !isBlank(piece)) fail("<" + top.tag + "> holds text between its elements");
     }
 
-    // A section the scan found the parser met emptied: its text is the scan's, and its lines are counted
-    // here, so that the parser's reasons name the lines they would in the document as it stands.
+    // A section the scan found, which the parser met emptied: its text is the scan's, and its lines, which
+    // the parser did not see, are counted here, so that its reasons name the lines of the document as it
+    // stands. A section past those the scan found is the parser's own.
     void cdata(std::string_view parsed) {
         if (cdata_ >= sections_->Count()) return text(parsed, true);
         std::size_t k = cdata_++;
