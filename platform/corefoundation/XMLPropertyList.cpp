@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/corefoundation/CDATAScan.h"
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/CFData.h"
 #include "platform/corefoundation/CFDate.h"
@@ -230,14 +231,18 @@ objc::Owned realFrom(const std::string& text) {
 
 // Reads the document in one pass of libxml2's parser over its bytes, which hands the reader each piece as it
 // meets it: no tree of the document is built, and text, CDATA sections and comments of any size take time
-// linear in their size. Only the elements still open are held, each as a frame of what it has read so far.
+// linear in their size; CDATA sections are checked and taken by a scan before (CDATAScan), as fast as text.
+// Only the elements still open are held, each as a frame of what it has read so far.
 class Reader {
 public:
     explicit Reader(int mutability) : mutability_(mutability) {}
 
     objc::Owned Read(const uint8_t* bytes, int length, int options) {
+        CDATAScan sections({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)}, options & XML_PARSE_IGNORE_ENC);
+        sections_ = &sections;
+        std::string_view document = sections.Document();
         std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(
-            xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), length), xmlFreeParserCtxt);
+            xmlCreateMemoryParserCtxt(document.data(), static_cast<int>(document.size())), xmlFreeParserCtxt);
         if (!parser) fail("Malformed XML property list: no document");
         *parser->sax = handler();
         // Handed to every step, in place of the parser itself: the parser then looks up no entity in a
@@ -311,7 +316,7 @@ private:
         step(context, [&](Reader& reader) { reader.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, false); });
     }
     static void onCDATA(void* context, const xmlChar* text, int length) {
-        step(context, [&](Reader& reader) { reader.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, true); });
+        step(context, [&](Reader& reader) { reader.cdata({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}); });
     }
     static void onEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
         step(context, [](Reader&) { fail("Entities are not supported in a property list"); });
@@ -356,6 +361,17 @@ private:
         Frame& top = frames_.back();
         if (!top.container) top.text += piece;
         else if (cdata || !isBlank(piece)) fail("<" + top.tag + "> holds text between its elements");
+    }
+
+    // A section the scan found, which the parser met emptied: its text is the scan's, and its lines, which
+    // the parser did not see, are counted here, so that its reasons name the lines of the document as it
+    // stands. A section past those the scan found is the parser's own.
+    void cdata(std::string_view parsed) {
+        if (cdata_ >= sections_->Count()) return text(parsed, true);
+        std::size_t k = cdata_++;
+        parser_->input->line += static_cast<int>(sections_->LineFeeds(k));
+        std::string normalised;
+        text(sections_->Text(k, normalised), true);
     }
 
     void end() {
@@ -416,6 +432,8 @@ private:
 
     int mutability_;
     xmlParserCtxtPtr parser_ = nullptr;
+    const CDATAScan* sections_ = nullptr;
+    std::size_t cdata_ = 0;  // sections met
     std::vector<Frame> frames_;
     objc::Owned list_;
     std::string reason_;  // why the read failed, the first reason

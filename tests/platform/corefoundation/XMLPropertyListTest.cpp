@@ -265,9 +265,14 @@ std::string body(const std::string& value) {
 }
 
 // What other writers put down, CDATA, references and spare signs and spaces included, reads as they meant.
+// CDATA sections anywhere in a string, their line ends made line feeds and every XML character kept (across
+// the scan's blocks of eight bytes too); what only looks like one in markup (a comment, a processing
+// instruction, an attribute value, the document type's literals and internal subset) is no section; and a
+// document in another encoding is decoded, its sections too. Whole documents are read as they stand.
 TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
     struct Case {
         std::string in, out;
+        bool whole = false;
     };
     for (const Case& c : {Case{"<string><![CDATA[a<b & ]]>c</string>", "<string>a&lt;b &amp; c</string>"},
                           Case{"<string>&#x1F600;&#13;&#x41;</string>", "<string>😀&#13;A</string>"},
@@ -279,8 +284,26 @@ TEST(XMLPropertyList, ReadsTheFormatAsOtherWritersWriteIt) {
                           Case{"<real>+infinity</real>", "<real>+infinity</real>"},
                           Case{"<date> 2001-01-01T00:00:00Z </date>", "<date>2001-01-01T00:00:00Z</date>"},
                           Case{"<data>\n  AAEC\n  /w==\n</data>", "<data>\nAAEC/w==\n</data>"},
-                          Case{"<dict><!-- a note --><key>k</key> <true/>\n</dict>", "<dict>\n\t<key>k</key>\n\t<true/>\n</dict>"}}) {
-        auto list = read(data("\xef\xbb\xbf \n" + body(c.in)).get(), kCFPropertyListXMLFormat_v1_0);
+                          Case{"<dict><!-- a note --><key>k</key> <true/>\n</dict>", "<dict>\n\t<key>k</key>\n\t<true/>\n</dict>"},
+                          Case{"<string><![CDATA[a\r\nb\rc\r\r\nd\r]]></string>", "<string>a\nb\nc\n\nd\n</string>"},
+                          Case{"<string><![CDATA[]]]]><![CDATA[]>]]>x<![CDATA[ ]] ]> ]]]></string>", "<string>]]]&gt;x ]] ]&gt; ]</string>"},
+                          Case{"<string><![CDATA[abcdef\xc3\xa9" "123456\xf0\x9f\x98\x80x\xe2\x82\xac]]></string>",
+                               "<string>abcdef\xc3\xa9" "123456\xf0\x9f\x98\x80x\xe2\x82\xac</string>"},
+                          Case{"<string><![CDATA[\x7f\xc2\x80\xef\xbf\xbd\xef\xb7\x90\xf4\x8f\xbf\xbf\xee\x80\x80\xed\x9f\xbf]]></string>",
+                               "<string>\x7f\xc2\x80\xef\xbf\xbd\xef\xb7\x90\xf4\x8f\xbf\xbf\xee\x80\x80\xed\x9f\xbf</string>"},
+                          Case{"<string><![CDATA[a]]>b&amp;<![CDATA[<c> & \xc3\xa9]]><![CDATA[]]></string>", "<string>ab&amp;&lt;c&gt; &amp; \xc3\xa9</string>"},
+                          Case{"<dict><key><![CDATA[k\r\n]]></key><string><![CDATA[v\t]]></string></dict>",
+                               "<dict>\n\t<key>k\n</key>\n\t<string>v\t</string>\n</dict>"},
+                          Case{"<string><!-- <![CDATA[x]]> -->y<?pi <![CDATA[z]]> ?></string>", "<string>y</string>"},
+                          Case{"<string a=\"]]>\" b='\"-->?>'>y<![CDATA[z]]></string>", "<string>yz</string>"},
+                          Case{"<?xml version=\"1.0\"?><!DOCTYPE plist SYSTEM \"x<![CDATA[\" [<!-- <![CDATA[ --> <?p <![CDATA[ ?> "
+                               "<!ATTLIST plist v CDATA \"]]>\"> <!ELEMENT plist ANY>]><plist><string><![CDATA[q]]></string></plist>",
+                               "<string>q</string>", true},
+                          Case{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string><![CDATA[caf\xc3\xa9]]><![CDATA[ caf\xe9]]></string></plist>",
+                               "<string>caf\xc3\x83\xc2\xa9 caf\xc3\xa9</string>", true},
+                          Case{"<?xml version='1.0' encoding = 'Utf8' standalone='yes' ?><plist><string><![CDATA[caf\xc3\xa9]]></string></plist>",
+                               "<string>caf\xc3\xa9</string>", true}}) {
+        auto list = read(data(c.whole ? c.in : "\xef\xbb\xbf \n" + body(c.in)).get(), kCFPropertyListXMLFormat_v1_0);
         std::string written = bytes(write(list.get(), kCFPropertyListXMLFormat_v1_0).get());
         EXPECT_EQ(written.substr(written.find("<plist")), "<plist version=\"1.0\">\n" + c.out + "\n</plist>\n") << c.in;
     }
@@ -311,6 +334,19 @@ TEST(PropertyListReaders, RealsReadCorrectlyRoundedInEveryLocale) {
     });
 }
 
+// The reason the document is refused for, as the error describes it.
+std::string reasonRefusing(const std::string& text) {
+    CFErrorRef error = nullptr;
+    Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
+    Owned<CFErrorRef> held(error);
+    EXPECT_FALSE(list.get()) << text.substr(0, 200);
+    if (!error) return "";
+    Owned<CFStringRef> reason(CFErrorCopyDescription(error));
+    char chars[1024] = "";
+    CFStringGetCString(reason.get(), chars, sizeof chars, kCFStringEncodingUTF8);
+    return chars;
+}
+
 TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
     const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>";
     // Entities that unfold a billion times in an attribute: a document declaring entities is read within
@@ -327,15 +363,32 @@ TEST(XMLPropertyList, ListsTheFormatCannotMeanGiveAReason) {
           body("<date>2020-13-01T00:00:00Z</date>"), body("<data>@@</data>"), body("<dict><key>a</key></dict>"),
           body("<dict><string>a</string><true/></dict>"), body("<array>text<true/></array>"), body("<true>x</true>"),
           body("<string><b/></string>"), body("<unknown/>"), body("<true/><false/>"), body(""),
-          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity, laughs}) {
-        CFErrorRef error = nullptr;
-        Owned<CFPropertyListRef> list(CFPropertyListCreateWithData(nullptr, data(text).get(), 0, nullptr, &error));
-        Owned<CFErrorRef> held(error);
-        EXPECT_FALSE(list.get()) << text.substr(0, 200);
-        ASSERT_TRUE(error) << text.substr(0, 200);
-        Owned<CFStringRef> reason(CFErrorCopyDescription(error));
-        EXPECT_GT(CFStringGetLength(reason.get()), 0) << text.substr(0, 200);
-    }
+          std::string("<?xml version=\"1.0\"?><dict/>"), body("<string>unclosed"), entity, laughs})
+        EXPECT_FALSE(reasonRefusing(text).empty()) << text.substr(0, 200);
+    // CDATA sections libxml2 refuses, with its reason, the line of an element after one counted as the
+    // document stands; a section in a container, or where only markup may stand, or in bytes of another
+    // encoding that are no UTF-8 as they stand.
+    const struct {
+        std::string text, reason;
+    } sections[] = {
+        {body("<string><![CDATA[never ends</string>"), "CData section not finished\nnever ends</string>\n</plist"},
+        {body("<string><![CDATA[a\xc3(]]></string>"), "Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x28 0x5D 0x5D"},
+        {body("<string><![CDATA[ab\xe2\x82]]></string>"), "Input is not proper UTF-8, indicate encoding !\nBytes: 0xE2 0x82 0x5D 0x5D"},
+        {body("<string><![CDATA[a\xc0\xaf]]></string>"), "Input is not proper UTF-8, indicate encoding !\nBytes: 0xC0 0xAF 0x5D 0x5D"},
+        {body("<string><![CDATA[a\x01]]></string>"), "Unregistered error message"},
+        {body("<string><![CDATA[a\xef\xbf\xbe]]></string>"), "Char 0xFFFE out of allowed range"},
+        {body("<string><![CDATA[a\xed\xa0\x80]]></string>"), "Char 0xD800 out of allowed range"},
+        {"<plist><array>\n<string><![CDATA[a\n\rb\r\n]]></string>\n<string></strin></array></plist>",
+         "Opening and ending tag mismatch: string line 5 and strin"},
+        {body("<string a=\"<![CDATA[x]]>\">y</string>"), "Unescaped '<' not allowed in attributes values"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE plist [<!ATTLIST plist v CDATA \"<![CDATA[]]>\">]><plist><string><![CDATA[q]]></string></plist>",
+         "Unescaped '<' not allowed in attributes values"},
+        {"<plist><string>a</string></plist><![CDATA[abc]]>", "Extra content at the end of the document"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><plist><string><![CDATA[caf\xc3\xa9]]></string></plist>", "CData section not finished\nc"},
+    };
+    for (const auto& section : sections)
+        EXPECT_EQ(reasonRefusing(section.text), "Malformed XML property list: " + section.reason) << section.text;
+    EXPECT_EQ(reasonRefusing(body("<array><![CDATA[]]></array>")), "<array> holds text between its elements");
 }
 
 // The process's resident memory in MB.
