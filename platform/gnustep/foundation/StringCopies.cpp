@@ -1,0 +1,94 @@
+#include <string_view>
+
+#include "platform/gnustep/foundation/Additions.h"
+#include "platform/gnustep/foundation/Replacement.h"
+#include "platform/objc/Classes.h"
+#include "platform/objc/NativeStrings.h"
+#include "platform/objc/Send.h"
+
+// GNUstep's own zone, which -mutableCopy hands to -mutableCopyWithZone:.
+extern "C" void* NSDefaultMallocZone();
+
+// A string is its UTF-16 units. GNUstep makes a string of a string's units through its reader of outside
+// bytes in UTF-16, which takes a leading U+FEFF or U+FFFE for a byte-order mark (dropped, or the rest read
+// byte-swapped): its character initialisers do, and so each copy and edit made through them (mutable copies,
+// -[NSMutableString initWithString:], -stringByAppendingString:, normal forms, path joins, decoders), and the
+// mutable copies of its wide strings, which go to that reader directly. Here such units go in as UTF-16 in
+// the machine's order, which it reads as they are; every other text takes GNUstep's own road.
+
+namespace gnustep {
+
+namespace {
+
+using objc::Id;
+using objc::NSUInteger;
+using objc::Sel;
+
+MemberOriginals charactersOriginals, charactersNoCopyOriginals, mutableCopyOriginals, mutableCopyWithZoneOriginals;
+// NSMutableString's own character initialiser puts in place an immutable string of the units, which keeps
+// them; its subclasses of its own take that road.
+Original throughImmutableString;
+// NSString's -mutableCopyWithZone: initialises a new mutable string with the receiver's units.
+Original mutableCopyOfUnits;
+
+bool beginsWithMark(const char16_t* units, NSUInteger length) {
+    return units && objc::beginsWithMark(std::u16string_view(units, length));
+}
+
+bool beginsWithMark(Id string) {
+    static const Sel length = objc::selector("length"), characterAt = objc::selector("characterAtIndex:");
+    return guarded("string copy", false, [&] {
+        if (objc::send<NSUInteger>(string, length) == 0) return false;
+        const char16_t first = objc::send<char16_t>(string, characterAt, NSUInteger{0});
+        return objc::beginsWithMark(std::u16string_view(&first, 1));
+    });
+}
+
+template <typename... Args>
+Id sendDirect(Id self, const char* selector, Args... args) {
+    // Called as the initialiser's own body: a native exception passes through unchanged.
+    Sel name = sel_registerName(selector);
+    return Original{objc_msg_lookup(self, name)}.call<Id>(self, name, args...);
+}
+
+Id initWithCharacters(Id self, Sel selector, const char16_t* units, NSUInteger length) {
+    if (!beginsWithMark(units, length))
+        return charactersOriginals.of(object_getClass(self)).call<Id>(self, selector, units, length);
+    return sendDirect(self, "initWithBytes:length:encoding:", static_cast<const void*>(units), length * 2,
+                      objc::kUnmarkedUTF16Encoding);
+}
+
+Id initWithCharactersNoCopy(Id self, Sel selector, char16_t* units, NSUInteger length, objc::BOOL freeWhenDone) {
+    const Original original = charactersNoCopyOriginals.of(object_getClass(self));
+    if (!beginsWithMark(units, length) || original.imp == throughImmutableString.imp)
+        return original.call<Id>(self, selector, units, length, freeWhenDone);
+    return sendDirect(self, "initWithBytesNoCopy:length:encoding:freeWhenDone:", static_cast<void*>(units),
+                      length * 2, objc::kUnmarkedUTF16Encoding, freeWhenDone);
+}
+
+Id mutableCopyWithZone(Id self, Sel selector, void* zone) {
+    const Original original =
+        beginsWithMark(self) ? mutableCopyOfUnits : mutableCopyWithZoneOriginals.of(object_getClass(self));
+    return original.call<Id>(self, selector, zone);
+}
+
+Id mutableCopy(Id self, Sel selector) {
+    if (beginsWithMark(self)) return mutableCopyWithZone(self, sel_registerName("mutableCopyWithZone:"), NSDefaultMallocZone());
+    return mutableCopyOriginals.of(object_getClass(self)).call<Id>(self, selector);
+}
+
+}  // namespace
+
+void AddStringCopyMethods() {
+    objc::ClassRef string = objc::lookUpClass("NSString");
+    auto replaced = [string](const char* selector, auto function, MemberOriginals& originals) {
+        return replaceInCluster(string, selector, objc::function_cast<objc::Imp>(function), nullptr, &originals);
+    };
+    replaced("initWithCharacters:length:", &initWithCharacters, charactersOriginals);
+    replaced("initWithCharactersNoCopy:length:freeWhenDone:", &initWithCharactersNoCopy, charactersNoCopyOriginals);
+    throughImmutableString = charactersNoCopyOriginals.of(objc::lookUpClass("NSMutableString"));
+    mutableCopyOfUnits = replaced("mutableCopyWithZone:", &mutableCopyWithZone, mutableCopyWithZoneOriginals);
+    replaced("mutableCopy", &mutableCopy, mutableCopyOriginals);
+}
+
+}  // namespace gnustep
