@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/gnustep/foundation/Additions.h"
@@ -6,8 +8,9 @@
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
 
-// GNUstep's own zone, which -mutableCopy hands to -mutableCopyWithZone:.
+// GNUstep's own zone, which -mutableCopy hands to -mutableCopyWithZone:, and its allocator in it.
 extern "C" void* NSDefaultMallocZone();
+extern "C" void* NSZoneMalloc(void* zone, std::size_t size);
 
 // A string is its UTF-16 units. GNUstep makes a string of a string's units through its reader of outside
 // bytes in UTF-16, which takes a leading U+FEFF or U+FFFE for a byte-order mark (dropped, or the rest read
@@ -15,6 +18,10 @@ extern "C" void* NSDefaultMallocZone();
 // -[NSMutableString initWithString:], -stringByAppendingString:, normal forms, path joins, decoders), and the
 // mutable copies of its wide strings, which go to that reader directly. Here such units go in as UTF-16 in
 // the machine's order, which it reads as they are; every other text takes GNUstep's own road.
+//
+// Its reader of outside bytes into an immutable string (its placeholder's, alone among the cluster's) drops
+// a mark and then hands the rest to its reader of bytes it keeps, which drops one again: marked bytes are
+// read once, by that second reader.
 
 namespace gnustep {
 
@@ -24,7 +31,10 @@ using objc::Id;
 using objc::NSUInteger;
 using objc::Sel;
 
+constexpr NSUInteger kUTF8Encoding = 4, kUnicodeEncoding = 10;  // the two whose readers look for a mark
+
 MemberOriginals charactersOriginals, charactersNoCopyOriginals, mutableCopyOriginals, mutableCopyWithZoneOriginals;
+Original placeholderBytesReader;
 // NSMutableString's own character initialiser puts in place an immutable string of the units, which keeps
 // them; its subclasses of its own take that road.
 Original throughImmutableString;
@@ -44,11 +54,27 @@ bool beginsWithMark(Id string) {
     });
 }
 
+bool beginsWithMark(const void* bytes, NSUInteger length, NSUInteger encoding) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    if (!b) return false;
+    if (encoding == kUnicodeEncoding)
+        return length >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    return encoding == kUTF8Encoding && length >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
 template <typename... Args>
 Id sendDirect(Id self, const char* selector, Args... args) {
     // Called as the initialiser's own body: a native exception passes through unchanged.
     Sel name = sel_registerName(selector);
     return Original{objc_msg_lookup(self, name)}.call<Id>(self, name, args...);
+}
+
+Id initWithBytes(Id self, Sel selector, const void* bytes, NSUInteger length, NSUInteger encoding) {
+    if (!beginsWithMark(bytes, length, encoding))
+        return placeholderBytesReader.call<Id>(self, selector, bytes, length, encoding);
+    void* copy = NSZoneMalloc(NSDefaultMallocZone(), length);
+    std::memcpy(copy, bytes, length);
+    return sendDirect(self, "initWithBytesNoCopy:length:encoding:freeWhenDone:", copy, length, encoding, objc::BOOL{1});
 }
 
 Id initWithCharacters(Id self, Sel selector, const char16_t* units, NSUInteger length) {
@@ -73,7 +99,8 @@ Id mutableCopyWithZone(Id self, Sel selector, void* zone) {
 }
 
 Id mutableCopy(Id self, Sel selector) {
-    if (beginsWithMark(self)) return mutableCopyWithZone(self, sel_registerName("mutableCopyWithZone:"), NSDefaultMallocZone());
+    if (beginsWithMark(self))
+        return mutableCopyWithZone(self, sel_registerName("mutableCopyWithZone:"), NSDefaultMallocZone());
     return mutableCopyOriginals.of(object_getClass(self)).call<Id>(self, selector);
 }
 
@@ -84,6 +111,8 @@ void AddStringCopyMethods() {
     auto replaced = [string](const char* selector, auto function, MemberOriginals& originals) {
         return replaceInCluster(string, selector, objc::function_cast<objc::Imp>(function), nullptr, &originals);
     };
+    placeholderBytesReader = replaceInCluster(objc::lookUpClass("GSPlaceholderString"),
+                                              "initWithBytes:length:encoding:", objc::function_cast<objc::Imp>(&initWithBytes));
     replaced("initWithCharacters:length:", &initWithCharacters, charactersOriginals);
     replaced("initWithCharactersNoCopy:length:freeWhenDone:", &initWithCharactersNoCopy, charactersNoCopyOriginals);
     throughImmutableString = charactersNoCopyOriginals.of(objc::lookUpClass("NSMutableString"));

@@ -117,8 +117,9 @@ struct Range {
 Id autoreleased(Id owned) { return objc::send<Id>(owned, "autorelease"); }
 Id classNamed(const char* name) { return objc::as_id(objc::lookUpClass(name)); }
 Id string(const std::u16string& units) { return autoreleased(objc::newNSString(units).take()); }
-Id made(const char* cls, const char* initialiser, Id text) {
-    return autoreleased(objc::initialise(objc::send<Id>(classNamed(cls), "alloc"), initialiser, text));
+template <typename... Args>
+Id made(const char* cls, const char* initialiser, Args... args) {
+    return autoreleased(objc::initialise(objc::send<Id>(classNamed(cls), "alloc"), initialiser, args...));
 }
 Id attributed(Id text) { return made("NSAttributedString", "initWithString:", text); }
 
@@ -186,6 +187,18 @@ const Road kRoads[] = {
      }},
     {"decomposedStringWithCanonicalMapping", u"", u"", false,
      [](Id t) { return objc::send<Id>(t, "decomposedStringWithCanonicalMapping"); }},
+    // Bytes of the text after a mark of their own, as an outside writer makes them: one mark is read.
+    {"UTF-16 data after a mark read back", u"", u"", false, [](Id t) {
+         const std::u16string units = u"\uFEFF" + objc::charactersOf(t);
+         Id data = objc::send<Id>(classNamed("NSData"), "dataWithBytes:length:", static_cast<const void*>(units.data()),
+                                  NSUInteger(units.size() * 2));
+         return made("NSString", "initWithData:encoding:", data, NSUInteger{10});
+     }},
+    {"UTF-8 after a mark read back", u"", u"", false, [](Id t) {
+         const std::string bytes = "\xEF\xBB\xBF" + objc::toUTF8(t);
+         return made("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes.data()),
+                     NSUInteger(bytes.size()), NSUInteger{4});
+     }},
     {"NSAttributedString initWithString:", u"", u"", false, [](Id t) { return objc::send<Id>(attributed(t), "string"); }},
     {"NSAttributedString initWithString:attributes:", u"", u"", false, [](Id t) {
          Id attributes = objc::send<Id>(classNamed("NSDictionary"), "dictionary");
