@@ -62,11 +62,10 @@ bool beginsWithMark(const void* bytes, NSUInteger length, NSUInteger encoding) {
     return encoding == kUTF8Encoding && length >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
 }
 
-template <typename... Args>
-Id sendDirect(Id self, const char* selector, Args... args) {
-    // Called as the initialiser's own body: a native exception passes through unchanged.
-    Sel name = sel_registerName(selector);
-    return Original{objc_msg_lookup(self, name)}.call<Id>(self, name, args...);
+// The reader of bytes a string keeps, which drops one mark; the marked texts sent to it here raise nothing.
+Sel bytesNoCopy() {
+    static const Sel selector = objc::selector("initWithBytesNoCopy:length:encoding:freeWhenDone:");
+    return selector;
 }
 
 Id initWithBytes(Id self, Sel selector, const void* bytes, NSUInteger length, NSUInteger encoding) {
@@ -74,22 +73,22 @@ Id initWithBytes(Id self, Sel selector, const void* bytes, NSUInteger length, NS
         return placeholderBytesReader.call<Id>(self, selector, bytes, length, encoding);
     void* copy = NSZoneMalloc(NSDefaultMallocZone(), length);
     std::memcpy(copy, bytes, length);
-    return sendDirect(self, "initWithBytesNoCopy:length:encoding:freeWhenDone:", copy, length, encoding, objc::BOOL{1});
+    return objc::send<Id>(self, bytesNoCopy(), copy, length, encoding, objc::BOOL{1});
 }
 
 Id initWithCharacters(Id self, Sel selector, const char16_t* units, NSUInteger length) {
     if (!beginsWithMark(units, length))
         return charactersOriginals.of(object_getClass(self)).call<Id>(self, selector, units, length);
-    return sendDirect(self, "initWithBytes:length:encoding:", static_cast<const void*>(units), length * 2,
-                      objc::kUnmarkedUTF16Encoding);
+    static const Sel bytes = objc::selector("initWithBytes:length:encoding:");
+    return objc::send<Id>(self, bytes, static_cast<const void*>(units), length * 2, objc::kUnmarkedUTF16Encoding);
 }
 
 Id initWithCharactersNoCopy(Id self, Sel selector, char16_t* units, NSUInteger length, objc::BOOL freeWhenDone) {
     const Original original = charactersNoCopyOriginals.of(object_getClass(self));
     if (!beginsWithMark(units, length) || original.imp == throughImmutableString.imp)
         return original.call<Id>(self, selector, units, length, freeWhenDone);
-    return sendDirect(self, "initWithBytesNoCopy:length:encoding:freeWhenDone:", static_cast<void*>(units),
-                      length * 2, objc::kUnmarkedUTF16Encoding, freeWhenDone);
+    return objc::send<Id>(self, bytesNoCopy(), static_cast<void*>(units), length * 2, objc::kUnmarkedUTF16Encoding,
+                          freeWhenDone);
 }
 
 Id mutableCopyWithZone(Id self, Sel selector, void* zone) {
