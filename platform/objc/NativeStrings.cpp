@@ -166,15 +166,15 @@ bool holdsLoneSurrogate(Id nsstring) { return nsstring && holdsLoneSurrogate(cha
 
 std::string toUTF8(Id nsstring) { return utf8OfCharacters(charactersOf(nsstring)); }
 
-namespace {
-
-constexpr NSUInteger kUTF8Encoding = 4;
-// Foundation's UTF-16 in the machine's byte order: bytes of it are read without looking for a mark.
-constexpr NSUInteger kUnmarkedUTF16Encoding = std::endian::native == std::endian::little ? 0x94000100 : 0x90000100;
+const NSUInteger kUnmarkedUTF16Encoding = std::endian::native == std::endian::little ? 0x94000100 : 0x90000100;
 
 bool beginsWithMark(std::u16string_view units) {
     return !units.empty() && (units[0] == u'\uFEFF' || units[0] == u'\uFFFE');
 }
+
+namespace {
+
+constexpr NSUInteger kUTF8Encoding = 4;
 
 bool beginsWithMark(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 

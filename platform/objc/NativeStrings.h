@@ -45,6 +45,11 @@ std::string toUTF8(Id nsstring);
 bool holdsLoneSurrogate(Id nsstring);
 // A new NSString holding the UTF-16 code units, an unpaired surrogate included; the caller owns it.
 Owned newNSString(const std::u16string& units);
+// Foundation's UTF-16 in the machine's byte order: units given in it are read without looking for a mark.
+extern const NSUInteger kUnmarkedUTF16Encoding;
+// True when the units begin with U+FEFF or U+FFFE, which Foundation's character initialiser and its
+// readers of UTF-16 take for a byte-order mark.
+bool beginsWithMark(std::u16string_view units);
 // A new string of the class (NSString, NSMutableString or one of theirs) holding exactly the code units, a
 // leading U+FEFF or U+FFFE included, which Foundation's character initialiser takes for a byte-order mark;
 // nil where Foundation refuses the units (an unpaired surrogate). The caller owns it.

@@ -41,6 +41,8 @@ void AddNetServiceMethods();
 void AddNetServiceBrowserMethods();
 void AddScreenMethods();
 void AddStringMethods();
+// Every unit of a string is kept by the copies and edits made from a string's units.
+void AddStringCopyMethods();
 void AddTimeZoneMethods();
 void AddToolbarMethods();
 void AddURLMethods();

@@ -18,6 +18,7 @@ void InstallFoundationAdditions() {
         AddNetServiceMethods();
         AddNetServiceBrowserMethods();
         AddStringMethods();
+        AddStringCopyMethods();
         AddTimeZoneMethods();
         AddURLMethods();
         AddUserDefaultsMethods();

@@ -1,6 +1,8 @@
 #include "platform/gnustep/foundation/Replacement.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,18 @@ Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement
     return {previous};
 }
 
-Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement, const char* types) {
+Original MemberOriginals::of(objc::ClassRef cls) const {
+    for (; imps && cls; cls = class_getSuperclass(cls)) {
+        auto found = std::lower_bound(imps->begin(), imps->end(), cls, [](const auto& entry, objc::ClassRef wanted) {
+            return std::less<>()(entry.first, wanted);
+        });
+        if (found != imps->end() && found->first == cls) return {found->second};
+    }
+    return {};
+}
+
+Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement, const char* types,
+                          MemberOriginals* originals) {
     objc::Sel name = sel_registerName(selector);
     Method method = class_getInstanceMethod(cls, name);
     Original previous{method ? method_getImplementation(method) : nullptr};
@@ -25,18 +38,26 @@ Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp re
     objc::AutoreleasePool pool;
     std::vector<objc::ClassRef> classes(static_cast<std::size_t>(objc_getClassList(nullptr, 0)));
     classes.resize(static_cast<std::size_t>(objc_getClassList(classes.data(), static_cast<int>(classes.size()))));
+    std::vector<std::pair<objc::ClassRef, objc::Imp>> members;  // with what each ran
     for (objc::ClassRef member : classes) {
         objc::ClassRef above = member;
         while (above && above != cls) above = class_getSuperclass(above);
         if (!above) continue;
         // One message runs the member's +initialize, and a lookup gives its instances a dispatch table of
         // their own, so the method lands there: written before, it would land in the table that every class
-        // not yet messaged shares (class methods of the same name included).
+        // not yet messaged shares (class methods of the same name included). Every member's is taken before
+        // any is replaced, which a member's inherited one might follow.
         objc::send<objc::Id>(objc::as_id(member), "class");
-        class_getMethodImplementation(member, name);
-        // Adding renews the member's table (this runtime's class_replaceMethod would replace an inherited
-        // method in the superclass instead); a member with a method of its own has that one replaced.
-        if (!class_addMethod(member, name, replacement, types)) class_replaceMethod(member, name, replacement, types);
+        members.emplace_back(member, class_getMethodImplementation(member, name));
+    }
+    // Adding renews the member's table (this runtime's class_replaceMethod would replace an inherited
+    // method in the superclass instead); a member with a method of its own has that one replaced.
+    for (const auto& member : members)
+        if (!class_addMethod(member.first, name, replacement, types))
+            class_replaceMethod(member.first, name, replacement, types);
+    if (originals) {
+        std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        originals->imps = new std::vector(std::move(members));
     }
     return previous;
 }

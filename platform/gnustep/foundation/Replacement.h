@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/objc/Runtime.h"
 
@@ -20,13 +22,22 @@ struct Original {
 
 // Puts the replacement in place of the class's method (inherited or its own) and answers what was there.
 Original replace(objc::ClassRef cls, const char* selector, objc::Imp replacement);
+// What each member of a cluster ran before a replacement, for a method its members implement differently.
+// Made at load and never freed: GNUstep's own exit handlers still send the method once this library's
+// objects are gone.
+struct MemberOriginals {
+    const std::vector<std::pair<objc::ClassRef, objc::Imp>>* imps = nullptr;  // sorted by class
+    // The class's, or that of the nearest member above it (a class made after the replacement).
+    Original of(objc::ClassRef cls) const;
+};
 // The same on the class and on every subclass the runtime knows, for a cluster whose concrete classes are
 // what real objects are: this runtime keeps a copy of an inherited method in a messaged subclass's dispatch
 // table and does not always renew it when the superclass's method is replaced, so those objects would go on
 // running the old one. Each member gets the replacement as its own method, under the class's type encoding
-// or, for a method the class lacks, the one given. Answers the class's implementation.
+// or, for a method the class lacks, the one given. Answers the class's implementation, and each member's in
+// `originals` when given.
 Original replaceInCluster(objc::ClassRef cls, const char* selector, objc::Imp replacement,
-                          const char* types = nullptr);
+                          const char* types = nullptr, MemberOriginals* originals = nullptr);
 // Puts the implementation in place, whether the class had the method or not, under the given type
 // encoding, and answers what was there.
 Original put(objc::ClassRef cls, const char* selector, objc::Imp implementation, const char* types);

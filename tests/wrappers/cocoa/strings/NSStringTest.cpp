@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <locale.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +19,7 @@
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/ObjCException.h"
 #include "platform/framework/PathText.h"
+#include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
 #include "platform/objc/Send.h"
@@ -98,6 +101,167 @@ TEST(NSString, EveryRoadKeepsLeadingAndEmbeddedByteOrderMarks) {
             ASSERT_NE(made.get(), nullptr) << road;
             EXPECT_EQ(objc::charactersOf(made.get()), units) << road << " " << objc::utf8OfCharacters(units);
         }
+}
+
+// A copy or an edit made from a string keeps every unit, whichever class of the cluster holds the text: a
+// leading U+FEFF or U+FFFE is a character there, never a byte-order mark.
+namespace copies {
+
+using objc::Id;
+using objc::NSUInteger;
+
+struct Range {
+    NSUInteger location, length;
+};
+
+Id autoreleased(Id owned) { return objc::send<Id>(owned, "autorelease"); }
+Id classNamed(const char* name) { return objc::as_id(objc::lookUpClass(name)); }
+Id string(const std::u16string& units) { return autoreleased(objc::newNSString(units).take()); }
+template <typename... Args>
+Id made(const char* cls, const char* initialiser, Args... args) {
+    return autoreleased(objc::initialise(objc::send<Id>(classNamed(cls), "alloc"), initialiser, args...));
+}
+Id attributed(Id text) { return made("NSAttributedString", "initWithString:", text); }
+
+// The one road a format takes, through its list of arguments.
+Id formatted(Id format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    Id text = objc::send<Id>(objc::send<Id>(classNamed("NSString"), "alloc"), "initWithFormat:arguments:", format, arguments);
+    va_end(arguments);
+    return autoreleased(text);
+}
+
+template <typename Edit>
+Id edited(const char16_t* start, Edit edit) {
+    Id text = made("NSMutableString", "initWithString:", string(start));
+    edit(text);
+    return text;
+}
+
+struct Road {
+    const char* name;
+    std::u16string before, after;  // what the result holds around the text
+    bool mutableResult;  // an attributed string's text is an immutable view
+    Id (*run)(Id text);
+};
+
+const Road kRoads[] = {
+    {"copy", u"", u"", false, [](Id t) { return autoreleased(objc::send<Id>(t, "copy")); }},
+    {"mutableCopy", u"", u"", true, [](Id t) { return autoreleased(objc::send<Id>(t, "mutableCopy")); }},
+    {"mutableCopy then copy", u"", u"", false,
+     [](Id t) { return autoreleased(objc::send<Id>(autoreleased(objc::send<Id>(t, "mutableCopy")), "copy")); }},
+    {"NSString initWithString:", u"", u"", false, [](Id t) { return made("NSString", "initWithString:", t); }},
+    {"NSMutableString initWithString:", u"", u"", true, [](Id t) { return made("NSMutableString", "initWithString:", t); }},
+    {"NSString stringWithString:", u"", u"", false,
+     [](Id t) { return objc::send<Id>(classNamed("NSString"), "stringWithString:", t); }},
+    {"NSMutableString stringWithString:", u"", u"", true,
+     [](Id t) { return objc::send<Id>(classNamed("NSMutableString"), "stringWithString:", t); }},
+    {"stringWithCharacters:length:", u"", u"", false, [](Id t) {
+         const std::u16string units = objc::charactersOf(t);
+         return objc::send<Id>(classNamed("NSString"), "stringWithCharacters:length:", units.data(), NSUInteger(units.size()));
+     }},
+    {"initWithFormat: %@", u"", u"", false, [](Id t) { return formatted(string(u"%@"), t); }},
+    {"text + empty", u"", u"", false, [](Id t) { return objc::send<Id>(t, "stringByAppendingString:", string(u"")); }},
+    {"empty + text", u"", u"", false, [](Id t) { return objc::send<Id>(string(u""), "stringByAppendingString:", t); }},
+    {"text + z", u"", u"z", false, [](Id t) { return objc::send<Id>(t, "stringByAppendingString:", string(u"z")); }},
+    {"a + text", u"a", u"", false, [](Id t) { return objc::send<Id>(string(u"a"), "stringByAppendingString:", t); }},
+    {"appendString:", u"", u"", true, [](Id t) { return edited(u"", [t](Id m) { objc::send(m, "appendString:", t); }); }},
+    {"insertString:atIndex:", u"", u"z", true,
+     [](Id t) { return edited(u"z", [t](Id m) { objc::send(m, "insertString:atIndex:", t, NSUInteger{0}); }); }},
+    {"replaceCharactersInRange:withString:", u"", u"z", true, [](Id t) {
+         return edited(u"qz", [t](Id m) { objc::send(m, "replaceCharactersInRange:withString:", Range{0, 1}, t); });
+     }},
+    {"setString:", u"", u"", true, [](Id t) { return edited(u"zz", [t](Id m) { objc::send(m, "setString:", t); }); }},
+    {"substringFromIndex:", u"", u"", false, [](Id t) {
+         return objc::send<Id>(objc::send<Id>(string(u"a"), "stringByAppendingString:", t), "substringFromIndex:", NSUInteger{1});
+     }},
+    {"substringWithRange:", u"", u"", false, [](Id t) {
+         return objc::send<Id>(t, "substringWithRange:", Range{0, objc::send<NSUInteger>(t, "length")});
+     }},
+    {"stringByReplacingOccurrencesOfString: (none found)", u"", u"", false, [](Id t) {
+         return objc::send<Id>(t, "stringByReplacingOccurrencesOfString:withString:", string(u"\u00A7"), string(u"r"));
+     }},
+    {"stringByReplacingOccurrencesOfString: (by the text)", u"", u"", false, [](Id t) {
+         return objc::send<Id>(string(u"\u00A7"), "stringByReplacingOccurrencesOfString:withString:", string(u"\u00A7"), t);
+     }},
+    {"decomposedStringWithCanonicalMapping", u"", u"", false,
+     [](Id t) { return objc::send<Id>(t, "decomposedStringWithCanonicalMapping"); }},
+    // Bytes of the text after a mark of their own, as an outside writer makes them: one mark is read.
+    {"UTF-16 data after a mark read back", u"", u"", false, [](Id t) {
+         const std::u16string units = u"\uFEFF" + objc::charactersOf(t);
+         Id data = objc::send<Id>(classNamed("NSData"), "dataWithBytes:length:", static_cast<const void*>(units.data()),
+                                  NSUInteger(units.size() * 2));
+         return made("NSString", "initWithData:encoding:", data, NSUInteger{10});
+     }},
+    {"UTF-8 after a mark read back", u"", u"", false, [](Id t) {
+         const std::string bytes = "\xEF\xBB\xBF" + objc::toUTF8(t);
+         return made("NSString", "initWithBytes:length:encoding:", static_cast<const void*>(bytes.data()),
+                     NSUInteger(bytes.size()), NSUInteger{4});
+     }},
+    {"NSAttributedString initWithString:", u"", u"", false, [](Id t) { return objc::send<Id>(attributed(t), "string"); }},
+    {"NSAttributedString initWithString:attributes:", u"", u"", false, [](Id t) {
+         Id attributes = objc::send<Id>(classNamed("NSDictionary"), "dictionary");
+         Id text = autoreleased(objc::send<Id>(objc::send<Id>(classNamed("NSAttributedString"), "alloc"),
+                                               "initWithString:attributes:", t, attributes));
+         return objc::send<Id>(text, "string");
+     }},
+    {"NSMutableAttributedString initWithString:", u"", u"", false,
+     [](Id t) { return objc::send<Id>(made("NSMutableAttributedString", "initWithString:", t), "string"); }},
+    {"NSMutableAttributedString replaceCharactersInRange:withString:", u"", u"z", false, [](Id t) {
+         Id text = made("NSMutableAttributedString", "initWithString:", string(u"qz"));
+         objc::send(text, "replaceCharactersInRange:withString:", Range{0, 1}, t);
+         return objc::send<Id>(text, "string");
+     }},
+    {"NSMutableAttributedString appendAttributedString:", u"", u"", false, [](Id t) {
+         Id text = autoreleased(objc::send<Id>(classNamed("NSMutableAttributedString"), "new"));
+         objc::send(text, "appendAttributedString:", attributed(t));
+         return objc::send<Id>(text, "string");
+     }},
+    {"NSAttributedString mutableCopy", u"", u"", false,
+     [](Id t) { return objc::send<Id>(autoreleased(objc::send<Id>(attributed(t), "mutableCopy")), "string"); }},
+};
+
+}  // namespace copies
+
+TEST(NSString, CopiesAndEditsKeepEveryUnit) {
+    using namespace copies;
+    objc::AutoreleasePool pool;
+    const Id constant = *static_cast<Id*>(dlsym(RTLD_DEFAULT, "NSDefaultRunLoopMode"));
+    using Maker = Id (*)(const std::u16string&, Id constant);
+    const std::pair<const char*, Maker> makers[] = {
+        {"constant", [](const std::u16string& units, Id constant) { return units == objc::charactersOf(constant) ? constant : nullptr; }},
+        {"UTF-8", [](const std::u16string& units, Id) {
+             return autoreleased(objc::newStringOfUTF8(objc::lookUpClass("NSString"), objc::utf8OfCharacters(units)).take());
+         }},
+        {"characters", [](const std::u16string& units, Id) {
+             return autoreleased(objc::newString(objc::lookUpClass("NSString"), units).take());
+         }},
+        {"mutable", [](const std::u16string& units, Id) {
+             return autoreleased(objc::newString(objc::lookUpClass("NSMutableString"), units).take());
+         }},
+        {"cut from a longer text", [](const std::u16string& units, Id) {
+             return objc::send<Id>(string(u"\u00E9-" + units), "substringFromIndex:", NSUInteger{2});
+         }},
+    };
+    const std::u16string texts[] = {u"\uFEFF",  u"\uFEFFx", u"\uFFFEAB", u"x\uFEFF", u"\uFEFF\uFEFF", u"\uFEFF\U0001F600",
+                                    u"NSDefaultRunLoopMode", u""};
+    const Id mutableString = classNamed("NSMutableString");
+    for (const auto& [maker, make] : makers)
+        for (const std::u16string& units : texts) {
+            const Id text = make(units, constant);
+            if (!text) continue;
+            for (const Road& road : kRoads) {
+                SCOPED_TRACE(std::string(road.name) + ", " + maker + " " + object_getClassName(text) + " \"" +
+                             objc::utf8OfCharacters(units) + "\"");
+                const Id result = road.run(text);
+                ASSERT_NE(result, nullptr);
+                EXPECT_EQ(objc::charactersOf(result), road.before + units + road.after);
+                EXPECT_EQ(objc::send<objc::BOOL>(result, "isKindOfClass:", mutableString) & 1, road.mutableResult);
+            }
+        }
+    // A copy of nothing is refused as before.
+    EXPECT_THROW(made("NSMutableString", "initWithString:", nullptr), framework::ObjCException);
 }
 
 TEST(NSString, TextInAnotherEncodingArrivesAsTheSameCharacters) {
