@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/HeapInHugePages.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
+// About the heap Foundation takes for each object read, small strings and containers of a few elements.
+constexpr std::size_t kHeapBytesPerObject = 256;
 
 
 // Every object the reader makes is its autorelease pool's, borrowed while the read runs: held by the
@@ -58,6 +62,7 @@ public:
         if (table < kHeader || table > tableEnd || count > (tableEnd - table) / offsetSize_) fail("Bad offset table");
         count_ = count;
         table_ = table;
+        heap_.emplace(count * kHeapBytesPerObject);
         onPath_.assign(count, false);
         made_.assign(count, nullptr);
         if (mutability_) {
@@ -257,6 +262,7 @@ private:
     // at each place. An immutable read makes each object once and follows each reference once.
     objc::Id object(uint64_t index, int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        heap_->Follow();
         uint64_t offset = offsetOf(index);
         if (made_[index]) return made_[index];
         if (onPath_[index]) fail("Property list refers to itself");
@@ -309,6 +315,7 @@ private:
     std::vector<objc::Id> made_;  // the shareable objects made, by index
     std::vector<objc::Id> keys_, values_;
     std::u16string units_;  // of the string at hand
+    std::optional<HeapInHugePages> heap_;  // while the objects are made
 };
 
 // The bytes that hold a count or an offset as large as value.
