@@ -431,8 +431,10 @@ public:
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
         uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
-        // The values' text and tags, which the document holds at least, and a quarter more for indentation.
-        out_.reserve(out_.size() + size + size / 4, out_.size() + size);
+        // The values' text and tags, which the document holds at least, and a quarter more for indentation,
+        // all of it to be filled: past the end written, at most the last huge page stands partly unused.
+        std::size_t room = out_.size() + size + size / 4;
+        out_.reserve(room, room);
         element(list, 0);
         out_ += "</plist>\n";
     }
