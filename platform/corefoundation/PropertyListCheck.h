@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Objects.h"
@@ -40,6 +41,7 @@ private:
 
     bool xml_;
     std::unordered_map<CFTypeRef, Visit> visits_;
+    std::vector<CFTypeRef> elements_;  // of the containers being visited
     std::u16string units_;  // of the string at hand
 };
 
