@@ -20,6 +20,7 @@
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
 #include "platform/corefoundation/PropertyListOutput.h"
+#include "platform/corefoundation/StringUnits.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
@@ -461,13 +462,13 @@ private:
     }
 
     void string(CFTypeRef value) {
-        objc::charactersOf(toId(value), units_);
-        std::size_t length = units_.size();
-        bool ascii = std::all_of(units_.begin(), units_.end(), [](char16_t unit) { return unit < 0x80; });
+        std::u16string_view units = strings_.Of(value);
+        std::size_t length = units.size();
+        bool ascii = std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; });
         appendMarker(encoded_, ascii ? 0x50 : 0x60, length);
         std::size_t at = encoded_.size();
         encoded_.resize(at + length * (ascii ? 1 : 2));
-        for (uint16_t unit : units_) {
+        for (uint16_t unit : units) {
             if (!ascii) encoded_[at++] = static_cast<char>(unit >> 8);
             encoded_[at++] = static_cast<char>(unit & 0xFF);
         }
@@ -503,7 +504,7 @@ private:
     std::unordered_map<CFTypeRef, std::size_t> index_;  // containers by identity
     std::unordered_multimap<std::size_t, uint64_t> values_;  // by the hash of their bytes
     std::string encoded_;
-    std::u16string units_;  // of the string at hand
+    StringUnits strings_;
     uint8_t refSize_ = 1;
     PropertyListOutput& out_;
 };

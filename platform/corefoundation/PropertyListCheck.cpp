@@ -112,8 +112,7 @@ void PropertyListCheck::add(Visit& visit, CFTypeRef child, CFTypeID type, int de
 
 // The string's length in UTF-16 units, once each of its characters is known to fit the format.
 uint64_t PropertyListCheck::string(CFTypeRef string) {
-    objc::charactersOf(toId(string), units_);
-    const std::u16string& units = units_;
+    std::u16string_view units = strings_.Of(string);
     // Most text holds no control character and no unit from the surrogates on: nothing to look into.
     if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x20 && unit < 0xD800; })) return units.size();
     for (std::size_t at = 0; at < units.size();) {

@@ -28,6 +28,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/corefoundation/StringUnits.h"
 #include "platform/framework/Decimal.h"
 #include "platform/objc/NativeStrings.h"
 
@@ -460,8 +461,8 @@ private:
     }
 
     void string(CFTypeRef object, int depth) {
-        objc::charactersOf(toId(object), units_);
-        text(depth, "string", units_.data(), units_.size());
+        std::u16string_view units = strings_.Of(object);
+        text(depth, "string", units.data(), units.size());
     }
 
     // One question for the kind of number, one for its value.
@@ -536,9 +537,9 @@ private:
         elements_.resize(base + 2 * count);
         CFDictionaryGetKeysAndValues(dictionary, elements_.data() + base, elements_.data() + base + count);
         for (std::size_t i = 0; i < count; ++i) {
-            objc::charactersOf(toId(elements_[base + i]), units_);
-            entries_.push_back({keyUnits_.size(), units_.size(), elements_[base + count + i]});
-            keyUnits_ += units_;
+            std::u16string_view units = strings_.Of(elements_[base + i]);
+            entries_.push_back({keyUnits_.size(), units.size(), elements_[base + count + i]});
+            keyUnits_ += units;
         }
         elements_.resize(base);
         auto key = [this](const Entry& entry) { return std::u16string_view(keyUnits_).substr(entry.at, entry.length); };
@@ -556,7 +557,7 @@ private:
     }
 
     PropertyListOutput& out_;
-    std::u16string units_;  // of the string at hand
+    StringUnits strings_;
     std::vector<CFTypeRef> elements_;
     std::vector<Entry> entries_;
     std::u16string keyUnits_;
