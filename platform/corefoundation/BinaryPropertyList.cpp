@@ -104,13 +104,13 @@ private:
         return value;
     }
 
-    std::vector<uint64_t> refs(uint64_t offset, uint64_t count) const {
+    // The count references of a container from offset, read in place by refAt.
+    const uint8_t* refs(uint64_t offset, uint64_t count) const {
         if (count > (table_ - offset) / refSize_) fail("Container runs past its data");
-        const uint8_t* at = span(offset, count * refSize_);
-        std::vector<uint64_t> out(count);
-        for (uint64_t i = 0; i < count; ++i) out[i] = bigEndian(at + i * refSize_, refSize_);
-        return out;
+        return span(offset, count * refSize_);
     }
+
+    uint64_t refAt(const uint8_t* refs, uint64_t i) const { return bigEndian(refs + i * refSize_, refSize_); }
 
     // A new object, given up to the pool.
     static objc::Id pooled(objc::Owned made) {
@@ -178,8 +178,9 @@ private:
     objc::Id array(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
         std::size_t base = values_.size();
-        for (uint64_t ref : refs(offset, count)) {
-            objc::Id element = object(ref, depth + 1);
+        const uint8_t* elements = refs(offset, count);
+        for (uint64_t i = 0; i < count; ++i) {
+            objc::Id element = object(refAt(elements, i), depth + 1);
             values_.push_back(element);
         }
         static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:count:");
@@ -192,13 +193,14 @@ private:
     objc::Id dictionary(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
         if (count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
-        std::vector<uint64_t> keyRefs = refs(offset, count), valueRefs = refs(offset + count * refSize_, count);
+        const uint8_t *keyRefs = refs(offset, count), *valueRefs = refs(offset + count * refSize_, count);
         std::size_t keyBase = keys_.size(), valueBase = values_.size();
         for (uint64_t i = 0; i < count; ++i) {
-            objc::Id key = object(keyRefs[i], depth + 1);
-            if (!isString(keyRefs[i])) fail("Dictionary key is no string");
+            uint64_t keyRef = refAt(keyRefs, i);
+            objc::Id key = object(keyRef, depth + 1);
+            if (!isString(keyRef)) fail("Dictionary key is no string");
             keys_.push_back(key);
-            objc::Id value = object(valueRefs[i], depth + 1);
+            objc::Id value = object(refAt(valueRefs, i), depth + 1);
             values_.push_back(value);
         }
         static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:forKeys:count:");
@@ -231,8 +233,10 @@ private:
                 bool dictionary = (marker & 0xF0) == 0xD0;
                 if (dictionary && count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
                 onPath_[index] = true;
-                for (uint64_t ref : refs(offset, dictionary ? 2 * count : count))
-                    bytes = std::min(bytes + unfolded(ref, depth + 1), kMaxXMLPropertyListBytes + 1);
+                uint64_t total = dictionary ? 2 * count : count;
+                const uint8_t* children = refs(offset, total);
+                for (uint64_t i = 0; i < total; ++i)
+                    bytes = std::min(bytes + unfolded(refAt(children, i), depth + 1), kMaxXMLPropertyListBytes + 1);
                 onPath_[index] = false;
                 break;
             }
