@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,10 +15,12 @@
 #include "platform/corefoundation/CFDictionary.h"
 #include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/HeapInHugePages.h"
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
 #include "platform/corefoundation/PropertyListOutput.h"
+#include "platform/corefoundation/StringUnits.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
 #include "platform/objc/NativeStrings.h"
@@ -29,6 +32,8 @@ namespace {
 
 constexpr char kMagic[] = "bplist00";
 constexpr std::size_t kHeader = 8, kTrailer = 32;
+// About the heap Foundation takes for each object read, small strings and containers of a few elements.
+constexpr std::size_t kHeapBytesPerObject = 256;
 
 
 // Every object the reader makes is its autorelease pool's, borrowed while the read runs: held by the
@@ -58,6 +63,7 @@ public:
         if (table < kHeader || table > tableEnd || count > (tableEnd - table) / offsetSize_) fail("Bad offset table");
         count_ = count;
         table_ = table;
+        heap_.emplace(count * kHeapBytesPerObject);
         onPath_.assign(count, false);
         made_.assign(count, nullptr);
         if (mutability_) {
@@ -98,13 +104,13 @@ private:
         return value;
     }
 
-    std::vector<uint64_t> refs(uint64_t offset, uint64_t count) const {
+    // The count references of a container from offset, read in place by refAt.
+    const uint8_t* refs(uint64_t offset, uint64_t count) const {
         if (count > (table_ - offset) / refSize_) fail("Container runs past its data");
-        const uint8_t* at = span(offset, count * refSize_);
-        std::vector<uint64_t> out(count);
-        for (uint64_t i = 0; i < count; ++i) out[i] = bigEndian(at + i * refSize_, refSize_);
-        return out;
+        return span(offset, count * refSize_);
     }
+
+    uint64_t refAt(const uint8_t* refs, uint64_t i) const { return bigEndian(refs + i * refSize_, refSize_); }
 
     // A new object, given up to the pool.
     static objc::Id pooled(objc::Owned made) {
@@ -172,8 +178,9 @@ private:
     objc::Id array(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
         std::size_t base = values_.size();
-        for (uint64_t ref : refs(offset, count)) {
-            objc::Id element = object(ref, depth + 1);
+        const uint8_t* elements = refs(offset, count);
+        for (uint64_t i = 0; i < count; ++i) {
+            objc::Id element = object(refAt(elements, i), depth + 1);
             values_.push_back(element);
         }
         static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:count:");
@@ -186,13 +193,14 @@ private:
     objc::Id dictionary(uint8_t marker, uint64_t offset, int depth) {
         uint64_t count = countAt(offset, marker);
         if (count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
-        std::vector<uint64_t> keyRefs = refs(offset, count), valueRefs = refs(offset + count * refSize_, count);
+        const uint8_t *keyRefs = refs(offset, count), *valueRefs = refs(offset + count * refSize_, count);
         std::size_t keyBase = keys_.size(), valueBase = values_.size();
         for (uint64_t i = 0; i < count; ++i) {
-            objc::Id key = object(keyRefs[i], depth + 1);
-            if (!isString(keyRefs[i])) fail("Dictionary key is no string");
+            uint64_t keyRef = refAt(keyRefs, i);
+            objc::Id key = object(keyRef, depth + 1);
+            if (!isString(keyRef)) fail("Dictionary key is no string");
             keys_.push_back(key);
-            objc::Id value = object(valueRefs[i], depth + 1);
+            objc::Id value = object(refAt(valueRefs, i), depth + 1);
             values_.push_back(value);
         }
         static const objc::Sel alloc = objc::selector("alloc"), initWithObjects = objc::selector("initWithObjects:forKeys:count:");
@@ -225,8 +233,10 @@ private:
                 bool dictionary = (marker & 0xF0) == 0xD0;
                 if (dictionary && count > (table_ - offset) / refSize_ / 2) fail("Dictionary runs past its data");
                 onPath_[index] = true;
-                for (uint64_t ref : refs(offset, dictionary ? 2 * count : count))
-                    bytes = std::min(bytes + unfolded(ref, depth + 1), kMaxXMLPropertyListBytes + 1);
+                uint64_t total = dictionary ? 2 * count : count;
+                const uint8_t* children = refs(offset, total);
+                for (uint64_t i = 0; i < total; ++i)
+                    bytes = std::min(bytes + unfolded(refAt(children, i), depth + 1), kMaxXMLPropertyListBytes + 1);
                 onPath_[index] = false;
                 break;
             }
@@ -257,6 +267,7 @@ private:
     // at each place. An immutable read makes each object once and follows each reference once.
     objc::Id object(uint64_t index, int depth) {
         if (depth > kMaxPropertyListDepth) fail("Property list nested too deeply");
+        heap_->Follow();
         uint64_t offset = offsetOf(index);
         if (made_[index]) return made_[index];
         if (onPath_[index]) fail("Property list refers to itself");
@@ -309,6 +320,7 @@ private:
     std::vector<objc::Id> made_;  // the shareable objects made, by index
     std::vector<objc::Id> keys_, values_;
     std::u16string units_;  // of the string at hand
+    std::optional<HeapInHugePages> heap_;  // while the objects are made
 };
 
 // The bytes that hold a count or an offset as large as value.
@@ -454,13 +466,13 @@ private:
     }
 
     void string(CFTypeRef value) {
-        objc::charactersOf(toId(value), units_);
-        std::size_t length = units_.size();
-        bool ascii = std::all_of(units_.begin(), units_.end(), [](char16_t unit) { return unit < 0x80; });
+        std::u16string_view units = strings_.Of(value);
+        std::size_t length = units.size();
+        bool ascii = std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; });
         appendMarker(encoded_, ascii ? 0x50 : 0x60, length);
         std::size_t at = encoded_.size();
         encoded_.resize(at + length * (ascii ? 1 : 2));
-        for (uint16_t unit : units_) {
+        for (uint16_t unit : units) {
             if (!ascii) encoded_[at++] = static_cast<char>(unit >> 8);
             encoded_[at++] = static_cast<char>(unit & 0xFF);
         }
@@ -496,7 +508,7 @@ private:
     std::unordered_map<CFTypeRef, std::size_t> index_;  // containers by identity
     std::unordered_multimap<std::size_t, uint64_t> values_;  // by the hash of their bytes
     std::string encoded_;
-    std::u16string units_;  // of the string at hand
+    StringUnits strings_;
     uint8_t refSize_ = 1;
     PropertyListOutput& out_;
 };

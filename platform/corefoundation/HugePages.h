@@ -8,5 +8,8 @@ namespace corefoundation {
 // for the huge pages wholly inside the first `filled` bytes, so that none is mapped beyond what the caller
 // means to write; small blocks are left as they are. A hint: where it is refused, nothing changes.
 void PreferHugePages(void* bytes, std::size_t filled);
+// A block of malloc's (freed with free) of `bytes`, which starts on a huge page when it is large enough for
+// PreferHugePages to take; nullptr when there is no room.
+void* AllocateForHugePages(std::size_t bytes);
 
 }  // namespace corefoundation

@@ -76,21 +76,28 @@ void PropertyListCheck::measure(CFTypeRef object, CFTypeID type, Visit& visit, i
             if (xml_) checkDate(object);
             break;
         case kTypeData: visit.xmlBytes = saturated(visit.xmlBytes, static_cast<uint64_t>(CFDataGetLength(static_cast<CFDataRef>(object))) / 3 * 4); break;
+        // A container's elements stand on one stack, above its parent's: many small containers allocate nothing.
         case kTypeArray: {
-            std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(object))));
-            CFArrayGetValues(static_cast<CFArrayRef>(object), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
-            for (CFTypeRef element : elements) add(visit, element, CFGetTypeID(element), depth);
+            auto count = static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(object)));
+            std::size_t base = elements_.size();
+            elements_.resize(base + count);
+            CFArrayGetValues(static_cast<CFArrayRef>(object), CFRangeMake(0, static_cast<CFIndex>(count)), elements_.data() + base);
+            for (std::size_t i = base; i < base + count; ++i) add(visit, elements_[i], CFGetTypeID(elements_[i]), depth);
+            elements_.resize(base);
             break;
         }
         case kTypeDictionary: {
             auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(object)));
-            std::vector<CFTypeRef> keys(count), values(count);
-            CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(object), keys.data(), values.data());
-            for (std::size_t i = 0; i < count; ++i) {
-                if (CFGetTypeID(keys[i]) != kTypeString) fail("Dictionary key is not a string");
-                add(visit, keys[i], kTypeString, depth);
-                add(visit, values[i], CFGetTypeID(values[i]), depth);
+            std::size_t base = elements_.size();
+            elements_.resize(base + 2 * count);
+            CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(object), elements_.data() + base, elements_.data() + base + count);
+            for (std::size_t i = base; i < base + count; ++i) {
+                if (CFGetTypeID(elements_[i]) != kTypeString) fail("Dictionary key is not a string");
+                add(visit, elements_[i], kTypeString, depth);
+                CFTypeRef value = elements_[i + count];
+                add(visit, value, CFGetTypeID(value), depth);
             }
+            elements_.resize(base);
             break;
         }
         default: notAPropertyList(object);
@@ -105,8 +112,7 @@ void PropertyListCheck::add(Visit& visit, CFTypeRef child, CFTypeID type, int de
 
 // The string's length in UTF-16 units, once each of its characters is known to fit the format.
 uint64_t PropertyListCheck::string(CFTypeRef string) {
-    objc::charactersOf(toId(string), units_);
-    const std::u16string& units = units_;
+    std::u16string_view units = strings_.Of(string);
     // Most text holds no control character and no unit from the surrogates on: nothing to look into.
     if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x20 && unit < 0xD800; })) return units.size();
     for (std::size_t at = 0; at < units.size();) {

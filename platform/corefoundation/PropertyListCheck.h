@@ -3,11 +3,12 @@
 // list may hold one object at many places, and a check that followed every place could take time
 // exponential in the list's size.
 #include <cstdint>
-#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/corefoundation/CFPropertyList.h"
 #include "platform/corefoundation/Objects.h"
+#include "platform/corefoundation/StringUnits.h"
 
 namespace corefoundation {
 
@@ -40,7 +41,8 @@ private:
 
     bool xml_;
     std::unordered_map<CFTypeRef, Visit> visits_;
-    std::u16string units_;  // of the string at hand
+    std::vector<CFTypeRef> elements_;  // of the containers being visited
+    StringUnits strings_;
 };
 
 }  // namespace corefoundation

@@ -14,11 +14,22 @@ PropertyListOutput::~PropertyListOutput() { std::free(bytes_); }
 
 void PropertyListOutput::reserve(std::size_t capacity, std::size_t filled) {
     if (capacity <= capacity_) return;
-    char* moved = static_cast<char*>(std::realloc(bytes_, capacity));
-    if (!moved) throw std::bad_alloc();
-    bytes_ = moved;
+    if (!filled) return moveTo(static_cast<char*>(std::realloc(bytes_, capacity)), capacity);
+    // Room to be filled starts on a huge page and is advised before its first byte is touched, so that the
+    // hint covers it all; mere growth is left to realloc, which moves a large block without copying it.
+    char* fresh = static_cast<char*>(AllocateForHugePages(capacity));
+    if (fresh) {
+        PreferHugePages(fresh, std::min(filled, capacity));  // written once, from its start to its end
+        if (size_) std::memcpy(fresh, bytes_, size_);
+        std::free(bytes_);
+    }
+    moveTo(fresh, capacity);
+}
+
+void PropertyListOutput::moveTo(char* bytes, std::size_t capacity) {
+    if (!bytes) throw std::bad_alloc();
+    bytes_ = bytes;
     capacity_ = capacity;
-    PreferHugePages(bytes_, std::min(filled, capacity));  // written once, from its start to its end
 }
 
 void PropertyListOutput::grow(std::size_t more) {

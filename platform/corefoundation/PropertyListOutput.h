@@ -49,6 +49,8 @@ public:
 
 private:
     void grow(std::size_t more);
+    // Holds the block, nullptr where malloc had no room.
+    void moveTo(char* bytes, std::size_t capacity);
 
     char* bytes_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;

@@ -29,6 +29,7 @@
 #include "platform/corefoundation/Objects.h"
 #include "platform/corefoundation/PropertyListCheck.h"
 #include "platform/corefoundation/PropertyListFault.h"
+#include "platform/corefoundation/StringUnits.h"
 #include "platform/framework/Decimal.h"
 #include "platform/objc/NativeStrings.h"
 
@@ -42,23 +43,6 @@ namespace {
 
 constexpr std::size_t kBase64Line = 76;
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::vector<CFTypeRef> arrayElements(CFTypeRef array) {
-    std::vector<CFTypeRef> elements(static_cast<std::size_t>(CFArrayGetCount(static_cast<CFArrayRef>(array))));
-    CFArrayGetValues(static_cast<CFArrayRef>(array), CFRangeMake(0, static_cast<CFIndex>(elements.size())), elements.data());
-    return elements;
-}
-
-// A dictionary's entries, keys in the order of their UTF-16 units, so that one list always gives one text.
-std::vector<std::pair<std::u16string, CFTypeRef>> sortedEntries(CFTypeRef dictionary) {
-    auto count = static_cast<std::size_t>(CFDictionaryGetCount(static_cast<CFDictionaryRef>(dictionary)));
-    std::vector<CFTypeRef> keys(count), values(count);
-    CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary), keys.data(), values.data());
-    std::vector<std::pair<std::u16string, CFTypeRef>> entries;
-    for (std::size_t i = 0; i < count; ++i) entries.emplace_back(objc::charactersOf(toId(keys[i])), values[i]);
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return entries;
-}
 
 // Writes the code point in UTF-8 at out, which has room for its one to four bytes; answers the end.
 char* utf8(char32_t c, char* out) {
@@ -449,8 +433,10 @@ public:
                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                "<plist version=\"1.0\">\n";
         uint64_t size = PropertyListCheck::Check(list, kCFPropertyListXMLFormat_v1_0);
-        // The values' text and tags, which the document holds at least, and a quarter more for indentation.
-        out_.reserve(out_.size() + size + size / 4, out_.size() + size);
+        // The values' text and tags, which the document holds at least, and a quarter more for indentation,
+        // all of it to be filled: past the end written, at most the last huge page stands partly unused.
+        std::size_t room = out_.size() + size + size / 4;
+        out_.reserve(room, room);
         element(list, 0);
         out_ += "</plist>\n";
     }
@@ -493,8 +479,8 @@ private:
     }
 
     void string(CFTypeRef object, int depth) {
-        objc::charactersOf(toId(object), units_);
-        text(depth, "string", units_.data(), units_.size());
+        std::u16string_view units = strings_.Of(object);
+        text(depth, "string", units.data(), units.size());
     }
 
     // One question for the kind of number, one for its value.
@@ -540,27 +526,59 @@ private:
         line(depth, "</data>");
     }
 
+    // The containers being written keep their elements, and a dictionary its keys' units, on stacks, each
+    // container's above its parent's: a list of many small containers allocates nothing for each one.
     void array(CFTypeRef object, int depth) {
-        std::vector<CFTypeRef> elements = arrayElements(object);
-        if (elements.empty()) return line(depth, "<array/>");
+        auto array = static_cast<CFArrayRef>(object);
+        auto count = static_cast<std::size_t>(CFArrayGetCount(array));
+        if (count == 0) return line(depth, "<array/>");
+        std::size_t base = elements_.size();
+        elements_.resize(base + count);
+        CFArrayGetValues(array, CFRangeMake(0, static_cast<CFIndex>(count)), elements_.data() + base);
         line(depth, "<array>");
-        for (CFTypeRef element : elements) this->element(element, depth + 1);
+        for (std::size_t i = base; i < base + count; ++i) element(elements_[i], depth + 1);
+        elements_.resize(base);
         line(depth, "</array>");
     }
 
+    struct Entry {
+        std::size_t at, length;  // of the key's units in keyUnits_
+        CFTypeRef value;
+    };
+
+    // Keys in the order of their UTF-16 units, so that one list always gives one text.
     void dictionary(CFTypeRef object, int depth) {
-        auto entries = sortedEntries(object);
-        if (entries.empty()) return line(depth, "<dict/>");
-        line(depth, "<dict>");
-        for (const auto& [key, value] : entries) {
-            text(depth + 1, "key", key.data(), key.size());
-            element(value, depth + 1);
+        auto dictionary = static_cast<CFDictionaryRef>(object);
+        auto count = static_cast<std::size_t>(CFDictionaryGetCount(dictionary));
+        if (count == 0) return line(depth, "<dict/>");
+        std::size_t base = elements_.size(), firstEntry = entries_.size(), firstUnit = keyUnits_.size();
+        elements_.resize(base + 2 * count);
+        CFDictionaryGetKeysAndValues(dictionary, elements_.data() + base, elements_.data() + base + count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::u16string_view units = strings_.Of(elements_[base + i]);
+            entries_.push_back({keyUnits_.size(), units.size(), elements_[base + count + i]});
+            keyUnits_ += units;
         }
+        elements_.resize(base);
+        auto key = [this](const Entry& entry) { return std::u16string_view(keyUnits_).substr(entry.at, entry.length); };
+        std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(firstEntry), entries_.end(),
+                  [&key](const Entry& a, const Entry& b) { return key(a) < key(b); });
+        line(depth, "<dict>");
+        for (std::size_t i = firstEntry; i < firstEntry + count; ++i) {
+            Entry entry = entries_[i];  // the stacks may move while its value is written
+            text(depth + 1, "key", keyUnits_.data() + entry.at, entry.length);
+            element(entry.value, depth + 1);
+        }
+        entries_.resize(firstEntry);
+        keyUnits_.resize(firstUnit);
         line(depth, "</dict>");
     }
 
     PropertyListOutput& out_;
-    std::u16string units_;  // of the string at hand
+    StringUnits strings_;
+    std::vector<CFTypeRef> elements_;
+    std::vector<Entry> entries_;
+    std::u16string keyUnits_;
 };
 
 // The parser's limits on one text (10 MB) and on names are lifted: no entity is ever declared (see Reader).

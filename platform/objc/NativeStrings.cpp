@@ -210,18 +210,21 @@ Owned withLoneSurrogates(const std::u16string& units) {
 }  // namespace
 
 Owned newString(ClassRef cls, std::u16string_view units) {
-    Id allocated = send<Id>(cls, "alloc");
+    static const Sel alloc = selector("alloc"), initWithBytes = selector("initWithBytes:length:encoding:"),
+                     initWithCharacters = selector("initWithCharacters:length:");
+    Id allocated = send<Id>(cls, alloc);
     if (beginsWithMark(units))
-        return Owned(send<Id>(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(units.data()),
+        return Owned(send<Id>(allocated, initWithBytes, static_cast<const void*>(units.data()),
                               static_cast<NSUInteger>(units.size() * 2), kUnmarkedUTF16Encoding));
-    return Owned(send<Id>(allocated, "initWithCharacters:length:", static_cast<const char16_t*>(units.data()),
+    return Owned(send<Id>(allocated, initWithCharacters, static_cast<const char16_t*>(units.data()),
                           static_cast<NSUInteger>(units.size())));
 }
 
 Owned newStringOfUTF8(ClassRef cls, std::string_view bytes) {
     if (beginsWithMark(bytes)) return isUTF8(bytes) ? newString(cls, charactersOfUTF8(bytes, StrayBytes::Shown)) : Owned();
-    Id allocated = send<Id>(cls, "alloc");
-    return Owned(send<Id>(allocated, "initWithBytes:length:encoding:", static_cast<const void*>(bytes.data()),
+    static const Sel alloc = selector("alloc"), initWithBytes = selector("initWithBytes:length:encoding:");
+    Id allocated = send<Id>(cls, alloc);
+    return Owned(send<Id>(allocated, initWithBytes, static_cast<const void*>(bytes.data()),
                           static_cast<NSUInteger>(bytes.size()), kUTF8Encoding));
 }
 

@@ -241,15 +241,16 @@ struct UnitRange {
 // canonical equivalents ("caf\u00e9", "cafe\u0301") for equal, which are two names of two files. Read a
 // piece at a time, so that no comparison allocates.
 bool sameUnits(objc::Id a, objc::Id b) {
+    static const objc::Sel lengthOf = objc::selector("length"), getCharacters = objc::selector("getCharacters:range:");
     if (a == b) return true;
-    const auto length = objc::send<objc::NSUInteger>(a, "length");
-    if (objc::send<objc::NSUInteger>(b, "length") != length) return false;
+    const auto length = objc::send<objc::NSUInteger>(a, lengthOf);
+    if (objc::send<objc::NSUInteger>(b, lengthOf) != length) return false;
     constexpr objc::NSUInteger kPiece = 128;
     char16_t left[kPiece], right[kPiece];
     for (objc::NSUInteger at = 0; at < length; at += kPiece) {
         const UnitRange piece{at, std::min(kPiece, length - at)};
-        objc::send(a, "getCharacters:range:", left, piece);
-        objc::send(b, "getCharacters:range:", right, piece);
+        objc::send(a, getCharacters, left, piece);
+        objc::send(b, getCharacters, right, piece);
         if (!std::equal(left, left + piece.length, right)) return false;
     }
     return true;
@@ -261,8 +262,10 @@ objc::BOOL isEqualToString(objc::Id self, objc::Sel, objc::Id other) noexcept {
 
 objc::BOOL isEqual(objc::Id self, objc::Sel, objc::Id other) noexcept {
     return guarded<objc::BOOL>("-[NSString isEqual:]", 0, [&] {
+        static const objc::ClassRef stringClass = objc::lookUpClass("NSString");
+        static const objc::Sel isKindOfClass = objc::selector("isKindOfClass:");
         if (other == self) return objc::BOOL{1};
-        bool string = other && (objc::send<objc::BOOL>(other, "isKindOfClass:", objc::lookUpClass("NSString")) & 1);
+        bool string = other && (objc::send<objc::BOOL>(other, isKindOfClass, stringClass) & 1);
         return string && sameUnits(self, other) ? objc::BOOL{1} : objc::BOOL{0};
     });
 }

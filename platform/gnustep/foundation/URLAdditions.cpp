@@ -22,6 +22,7 @@
 #include "platform/gnustep/foundation/URLAdditions.h"
 
 #include "platform/framework/Decimal.h"
+#include "platform/framework/LibraryOnDemand.h"
 #include "platform/framework/NSStringBridge.h"
 #include "platform/framework/PathText.h"
 #include "platform/framework/RegularFile.h"
@@ -137,18 +138,44 @@ bool isVolume(const Item& item) {
            item.info.stx_ino == parent.st_ino;
 }
 
+// GIO, with the GObject system it starts, opened at the first question for a display name or content type:
+// loaded with the library it would be part of every client's start.
+struct Gio {
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_file_new_for_path) fileForPath = nullptr;
+    decltype(&g_file_query_info) queryInfo = nullptr;
+    decltype(&g_file_info_get_display_name) displayName = nullptr;
+    decltype(&g_file_info_get_content_type) contentType = nullptr;
+    decltype(&g_content_type_get_description) description = nullptr;
+};
+
+// nullptr when the library or one of its functions is missing.
+const Gio* gio() {
+    static const Gio* bound = []() -> const Gio* {
+        static framework::LibraryOnDemand library("libgio-2.0.so.0");
+        static Gio functions;
+        bool complete = library.Bind(functions.unref, "g_object_unref") && library.Bind(functions.fileForPath, "g_file_new_for_path") &&
+                        library.Bind(functions.queryInfo, "g_file_query_info") &&
+                        library.Bind(functions.displayName, "g_file_info_get_display_name") &&
+                        library.Bind(functions.contentType, "g_file_info_get_content_type") &&
+                        library.Bind(functions.description, "g_content_type_get_description");
+        return complete ? &functions : nullptr;
+    }();
+    return bound;
+}
+
 using FileInfo = std::unique_ptr<GFileInfo, decltype(&g_object_unref)>;
 
 // GIO's record of one attribute of the item itself (a link as a link); empty when GIO has none.
-FileInfo queryInfo(const std::string& path, const char* attribute) {
-    std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(path.c_str()), g_object_unref);
-    return FileInfo(g_file_query_info(file.get(), attribute, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr),
-                    g_object_unref);
+FileInfo queryInfo(const Gio& gio, const std::string& path, const char* attribute) {
+    std::unique_ptr<GFile, decltype(&g_object_unref)> file(gio.fileForPath(path.c_str()), gio.unref);
+    return FileInfo(gio.queryInfo(file.get(), attribute, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr), gio.unref);
 }
 
 std::string displayName(const std::string& path) {
-    FileInfo info = queryInfo(path, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME);
-    const char* name = info ? g_file_info_get_display_name(info.get()) : nullptr;
+    const Gio* functions = gio();
+    FileInfo info = functions ? queryInfo(*functions, path, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME) : FileInfo(nullptr, nullptr);
+    const char* name = info ? functions->displayName(info.get()) : nullptr;
     return name ? name : baseName(path);
 }
 
@@ -182,11 +209,12 @@ bool isPackage(const Item& item) {
 
 // GIO's content type of the item, or its description; nil when GIO knows none.
 objc::Id contentType(const std::string& path, bool description) {
-    FileInfo info = queryInfo(path, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE);
-    const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
+    const Gio* functions = gio();
+    FileInfo info = functions ? queryInfo(*functions, path, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE) : FileInfo(nullptr, nullptr);
+    const char* type = info ? functions->contentType(info.get()) : nullptr;
     if (!type) return nullptr;
     if (!description) return AutoreleasedString(type);
-    std::unique_ptr<gchar, decltype(&g_free)> text(g_content_type_get_description(type), g_free);
+    std::unique_ptr<gchar, decltype(&g_free)> text(functions->description(type), g_free);
     return text ? AutoreleasedString(text.get()) : nullptr;
 }
 

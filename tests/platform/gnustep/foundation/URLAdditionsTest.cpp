@@ -80,6 +80,15 @@ TEST_F(URLResources, KindSizeAndDatesMatchTheFileSystem) {
                                        constant("NSURLFileResourceTypeRegular")));
 }
 
+// GIO, opened at the first such question, names the item and its kind.
+TEST_F(URLResources, TheShownNameAndTheKindComeFromTheDesktopsRecords) {
+    EXPECT_EQ(objc::toString(read(file, "NSURLLocalizedNameKey").value), "file.txt");
+    EXPECT_EQ(objc::toString(read(file, "NSURLTypeIdentifierKey").value), "text/plain");
+    Read description = read(file, "NSURLLocalizedTypeDescriptionKey");
+    ASSERT_NE(description.value, nullptr);
+    EXPECT_FALSE(objc::toString(description.value).ToUTF8().empty());
+}
+
 TEST_F(URLResources, AKeyWithoutAValueAnswersYesWithNil) {
     Read folderSize = read(folder, "NSURLFileSizeKey");
     EXPECT_TRUE(folderSize.answer);
