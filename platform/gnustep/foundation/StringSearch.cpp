@@ -424,8 +424,8 @@ std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
 }
 
 // The fold of the unit at `at` where it is an ASCII sequence alone, which nothing but case changes.
-std::optional<char16_t> asciiFold(char16_t unit, char16_t next, const Folding& folding) {
-    if (unit >= 0x80 || next >= 0x300) return std::nullopt;
+// An ASCII unit as the options see it: only its case changes.
+char16_t asciiFolded(char16_t unit, const Folding& folding) {
     return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
 }
 
@@ -434,7 +434,9 @@ char16_t unitAfter(Source& text, std::size_t at) { return at + 1 < text.Size() ?
 
 std::optional<char16_t> asciiFoldAt(Source& text, std::size_t at, const Folding& folding) {
     text.Need(at, at + 2);
-    return asciiFold(text[at], unitAfter(text, at), folding);
+    const char16_t unit = text[at];
+    if (unit >= 0x80 || unitAfter(text, at) >= 0x300) return std::nullopt;
+    return asciiFolded(unit, folding);
 }
 
 // The end of the sequence that starts at `at`, and its fold appended to `out`.
@@ -481,8 +483,7 @@ struct Window {
                 folded.push_back(static_cast<uint32_t>(units.size()));
                 from.push_back(static_cast<uint32_t>(end + at));
                 if (unit < 0x80) {
-                    units.push_back((folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20)
-                                                                                      : unit);
+                    units.push_back(asciiFolded(unit, folding));
                 } else if (cache) {
                     const std::u16string_view fold = cache->Of(unit);
                     if (fold.size() == 1) units.push_back(fold[0]);
@@ -802,22 +803,25 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text, std::u16
 
 namespace {
 
-// Whether the text's first sequence folds to units that do not start with the needle's first folded unit: an
-// ASCII unit alone, a character alone that every option set keeps, or in a long text a unit alone whose fold
-// the thread's cache knows (reached through `own`, which it sets).
+// The first unit of the fold of a sequence that starts with `unit` and `next`, where no folding is needed to
+// know it: that of a starter every option set keeps (an ASCII unit but for its case), which stays first
+// whatever marks follow it.
+std::optional<char16_t> keptFirstUnit(char16_t unit, char16_t next, const Folding& folding) {
+    if (unit < 0x80) return asciiFolded(unit, folding);
+    const bool kept = U16_IS_LEAD(unit) && U16_IS_TRAIL(next) ? staysAsIs(U16_GET_SUPPLEMENTARY(unit, next))
+                                                                : keptAsIs()[unit];
+    return kept ? std::optional<char16_t>(unit) : std::nullopt;
+}
+
+// Whether the text's first sequence folds to units that do not start with the needle's first folded unit: a
+// starter every option set keeps, or in a long text a unit alone whose fold the thread's cache knows
+// (reached through `own`, which it sets).
 bool startsOtherwise(Source& text, char16_t first, const Folding& folding, Scratch*& own) {
     const std::size_t size = text.Size();
-    text.Need(0, 3);
+    text.Need(0, 2);
     const char16_t unit = text[0], next = unitAfter(text, 0);
-    if (const std::optional<char16_t> start = asciiFold(unit, next, folding)) return *start != first;
-    const std::vector<bool>& joining = joiners();
-    if (U16_IS_LEAD(unit) && U16_IS_TRAIL(next)) {
-        const bool alone = !folding.composed || !joining[unitAfter(text, 1)];
-        return alone && unit != first && staysAsIs(U16_GET_SUPPLEMENTARY(unit, next));
-    }
-    if (!isAlone(unit, next, folding, joining)) return false;
-    if (keptAsIs()[unit]) return unit != first;
-    if (size <= kCachedFrom) return false;
+    if (const std::optional<char16_t> start = keptFirstUnit(unit, next, folding)) return *start != first;
+    if (size <= kCachedFrom || !isAlone(unit, next, folding, joiners())) return false;
     if (!own) own = &scratch();
     const std::u16string_view fold = own->CacheFor(folding).Of(unit);
     return !fold.empty() && fold[0] != first;
@@ -829,11 +833,13 @@ std::optional<StringSearch::Match> StringSearch::in(Source& text) const {
     if (literal_) return literalIn(text, original_);
     const Folding folding = foldingOf(options_);
     const bool fromStart = (options_ & kAnchored) && !(options_ & kBackwards) && text.Size() > 0;
-    // A needle that starts with an ASCII unit alone starts so folded: most texts are told from it unfolded.
+    // Most needles start with a unit that starts their fold too: most texts are told from them unfolded.
     const std::optional<char16_t> first =
-        original_.empty() ? std::nullopt : asciiFold(original_[0], original_.size() > 1 ? original_[1] : u'\0', folding);
+        fromStart && !original_.empty()
+            ? keptFirstUnit(original_[0], original_.size() > 1 ? original_[1] : u'\0', folding)
+            : std::nullopt;
     Scratch* own = nullptr;
-    if (fromStart && first && startsOtherwise(text, *first, folding, own)) return std::nullopt;
+    if (first && startsOtherwise(text, *first, folding, own)) return std::nullopt;
     if (!own) own = &scratch();
     const std::u16string_view needle = own->FoldedNeedle(original_, options_);
     // A needle the options fold away entirely is still found where it stands as it is.

@@ -240,10 +240,11 @@ TEST(StringSearch, EachOptionFindsAsICUsWholeTextFormsDo) {
 int anchoredMismatchesInLongTexts(std::ostringstream& wrong) {
     const std::u16string texts[] = {u"e\u0301té", u"Ｃafé ｶﾞ", u"ÖL öl", u"x𐐨y𐐀", u"ạ\u0301a\u0323\u0301",
                                     u"ＡＢＣabc", u"\u0301ab\u0308", u"ǅz Σσ", u"\u212Aelvin ſ", u"ﬀ",
-                                    u"Ss İi\u0307日𐐨\u0301한국"};
+                                    u"Ss İi\u0307日𐐨\u0301한국", u"\u0301\u0323x", u"\U0002F800x",
+                                    u"\U0001D167x", u"\u1B44\u093Cx"};
     const std::u16string needles[] = {u"é", u"e", u"E\u0301", u"O", u"ö", u"ａ", u"C", u"ｶ", u"カ", u"𐐀", u"á",
                                       u"ȧ", u"b", u"z", u"kel", u"s", u"ff", u"ǆ", u"ß", u"ss", u"İ", u"i\u0307",
-                                      u"日", u"𐐨", u"한"};
+                                      u"日", u"𐐨", u"한", u"\u0323\u0301x", u"\u4E3D", u"\u093C\u1B44x"};
     const CFStringCompareFlags each[] = {kNonliteral, kCaseless, kDiacritics, kWidth, kCaseless | kNonliteral,
                                          kCaseless | kDiacritics | kWidth};
     int mismatches = 0;
