@@ -322,8 +322,9 @@ public:
 
     std::size_t Size() const { return size_; }
 
-    // As many units as the buffer holds without an allocation: an anchored search most often reads no more.
-    static constexpr std::size_t kFirstRead = 7;
+    // A unit and the one after it, which tell most texts from an anchored needle: a first read goes no further
+    // into memory than the search may need.
+    static constexpr std::size_t kFirstRead = 2;
 
     // Makes the units [from, to) readable (as far as the text goes).
     void Need(std::size_t from, std::size_t to) {
