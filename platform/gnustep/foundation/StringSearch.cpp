@@ -424,7 +424,6 @@ std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
     return end;
 }
 
-// The fold of the unit at `at` where it is an ASCII sequence alone, which nothing but case changes.
 // An ASCII unit as the options see it: only its case changes.
 char16_t asciiFolded(char16_t unit, const Folding& folding) {
     return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
@@ -433,6 +432,7 @@ char16_t asciiFolded(char16_t unit, const Folding& folding) {
 // The unit that follows `at`, or none past the end.
 char16_t unitAfter(Source& text, std::size_t at) { return at + 1 < text.Size() ? text[at + 1] : u'\0'; }
 
+// The fold of the unit at `at` where it is an ASCII sequence alone.
 std::optional<char16_t> asciiFoldAt(Source& text, std::size_t at, const Folding& folding) {
     text.Need(at, at + 2);
     const char16_t unit = text[at];
@@ -842,13 +842,13 @@ std::optional<StringSearch::Match> StringSearch::in(Source& text) const {
     Scratch* own = nullptr;
     if (first && startsOtherwise(text, *first, folding, own)) return std::nullopt;
     if (!own) own = &scratch();
-    const std::u16string_view needle = own->FoldedNeedle(original_, options_);
+    // A copy, which a find made while this one reads its string cannot change.
+    const std::u16string needle(own->FoldedNeedle(original_, options_));
     // A needle the options fold away entirely is still found where it stands as it is.
     if (needle.empty()) return literalIn(text, original_);
     if (fromStart && !first && startsOtherwise(text, needle[0], folding, own)) return std::nullopt;
     return foldedIn(text, needle, *own);
 }
-
 
 std::optional<StringSearch::Match> StringSearch::In(std::u16string_view units) const {
     Source text(units);
