@@ -404,11 +404,11 @@ bool staysAsIs(UChar32 c) {
            !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED) && u_charType(c) != U_NON_SPACING_MARK;
 }
 
-// The same for the basic plane's units beyond ASCII, looked up at once.
+// The same for the basic plane's units, looked up at once, and the ASCII units, of which only the case changes.
 const std::vector<bool>& keptAsIs() {
     static const std::vector<bool> table = [] {
         std::vector<bool> units(0x10000);
-        for (UChar32 c = 0x80; c <= 0xFFFF; ++c) units[static_cast<std::size_t>(c)] = staysAsIs(c);
+        for (UChar32 c = 0; c <= 0xFFFF; ++c) units[static_cast<std::size_t>(c)] = c < 0x80 || staysAsIs(c);
         return units;
     }();
     return table;
@@ -424,7 +424,7 @@ std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
     return end;
 }
 
-// An ASCII unit as the options see it: only its case changes.
+// An ASCII unit as the options see it, of which only the case changes; other units as they are.
 char16_t asciiFolded(char16_t unit, const Folding& folding) {
     return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
 }
@@ -808,10 +808,10 @@ namespace {
 // know it: that of a starter every option set keeps (an ASCII unit but for its case), which stays first
 // whatever marks follow it.
 std::optional<char16_t> keptFirstUnit(char16_t unit, char16_t next, const Folding& folding) {
-    if (unit < 0x80) return asciiFolded(unit, folding);
-    const bool kept = U16_IS_LEAD(unit) && U16_IS_TRAIL(next) ? staysAsIs(U16_GET_SUPPLEMENTARY(unit, next))
-                                                                : keptAsIs()[unit];
-    return kept ? std::optional<char16_t>(unit) : std::nullopt;
+    if (U16_IS_LEAD(unit) && U16_IS_TRAIL(next))
+        return staysAsIs(U16_GET_SUPPLEMENTARY(unit, next)) ? std::optional<char16_t>(unit) : std::nullopt;
+    // One look-up for most units, which leaves no branch on whether they are ASCII to guess.
+    return keptAsIs()[unit] ? std::optional<char16_t>(asciiFolded(unit, folding)) : std::nullopt;
 }
 
 // Whether the text's first sequence folds to units that do not start with the needle's first folded unit: a
