@@ -260,13 +260,9 @@ class FoldCache {
 public:
     explicit FoldCache(const Folding& folding) : folding_(folding), entries_(0x10000) {}
 
-    // The thread's cache for the options: kept for the thread's life, so later texts fold at once too.
-    static FoldCache& For(const Folding& folding) {
-        thread_local std::unique_ptr<FoldCache> caches[16];
-        std::unique_ptr<FoldCache>& cache = caches[folding.caseless | folding.width << 1 | folding.decompose << 2 |
-                                                   folding.marksDropped << 3];
-        if (!cache) cache = std::make_unique<FoldCache>(folding);
-        return *cache;
+    // Which of a thread's caches serves the options.
+    static std::size_t IndexOf(const Folding& folding) {
+        return folding.caseless | folding.width << 1 | folding.decompose << 2 | folding.marksDropped << 3;
     }
 
     std::u16string_view Of(char16_t unit) {
@@ -289,10 +285,6 @@ private:
     std::vector<Entry> entries_;
     std::u16string pool_;
 };
-
-FoldCache* cacheFor(std::size_t length, const Folding& folding) {
-    return length > kCachedFrom ? &FoldCache::For(folding) : nullptr;
-}
 
 void appendFold(std::u16string_view sequence, const Folding& folding, FoldCache* cache, std::u16string& out) {
     if (cache && sequence.size() == 1) out += cache->Of(sequence[0]);
@@ -330,13 +322,22 @@ public:
 
     std::size_t Size() const { return size_; }
 
-    // As many units as the buffer holds without an allocation: an anchored search most often reads no more.
-    static constexpr std::size_t kFirstRead = 7;
+    // A unit and the one after it, which tell most texts from an anchored needle: a first read goes no further
+    // into memory than the search may need.
+    static constexpr std::size_t kFirstRead = 2;
 
     // Makes the units [from, to) readable (as far as the text goes).
     void Need(std::size_t from, std::size_t to) {
         to = std::min(to, size_);
-        if (from >= lo_ && to <= hi_) return;
+        if (from < lo_ || to > hi_) grow(from, to);
+    }
+
+    char16_t operator[](std::size_t at) const { return units_[at - lo_]; }
+    std::u16string_view Span(std::size_t from, std::size_t to) const { return units_.substr(from - lo_, to - from); }
+
+private:
+    // Reads at least as many units again as the buffer holds, so that a long search reads few times.
+    void grow(std::size_t from, std::size_t to) {
         const std::size_t step = std::max<std::size_t>(hi_ - lo_, kFirstRead);
         const std::size_t lo = from < lo_ ? std::min(from, lo_ > step ? lo_ - step : 0) : lo_;
         const std::size_t hi = to > hi_ ? std::max(to, std::min(size_, hi_ + step)) : hi_;
@@ -352,10 +353,6 @@ public:
         lo_ = lo, hi_ = hi, units_ = buffer_;
     }
 
-    char16_t operator[](std::size_t at) const { return units_[at - lo_]; }
-    std::u16string_view Span(std::size_t from, std::size_t to) const { return units_.substr(from - lo_, to - from); }
-
-private:
     void read(char16_t* into, std::size_t from, std::size_t count) const {
         readUnits(string_, location_ + from, count, into);
     }
@@ -398,6 +395,25 @@ const std::vector<bool>& joiners() {
     return table;
 }
 
+// Whether every option set leaves a character alone as it is, and it stays first before what may follow it:
+// a starter that neither decomposes (nor has a wide or narrow form) nor changes when case folded, and no
+// nonspacing mark, which may be dropped.
+bool staysAsIs(UChar32 c) {
+    return !U_IS_SURROGATE(c) && u_getCombiningClass(c) == 0 &&
+           u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE) == U_DT_NONE &&
+           !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED) && u_charType(c) != U_NON_SPACING_MARK;
+}
+
+// The same for the basic plane's units, looked up at once, and the ASCII units, of which only the case changes.
+const std::vector<bool>& keptAsIs() {
+    static const std::vector<bool> table = [] {
+        std::vector<bool> units(0x10000);
+        for (UChar32 c = 0; c <= 0xFFFF; ++c) units[static_cast<std::size_t>(c)] = c < 0x80 || staysAsIs(c);
+        return units;
+    }();
+    return table;
+}
+
 bool isBoundary(Source& text, std::size_t at, const Folding& folding) {
     return at == 0 || at >= text.Size() || !joinsPrevious(text, at, folding);
 }
@@ -408,12 +424,20 @@ std::size_t sequenceEnd(Source& text, std::size_t at, const Folding& folding) {
     return end;
 }
 
-// The fold of the unit at `at` where it is an ASCII sequence alone, which nothing but case changes.
+// An ASCII unit as the options see it, of which only the case changes; other units as they are.
+char16_t asciiFolded(char16_t unit, const Folding& folding) {
+    return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+}
+
+// The unit that follows `at`, or none past the end.
+char16_t unitAfter(Source& text, std::size_t at) { return at + 1 < text.Size() ? text[at + 1] : u'\0'; }
+
+// The fold of the unit at `at` where it is an ASCII sequence alone.
 std::optional<char16_t> asciiFoldAt(Source& text, std::size_t at, const Folding& folding) {
     text.Need(at, at + 2);
     const char16_t unit = text[at];
-    if (unit >= 0x80 || (at + 1 < text.Size() && text[at + 1] >= 0x300)) return std::nullopt;
-    return (folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20) : unit;
+    if (unit >= 0x80 || unitAfter(text, at) >= 0x300) return std::nullopt;
+    return asciiFolded(unit, folding);
 }
 
 // The end of the sequence that starts at `at`, and its fold appended to `out`.
@@ -460,8 +484,7 @@ struct Window {
                 folded.push_back(static_cast<uint32_t>(units.size()));
                 from.push_back(static_cast<uint32_t>(end + at));
                 if (unit < 0x80) {
-                    units.push_back((folding.caseless && unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 0x20)
-                                                                                      : unit);
+                    units.push_back(asciiFolded(unit, folding));
                 } else if (cache) {
                     const std::u16string_view fold = cache->Of(unit);
                     if (fold.size() == 1) units.push_back(fold[0]);
@@ -485,9 +508,51 @@ struct Window {
     std::size_t TextAt(std::size_t sequence) const { return sequence < from.size() ? from[sequence] : end; }
 };
 
-Window& scratch() {
-    thread_local Window window;
-    return window;
+}  // namespace
+
+// What a thread's searches keep from one to the next, reached once a search: the folded characters of long
+// texts, the needle last folded, and the room a search folds its text into.
+struct StringSearch::Scratch {
+    // The cache for the options, kept for the thread's life, so later texts fold at once too.
+    FoldCache& CacheFor(const Folding& folding) {
+        std::unique_ptr<FoldCache>& cache = caches[FoldCache::IndexOf(folding)];
+        if (!cache) cache = std::make_unique<FoldCache>(folding);
+        return *cache;
+    }
+
+    // The needle as the options see it: a loop of finds folds its needle once. The needle is compared
+    // whole, as a mutable string may hold other units at the next find.
+    std::u16string_view FoldedNeedle(std::u16string_view needle, objc::NSUInteger options) {
+        if (!needleMade || needleOptions != options || needleUnits != needle) {
+            StringSearch::FoldInto(foldedNeedle, needle, options, false);
+            needleUnits.assign(needle), needleOptions = options, needleMade = true;
+        }
+        return foldedNeedle.units;
+    }
+
+    std::unique_ptr<FoldCache> caches[16];
+    std::u16string needleUnits;
+    objc::NSUInteger needleOptions = 0;
+    StringSearch::Folded foldedNeedle;
+    bool needleMade = false;
+    Window window;
+};
+
+namespace {
+
+using Scratch = StringSearch::Scratch;
+
+Scratch& scratch() {
+    thread_local Scratch own;
+    return own;
+}
+
+FoldCache* cacheFor(std::size_t length, const Folding& folding, Scratch& own) {
+    return length > kCachedFrom ? &own.CacheFor(folding) : nullptr;
+}
+
+FoldCache* cacheFor(std::size_t length, const Folding& folding) {
+    return length > kCachedFrom ? cacheFor(length, folding, scratch()) : nullptr;
 }
 
 bool splitsPair(std::u16string_view units, std::size_t at) {
@@ -605,21 +670,6 @@ void StringSearch::FoldInto(Folded& text, std::u16string_view units, objc::NSUIn
 
 namespace {
 
-// The needle as the options see it; a loop of finds folds its needle once a thread.
-const std::u16string& foldedNeedle(std::u16string_view needle, objc::NSUInteger options) {
-    thread_local struct {
-        std::u16string original;
-        objc::NSUInteger options = 0;
-        StringSearch::Folded folded;
-        bool made = false;
-    } last;
-    if (!last.made || last.options != options || last.original != needle) {
-        StringSearch::FoldInto(last.folded, needle, options, false);
-        last.original.assign(needle), last.options = options, last.made = true;
-    }
-    return last.folded.units;
-}
-
 // A match that starts at `start` begins earlier by the needle's own leading units that fold to nothing, where
 // the text holds them just before it (and a sequence may begin there): a needle that occurs as it stands is
 // found where it stands, while other units folded away before a match stay out of it.
@@ -643,8 +693,7 @@ std::size_t withOwnLeadingUnits(Source& text, std::size_t start, std::u16string_
 StringSearch::StringSearch(std::u16string_view needle, objc::NSUInteger options)
     : options_(options),
       literal_((options & kLiteral) && !(options & (kCaseInsensitive | kDiacriticInsensitive | kWidthInsensitive))),
-      original_(needle),
-      needle_(literal_ ? std::u16string(needle) : foldedNeedle(needle, options)) {}
+      original_(needle) {}
 
 // The needle as it is, starting and ending where sequences of the text do.
 std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u16string_view needle) const {
@@ -658,6 +707,9 @@ std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u1
     };
     if (anchored) {
         const std::size_t at = backwards ? size - n : 0;
+        // Most texts differ in the first unit, which the first read holds.
+        text.Need(at, at + 1);
+        if (text[at] != needle[0]) return std::nullopt;
         text.Need(at > 0 ? at - 1 : 0, at + n + 1);
         return text.Span(at, at + n) == needle ? matchAt(at) : std::nullopt;
     }
@@ -686,28 +738,19 @@ std::optional<StringSearch::Match> StringSearch::literalIn(Source& text, std::u1
 
 // The folded needle in the text folded as the search goes: from the start and no further than its match,
 // from the end backwards, and anchored only as far as the needle reaches with what follows it.
-std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
+std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text, std::u16string_view needle,
+                                                           Scratch& own) const {
     const bool backwards = options_ & kBackwards, anchored = options_ & kAnchored;
     const Folding folding = foldingOf(options_);
-    const std::size_t n = needle_.size(), size = text.Size();
-    // Anchored, most texts start with an ASCII unit that tells them from the needle at once.
-    if (anchored && !backwards && size > 0) {
-        const std::optional<char16_t> first = asciiFoldAt(text, 0, folding);
-        if (first && *first != needle_[0]) return std::nullopt;
-    }
-    FoldCache* cache = cacheFor(size, folding);
-    // Or a unit alone whose fold the thread's cache knows.
-    if (anchored && !backwards && cache && size > 1 && isAlone(text[0], text[1], folding, joiners())) {
-        const std::u16string_view fold = cache->Of(text[0]);
-        if (needle_.compare(0, fold.size(), fold, 0, n) != 0) return std::nullopt;
-    }
-    Window& window = scratch();
+    const std::size_t n = needle.size(), size = text.Size();
+    FoldCache* cache = cacheFor(size, folding, own);
+    Window& window = own.window;
     // The match at folded unit `at`, where its ends fall where a match may start and end: between
     // sequences when composed, else anywhere but inside a pair; it holds the sequences its units come from.
     auto matchAt = [&](std::size_t at) -> std::optional<Match> {
         const std::u16string_view units = window.units;
         const std::size_t end = at + n;
-        if (units.compare(at, n, needle_) != 0 || splitsPair(units, at) || splitsPair(units, end))
+        if (units.compare(at, n, needle) != 0 || splitsPair(units, at) || splitsPair(units, end))
             return std::nullopt;
         const std::size_t first = window.SequenceOf(at);
         if (folding.composed && window.folded[first] != at) return std::nullopt;
@@ -730,12 +773,12 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
             const std::size_t limit = whole ? units.size() : units.empty() ? 0 : units.size() - 1;
             if (anchored) {
                 if (limit >= n || whole) return limit >= n ? matchAt(0) : std::nullopt;
-                if (units.compare(0, units.size(), needle_, 0, units.size()) != 0) return std::nullopt;
+                if (units.compare(0, units.size(), needle, 0, units.size()) != 0) return std::nullopt;
                 continue;
             }
             const std::u16string_view searched = units.substr(0, limit);
-            for (std::size_t at = searched.find(needle_, scan); at != std::u16string_view::npos;
-                 at = searched.find(needle_, at + 1))
+            for (std::size_t at = searched.find(needle, scan); at != std::u16string_view::npos;
+                 at = searched.find(needle, at + 1))
                 if (auto match = matchAt(at)) return match;
             if (whole) return std::nullopt;
             scan = limit >= n ? limit - n + 1 : 0;
@@ -749,21 +792,62 @@ std::optional<StringSearch::Match> StringSearch::foldedIn(Source& text) const {
         const std::u16string_view units = window.units;
         if (anchored) {
             if (units.size() >= n) return matchAt(units.size() - n);
-            if (begin == 0 || needle_.compare(n - units.size(), units.size(), units) != 0) return std::nullopt;
+            if (begin == 0 || needle.compare(n - units.size(), units.size(), units) != 0) return std::nullopt;
             continue;
         }
-        for (std::size_t at = units.rfind(needle_); at != std::u16string_view::npos;
-             at = at == 0 ? std::u16string_view::npos : units.rfind(needle_, at - 1))
+        for (std::size_t at = units.rfind(needle); at != std::u16string_view::npos;
+             at = at == 0 ? std::u16string_view::npos : units.rfind(needle, at - 1))
             if (auto match = matchAt(at)) return match;
         if (begin == 0) return std::nullopt;
     }
 }
 
+namespace {
+
+// The first unit of the fold of a sequence that starts with `unit` and `next`, where no folding is needed to
+// know it: that of a starter every option set keeps (an ASCII unit but for its case), which stays first
+// whatever marks follow it.
+std::optional<char16_t> keptFirstUnit(char16_t unit, char16_t next, const Folding& folding) {
+    if (U16_IS_LEAD(unit) && U16_IS_TRAIL(next))
+        return staysAsIs(U16_GET_SUPPLEMENTARY(unit, next)) ? std::optional<char16_t>(unit) : std::nullopt;
+    // One look-up for most units, which leaves no branch on whether they are ASCII to guess.
+    return keptAsIs()[unit] ? std::optional<char16_t>(asciiFolded(unit, folding)) : std::nullopt;
+}
+
+// Whether the text's first sequence folds to units that do not start with the needle's first folded unit: a
+// starter every option set keeps, or in a long text a unit alone whose fold the thread's cache knows
+// (reached through `own`, which it sets).
+bool startsOtherwise(Source& text, char16_t first, const Folding& folding, Scratch*& own) {
+    const std::size_t size = text.Size();
+    text.Need(0, 2);
+    const char16_t unit = text[0], next = unitAfter(text, 0);
+    if (const std::optional<char16_t> start = keptFirstUnit(unit, next, folding)) return *start != first;
+    if (size <= kCachedFrom || !isAlone(unit, next, folding, joiners())) return false;
+    if (!own) own = &scratch();
+    const std::u16string_view fold = own->CacheFor(folding).Of(unit);
+    return !fold.empty() && fold[0] != first;
+}
+
+}  // namespace
+
 std::optional<StringSearch::Match> StringSearch::in(Source& text) const {
-    if (literal_) return literalIn(text, needle_);
+    if (literal_) return literalIn(text, original_);
+    const Folding folding = foldingOf(options_);
+    const bool fromStart = (options_ & kAnchored) && !(options_ & kBackwards) && text.Size() > 0;
+    // Most needles start with a unit that starts their fold too: most texts are told from them unfolded.
+    const std::optional<char16_t> first =
+        fromStart && !original_.empty()
+            ? keptFirstUnit(original_[0], original_.size() > 1 ? original_[1] : u'\0', folding)
+            : std::nullopt;
+    Scratch* own = nullptr;
+    if (first && startsOtherwise(text, *first, folding, own)) return std::nullopt;
+    if (!own) own = &scratch();
+    // A copy, which a find made while this one reads its string cannot change.
+    const std::u16string needle(own->FoldedNeedle(original_, options_));
     // A needle the options fold away entirely is still found where it stands as it is.
-    if (needle_.empty()) return literalIn(text, original_);
-    return foldedIn(text);
+    if (needle.empty()) return literalIn(text, original_);
+    if (fromStart && !first && startsOtherwise(text, needle[0], folding, own)) return std::nullopt;
+    return foldedIn(text, needle, *own);
 }
 
 std::optional<StringSearch::Match> StringSearch::In(std::u16string_view units) const {

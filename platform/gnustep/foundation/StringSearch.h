@@ -68,16 +68,17 @@ public:
     static void FoldInto(Folded& text, std::u16string_view units, objc::NSUInteger options, bool withOrigins);
 
     class Source;
+    struct Scratch;
 
 private:
     static int compareLoosely(std::u16string_view a, std::u16string_view b, objc::NSUInteger options);
     std::optional<Match> in(Source& text) const;
     std::optional<Match> literalIn(Source& text, std::u16string_view needle) const;
-    std::optional<Match> foldedIn(Source& text) const;
+    std::optional<Match> foldedIn(Source& text, std::u16string_view needle, Scratch& own) const;
 
     objc::NSUInteger options_;
     bool literal_;
-    std::u16string original_, needle_;
+    std::u16string original_;
 };
 
 }  // namespace gnustep

@@ -10,9 +10,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/corefoundation/CoreFoundation.h"
+#include "platform/corefoundation/Owned.h"
+#include "platform/objc/Send.h"
 #include "tests/platform/corefoundation/SearchCalls.h"
 
 // Finds and compares under every option: the documented cases per option, an oracle that applies ICU's normal
@@ -21,6 +24,7 @@
 namespace {
 
 using namespace search_calls;
+using CoreFoundation::Owned;
 
 Range whole(const std::u16string& text) { return {0, static_cast<CFIndex>(text.size())}; }
 
@@ -231,17 +235,19 @@ TEST(StringSearch, EachOptionFindsAsICUsWholeTextFormsDo) {
     EXPECT_EQ(mismatches, 0) << "of " << cases << " finds:\n" << wrong.str();
 }
 
-// A long text folds its characters through the thread's cache: anchored at its start it finds as the oracle
-// does in the text's first words alone.
-TEST(StringSearch, AnchoredFindsInALongTextAsICUsWholeTextFormsDo) {
+// Anchored finds at each start of texts whose first characters a long text folds through the thread's cache,
+// as the oracle finds them in the text's first words alone; the mismatches are written to `wrong`.
+int anchoredMismatchesInLongTexts(std::ostringstream& wrong) {
     const std::u16string texts[] = {u"e\u0301té", u"Ｃafé ｶﾞ", u"ÖL öl", u"x𐐨y𐐀", u"ạ\u0301a\u0323\u0301",
-                                    u"ＡＢＣabc", u"\u0301ab\u0308", u"ǅz Σσ", u"\u212Aelvin ſ", u"ﬀ"};
+                                    u"ＡＢＣabc", u"\u0301ab\u0308", u"ǅz Σσ", u"\u212Aelvin ſ", u"ﬀ",
+                                    u"Ss İi\u0307日𐐨\u0301한국", u"\u0301\u0323x", u"\U0002F800x",
+                                    u"\U0001D167x", u"\u1B44\u093Cx"};
     const std::u16string needles[] = {u"é", u"e", u"E\u0301", u"O", u"ö", u"ａ", u"C", u"ｶ", u"カ", u"𐐀", u"á",
-                                      u"ȧ", u"b", u"z", u"kel", u"s", u"ff", u"ǆ"};
+                                      u"ȧ", u"b", u"z", u"kel", u"s", u"ff", u"ǆ", u"ß", u"ss", u"İ", u"i\u0307",
+                                      u"日", u"𐐨", u"한", u"\u0323\u0301x", u"\u4E3D", u"\u093C\u1B44x"};
     const CFStringCompareFlags each[] = {kNonliteral, kCaseless, kDiacritics, kWidth, kCaseless | kNonliteral,
                                          kCaseless | kDiacritics | kWidth};
-    std::ostringstream wrong;
-    int mismatches = 0, cases = 0;
+    int mismatches = 0;
     for (const auto& text : texts)
         for (CFIndex start = 0; start < static_cast<CFIndex>(text.size()); ++start) {
             if (U16_IS_TRAIL(text[static_cast<std::size_t>(start)])) continue;
@@ -249,7 +255,6 @@ TEST(StringSearch, AnchoredFindsInALongTextAsICUsWholeTextFormsDo) {
                                  longText = words + std::u16string(5000, u'x');
             for (const auto& needle : needles)
                 for (CFStringCompareFlags option : each) {
-                    ++cases;
                     auto expected = oracleFind(words, needle, Range{0, static_cast<CFIndex>(words.size())},
                                                option | kAnchored);
                     auto answer = find(longText, needle, Range{0, static_cast<CFIndex>(longText.size())},
@@ -259,7 +264,45 @@ TEST(StringSearch, AnchoredFindsInALongTextAsICUsWholeTextFormsDo) {
                               << shown(answer) << ", expected " << shown(expected) << "\n";
                 }
         }
-    EXPECT_EQ(mismatches, 0) << "of " << cases << " finds:\n" << wrong.str();
+    return mismatches;
+}
+
+// Each thread keeps its own folds of a long text's characters and of the needle: a second thread finds as the
+// first does, at the same time.
+TEST(StringSearch, AnchoredFindsInALongTextAsICUsWholeTextFormsDo) {
+    std::ostringstream wrong, wrongElsewhere;
+    int elsewhere = 0;
+    std::thread other([&] { elsewhere = anchoredMismatchesInLongTexts(wrongElsewhere); });
+    EXPECT_EQ(anchoredMismatchesInLongTexts(wrong), 0) << wrong.str();
+    other.join();
+    EXPECT_EQ(elsewhere, 0) << "on another thread:\n" << wrongElsewhere.str();
+}
+
+// A needle folded for one find is folded again once its units change, whatever its first unit and length.
+TEST(StringSearch, AMutatedNeedleIsFoldedAgain) {
+    const Text text(u"Bxé" + std::u16string(5000, u'x'));
+    const Owned<CFMutableStringRef> needle(CFStringCreateMutable(nullptr, 0));
+    auto anchored = [&](CFStringCompareFlags options) {
+        CFRange found{-1, -1};
+        return CFStringFindWithOptions(text.ref(), needle.get(), CFRangeMake(0, 5003), options | kAnchored, &found)
+                   ? std::optional<Range>(Range{found.location, found.length})
+                   : std::nullopt;
+    };
+    auto set = [&](const std::u16string& units) {
+        objc::send(static_cast<objc::Id>(static_cast<void*>(needle.get())), "setString:", Text(units).native.get());
+    };
+    for (CFStringCompareFlags options : {kCaseless, kCaseless | kNonliteral, kDiacritics | kNonliteral}) {
+        const bool caseless = options & kCaseless;
+        set(u"bx");
+        EXPECT_EQ(anchored(options), caseless ? std::optional<Range>(Range{0, 2}) : std::nullopt) << options;
+        set(u"By");
+        EXPECT_EQ(anchored(options), std::nullopt) << options;
+        set(u"Bxe");
+        EXPECT_EQ(anchored(options), (options & kDiacritics) ? std::optional<Range>(Range{0, 3}) : std::nullopt)
+            << options;
+        set(u"BXÉ");
+        EXPECT_EQ(anchored(options), caseless ? std::optional<Range>(Range{0, 3}) : std::nullopt) << options;
+    }
 }
 
 // Random texts of letters, marks, digits of several scripts, wide letters and pairs; no character folds
