@@ -342,9 +342,9 @@ private:
 };
 
 // GNUstep forgets which domains changed once it has tried to write them: a domain whose file could not be
-// written is named again, so that the next synchronize stores what the last one could not.
+// written is named again, so that the next synchronize stores what the last one could not. The caller holds
+// the defaults' lock.
 void nameUnsavedDomains(objc::Id self) {
-    DefaultsLock lock(self);
     objc::Id domains = instanceVariable<objc::Id>(self, "_persDomains");
     objc::Id names = objc::send<objc::Id>(domains, "allKeys");
     objc::Id& changed = instanceVariable<objc::Id>(self, "_changedDomains");
@@ -357,17 +357,15 @@ void nameUnsavedDomains(objc::Id self) {
 }
 
 // -[NSUserDefaults synchronize] answers YES when a domain's file could not be written; the domain's changes
-// are then still unsaved, and NO says that they were not stored.
+// are then still unsaved, and NO says that they were not stored. The defaults' lock is held from the store to
+// that look, so that a change another thread makes meanwhile is not taken for one the store failed to write.
 objc::BOOL synchronize(objc::Id self, objc::Sel selector) noexcept {
     return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
         objc::AutoreleasePool pool;
+        DefaultsLock lock(self);  // recursive: the original takes it again
         nameUnsavedDomains(self);
         objc::BOOL answer = defaultsSynchronize.call<objc::BOOL>(self, selector);
-        objc::Id domains = nullptr;
-        {
-            DefaultsLock lock(self);  // the domains as they are now
-            domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
-        }
+        objc::Id domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
         for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(domains, "count"); i < count; ++i)
             if (hasUnsavedChanges(objc::send<objc::Id>(domains, "objectAtIndex:", i))) return 0;
         return answer;
