@@ -141,8 +141,26 @@ void requireDomainName(objc::Id name) {
     if (!isDomainName(name)) Raise("NSInvalidArgumentException", "The domain name is no single file name");
 }
 
+// -[NSUserDefaults setPersistentDomain:forName:] takes a domain no file can hold (a string with an unpaired
+// surrogate, a key that is no string, an object of no property list), and every later synchronize then fails
+// to write it and answers NO. It raises instead: what the property-list writer refuses is no domain.
+void requireStorableDomain(objc::Id domain) {
+    constexpr objc::NSUInteger binary = 200;  // NSPropertyListBinaryFormat_v1_0, which holds every string a file can
+    std::string reason;
+    {
+        objc::AutoreleasePool pool;  // given back before the exception is raised
+        objc::Id error = nullptr;
+        if (objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                 "dataWithPropertyList:format:options:error:", domain, binary, objc::NSUInteger{0}, &error))
+            return;
+        reason = error ? objc::toUTF8(objc::send<objc::Id>(error, "localizedDescription")) : "no reason given";
+    }
+    Raise("NSInvalidArgumentException", "The domain cannot be stored: " + reason);
+}
+
 void setPersistentDomain(objc::Id self, objc::Sel selector, objc::Id domain, objc::Id name) {
     requireDomainName(name);
+    requireStorableDomain(domain);
     setPersistentDomainOriginal.call<void>(self, selector, domain, name);
 }
 
