@@ -146,6 +146,7 @@ void requireDomainName(objc::Id name) {
 // to write it and answers NO. It raises instead: what the property-list writer refuses is no domain.
 void requireStorableDomain(objc::Id domain) {
     constexpr objc::NSUInteger binary = 200;  // NSPropertyListBinaryFormat_v1_0, which holds every string a file can
+    if (!domain) return;  // GNUstep's own answer for no domain stays
     std::string reason;
     {
         objc::AutoreleasePool pool;  // given back before the exception is raised
