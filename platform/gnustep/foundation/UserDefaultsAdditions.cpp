@@ -141,8 +141,27 @@ void requireDomainName(objc::Id name) {
     if (!isDomainName(name)) Raise("NSInvalidArgumentException", "The domain name is no single file name");
 }
 
+// -[NSUserDefaults setPersistentDomain:forName:] takes a domain no file can hold (a string with an unpaired
+// surrogate, a key that is no string, an object of no property list), and every later synchronize then fails
+// to write it and answers NO. It raises instead: what the property-list writer refuses is no domain.
+void requireStorableDomain(objc::Id domain) {
+    constexpr objc::NSUInteger binary = 200;  // NSPropertyListBinaryFormat_v1_0, which holds every string a file can
+    if (!domain) return;  // GNUstep's own answer for no domain stays
+    std::string reason;
+    {
+        objc::AutoreleasePool pool;  // given back before the exception is raised
+        objc::Id error = nullptr;
+        if (objc::send<objc::Id>(objc::lookUpClass("NSPropertyListSerialization"),
+                                 "dataWithPropertyList:format:options:error:", domain, binary, objc::NSUInteger{0}, &error))
+            return;
+        reason = error ? objc::toUTF8(objc::send<objc::Id>(error, "localizedDescription")) : "no reason given";
+    }
+    Raise("NSInvalidArgumentException", "The domain cannot be stored: " + reason);
+}
+
 void setPersistentDomain(objc::Id self, objc::Sel selector, objc::Id domain, objc::Id name) {
     requireDomainName(name);
+    requireStorableDomain(domain);
     setPersistentDomainOriginal.call<void>(self, selector, domain, name);
 }
 
@@ -342,9 +361,9 @@ private:
 };
 
 // GNUstep forgets which domains changed once it has tried to write them: a domain whose file could not be
-// written is named again, so that the next synchronize stores what the last one could not.
+// written is named again, so that the next synchronize stores what the last one could not. The caller holds
+// the defaults' lock.
 void nameUnsavedDomains(objc::Id self) {
-    DefaultsLock lock(self);
     objc::Id domains = instanceVariable<objc::Id>(self, "_persDomains");
     objc::Id names = objc::send<objc::Id>(domains, "allKeys");
     objc::Id& changed = instanceVariable<objc::Id>(self, "_changedDomains");
@@ -357,17 +376,15 @@ void nameUnsavedDomains(objc::Id self) {
 }
 
 // -[NSUserDefaults synchronize] answers YES when a domain's file could not be written; the domain's changes
-// are then still unsaved, and NO says that they were not stored.
+// are then still unsaved, and NO says that they were not stored. The defaults' lock is held from the store to
+// that look, so that a change another thread makes meanwhile is not taken for one the store failed to write.
 objc::BOOL synchronize(objc::Id self, objc::Sel selector) noexcept {
     return guarded("synchronize", objc::BOOL{0}, [&]() -> objc::BOOL {
         objc::AutoreleasePool pool;
+        DefaultsLock lock(self);  // recursive: the original takes it again
         nameUnsavedDomains(self);
         objc::BOOL answer = defaultsSynchronize.call<objc::BOOL>(self, selector);
-        objc::Id domains = nullptr;
-        {
-            DefaultsLock lock(self);  // the domains as they are now
-            domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
-        }
+        objc::Id domains = objc::send<objc::Id>(instanceVariable<objc::Id>(self, "_persDomains"), "allValues");
         for (objc::NSUInteger i = 0, count = objc::send<objc::NSUInteger>(domains, "count"); i < count; ++i)
             if (hasUnsavedChanges(objc::send<objc::Id>(domains, "objectAtIndex:", i))) return 0;
         return answer;

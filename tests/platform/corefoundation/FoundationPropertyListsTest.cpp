@@ -10,6 +10,7 @@
 #include "platform/corefoundation/CoreFoundation.h"
 #include "platform/corefoundation/Owned.h"
 #include "platform/framework/NSStringBridge.h"
+#include "platform/framework/ObjCException.h"
 #include "platform/gnustep/foundation/NativeErrors.h"
 #include "platform/objc/AutoreleasePool.h"
 #include "platform/objc/Classes.h"
@@ -151,6 +152,7 @@ std::string runPhase(const std::string& phase) {
     Id text = gnustep::AutoreleasedString(kText);
     Id nulKey = gnustep::AutoreleasedString("nul"), textKey = gnustep::AutoreleasedString("text");
     Id numberKeys = gnustep::AutoreleasedString("number keys"), loneKey = gnustep::AutoreleasedString("lone");
+    Id domainName = gnustep::AutoreleasedString("a domain"), unstorableName = gnustep::AutoreleasedString("unstorable");
     if (phase == "write") {
         objc::send(defaults(), "setObject:forKey:", text, textKey);
         objc::send(defaults(), "setObject:forKey:", nul, nulKey);
@@ -158,11 +160,29 @@ std::string runPhase(const std::string& phase) {
                                   objc::send<Id>(objc::lookUpClass("NSNumber"), "numberWithInt:", 1));
         objc::send(defaults(), "setObject:forKey:", keyed, numberKeys);
         if (objc::send<Id>(defaults(), "objectForKey:", numberKeys)) return "a dictionary with a number key was kept";
-        objc::send(defaults(), "setObject:forKey:", objc::newNSString(u"a\xD800" "b").get(), loneKey);
+        objc::Owned lone = objc::newNSString(u"a\xD800" "b");
+        objc::send(defaults(), "setObject:forKey:", lone.get(), loneKey);
         if (objc::send<Id>(defaults(), "objectForKey:", loneKey)) return "a string with an unpaired surrogate was kept";
+        // A domain of that text alone, which is written as XML.
+        Id domain = objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", text, textKey);
+        objc::send(defaults(), "setPersistentDomain:forName:", domain, domainName);
+        // Domains no file holds are refused, and keep no later synchronize from answering YES.
+        Id plain = objc::send<Id>(objc::send<Id>(objc::lookUpClass("NSObject"), "new"), "autorelease");
+        for (Id unstorable : {keyed, objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", lone.get(), loneKey),
+                              objc::send<Id>(objc::lookUpClass("NSDictionary"), "dictionaryWithObject:forKey:", plain, textKey)}) {
+            try {
+                objc::send(defaults(), "setPersistentDomain:forName:", unstorable, unstorableName);
+                return "a domain no file holds was taken: " + objc::toUTF8(objc::send<Id>(unstorable, "description"));
+            } catch (const framework::ObjCException& raised) {
+                if (raised.Name != framework::String("NSInvalidArgumentException")) return raised.Name.ToUTF8();
+            }
+        }
         return objc::send<objc::BOOL>(defaults(), "synchronize") ? "" : "synchronize failed";
     }
     std::string wrong;
+    Id domain = objc::send<Id>(defaults(), "persistentDomainForName:", domainName);
+    if (!(objc::send<objc::BOOL>(objc::send<Id>(domain, "objectForKey:", textKey), "isEqual:", text) & 1)) wrong += "domain text ";
+    if (objc::send<Id>(defaults(), "persistentDomainForName:", unstorableName)) wrong += "an unstorable domain ";
     if (!(objc::send<objc::BOOL>(objc::send<Id>(defaults(), "objectForKey:", nulKey), "isEqual:", nul) & 1)) wrong += "nul ";
     Id textBack = objc::send<Id>(defaults(), "objectForKey:", textKey);
     if (!(objc::send<objc::BOOL>(textBack, "isEqual:", text) & 1))
@@ -189,8 +209,9 @@ std::string runPhases(const std::vector<const char*>& phases, void (*prepare)(co
     return folder;
 }
 
-// Each value a program stores reads back the same in the next process, which has its own home and
-// GNUstep.conf; a string XML cannot carry damages no other value, and python3's plistlib reads the file.
+// Each value a program stores, in its own domain or one it names, reads back the same in the next process,
+// which has its own home and GNUstep.conf; a string XML cannot carry damages no other value, a domain no file
+// holds is refused, and python3's plistlib reads the files.
 TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
     if (const char* phase = std::getenv(kPhase)) {
         std::string wrong = runPhase(phase);
@@ -200,11 +221,12 @@ TEST(FoundationPropertyLists, UserDefaultsReadBackEveryValueInTheNextProcess) {
     std::string folder = runPhases({"write", "read"});
     const char* script =
         "import glob, plistlib, sys\n"
-        "[path] = glob.glob(sys.argv[1] + '/*.plist')\n"
-        "with open(path, 'rb') as f: value = plistlib.load(f)\n"
-        "assert value['nul'] == 'a\\0b', value\n"
-        "assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
-        "assert 'number keys' not in value and 'lone' not in value, value\n";
+        "paths = glob.glob(sys.argv[1] + '/*.plist')\n"
+        "assert len(paths) == 2, paths\n"
+        "values = [plistlib.load(open(path, 'rb')) for path in paths]\n"
+        "for value in values: assert value['text'] == 'Gr\\u00fc\\u00dfe \\U0001F600 \\U00020000', value\n"
+        "assert any(value.get('nul') == 'a\\0b' for value in values), values\n"
+        "assert not any('number keys' in value or 'lone' in value for value in values), values\n";
     EXPECT_EQ(testing_support::RunProgram({"python3", "-c", script, folder}), 0);
     std::filesystem::remove_all(std::filesystem::path(folder).parent_path().parent_path());
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -490,6 +491,45 @@ TEST(UserDefaultsAdditions, AFolderTurnedReadOnlyAnswersNoAtOnceAndKeepsTheValue
     running.join();
     EXPECT_EQ(result.status, 0) << result.output;
     volume.reset();
+    std::filesystem::remove_all(home);
+}
+
+// Two threads that store and synchronize at once: each synchronize answers YES, the other thread's changes
+// made meanwhile notwithstanding, and the next process reads every value either stored.
+TEST(UserDefaultsAdditions, TwoThreadsStoringAtOnceAreEachAnsweredYesAndAllKept) {
+    constexpr char kThreadsPhase[] = "CORVANE_THREADS_PHASE";
+    constexpr int kStores = 200;
+    auto keyOf = [](int thread, int store) {
+        return objc::toNSString(("thread " + std::to_string(thread) + " store " + std::to_string(store)).c_str());
+    };
+    if (const char* phase = std::getenv(kThreadsPhase)) {
+        std::atomic<int> wrong = 0;
+        auto each = [&](int thread) {
+            for (int store = 0; store < kStores; ++store) {
+                objc::AutoreleasePool pool;
+                objc::Owned key = keyOf(thread, store);
+                if (phase == std::string("store")) {
+                    objc::send(defaults(), "setInteger:forKey:", objc::NSInteger{store + 1}, key.get());
+                    wrong += !(objc::send<objc::BOOL>(defaults(), "synchronize") & 1);
+                } else {
+                    wrong += objc::send<objc::NSInteger>(defaults(), "integerForKey:", key.get()) != store + 1;
+                }
+            }
+        };
+        std::thread first(each, 0), second(each, 1);
+        first.join();
+        second.join();
+        EXPECT_EQ(wrong, 0) << phase;
+        return;
+    }
+    std::string home = harness::temporaryFolder("corvane-threads");
+    std::filesystem::create_directory(defaultsHome(home));
+    for (const char* phase : {"store", "read"}) {
+        auto entries = homeEntries(home);
+        entries.push_back(std::string(kThreadsPhase) + "=" + phase);
+        harness::ProgramResult result = runThisCase(entries);
+        EXPECT_EQ(result.status, 0) << phase << ":\n" << result.output;
+    }
     std::filesystem::remove_all(home);
 }
 
