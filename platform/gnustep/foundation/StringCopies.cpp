@@ -98,8 +98,8 @@ Id mutableCopyWithZone(Id self, Sel selector, void* zone) {
 }
 
 Id mutableCopy(Id self, Sel selector) {
-    if (beginsWithMark(self))
-        return mutableCopyWithZone(self, sel_registerName("mutableCopyWithZone:"), NSDefaultMallocZone());
+    static const Sel withZone = objc::selector("mutableCopyWithZone:");
+    if (beginsWithMark(self)) return mutableCopyWithZone(self, withZone, NSDefaultMallocZone());
     return mutableCopyOriginals.of(object_getClass(self)).call<Id>(self, selector);
 }
 
